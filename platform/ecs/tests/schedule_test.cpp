@@ -147,6 +147,29 @@ TEST(Schedule, ConditionThatWritesIsRefused) {
   EXPECT_NE(warnings[0].find("only read"), std::string::npos);
 }
 
+struct Pressed {
+  bool down = false;
+};
+
+TEST(Schedule, ChangedFilterSeesChangesSinceTheSystemLastRan) {
+  App app;
+  app.insert_resource(Log{});
+  World& w = app.world();
+  const Entity button = w.spawn(Pressed{});
+  app.add_systems(Stage::Update, "main", system("watch", [](Query<Entity, const Pressed, Changed<Pressed>> q,
+                                                            ResMut<Log> log) {
+    q.each([&](Entity, const Pressed& p) { log->lines.push_back(p.down ? "down" : "up"); });
+  }));
+  app.update(0.f);  // first run: the button is new
+  app.update(0.f);  // nothing changed
+  w.insert(button, Pressed{true});
+  app.update(0.f);
+  app.update(0.f);
+  w.mark_changed<Pressed>(button);
+  app.update(0.f);
+  EXPECT_EQ(w.resource<Log>()->lines, (std::vector<std::string>{"up", "down", "down"}));
+}
+
 struct Mode {
   bool bot = false;
 };
