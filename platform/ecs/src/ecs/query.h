@@ -260,7 +260,13 @@ class Query {
         d = p->find(e.index);
         return true;
       } else {
-        d = p == driver ? i : p->find(e.index);
+        // Components spawned together usually sit at the same dense position: try that before the
+        // sparse lookup.
+        if (p == driver || (driver && i < p->size() && p->entities()[i] == e)) {
+          d = i;
+        } else {
+          d = p->find(e.index);
+        }
         if (d == kAbsent) return false;
         if constexpr (T::kind == detail::TermKind::changed) return p->changed_tick(d) > last_run_;
         return true;
