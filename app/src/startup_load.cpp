@@ -90,10 +90,11 @@ StartupOutcome plan_initial_state(const Mode& mode, const StartSources& src) {
       out.load.error = e;
       out.log.push_back({true, fmt::format("[save] не удалось загрузить сохранение: {}", e)});
       std::string toast = fmt::format("Не удалось загрузить сохранение: {} — начата новая игра", e);
-      // Autosave writes to this path five seconds from now; the unreadable file may still be the
-      // player's only copy of their game, so it goes aside first. A path where nothing was found has
-      // nothing to keep.
-      if (src.probe(mode.save_path) != PathProbe::Absent) {
+      // In normal play autosave writes to this path five seconds from now; the unreadable file may
+      // still be the player's only copy of their game, so it goes aside first. Self-play never writes
+      // the player's save (and the migration checks read the file again), so there it stays put. A path
+      // where nothing was found has nothing to keep.
+      if (!mode.bot && src.probe(mode.save_path) != PathProbe::Absent) {
         const MovedAside moved = src.move_aside(mode.save_path);
         if (moved.moved_to) {
           out.log.push_back({true, fmt::format("[save] повреждённое сохранение перенесено: {} → {}",

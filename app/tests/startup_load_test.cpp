@@ -170,6 +170,19 @@ TEST(StartupLoad, MigrateWithAMissingFileFailsAndMovesNothing) {
                              "начата новая игра");
 }
 
+TEST(StartupLoad, SelfPlayLeavesADamagedSaveWhereItIs) {
+  Fake f;
+  f.probe = PathProbe::Present;
+  f.load = LoadResult{std::string("Сохранение повреждено: некорректный JSON.")};
+  const StartupOutcome out = plan_initial_state(mode(true, BotScenario::MigrateV2), f.sources());
+  EXPECT_EQ(out.load, (StartupLoad{"Сохранение повреждено: некорректный JSON.", true, false}));
+  EXPECT_EQ(f.moves, 0);
+  EXPECT_FALSE(out.hold_autosave);
+  ASSERT_TRUE(out.toast);
+  EXPECT_EQ(out.toast->text, "Не удалось загрузить сохранение: Сохранение повреждено: некорректный JSON. — "
+                             "начата новая игра");
+}
+
 TEST(StartupLoad, DemoStatesAreLoadedButNotLastLoaded) {
   struct DemoCase {
     BotScenario scenario;
