@@ -171,6 +171,14 @@ TEST(SaveEnvelope, WrittenFrame) {
   EXPECT_EQ(validate_game_state(s), "Неподдерживаемая версия состояния мира.");
 }
 
+TEST(SaveEnvelope, StateThatNoFileCouldHoldIsRefusedBeforeSaving) {
+  GameState s = new_game(1);
+  s.nodes[0].id = "bad\xC3";
+  EXPECT_EQ(validate_game_state(s), "Не удалось проверить состояние: text is not valid UTF-8");
+  EXPECT_EQ(save_game("/nonexistent-dir-never-created/x.json", s),
+            "Не удалось сохранить: некорректное состояние: Не удалось проверить состояние: text is not valid UTF-8");
+}
+
 TEST(SaveEnvelope, SavedAtText) {
   struct Case {
     std::int64_t seconds;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -228,6 +229,11 @@ TEST_F(SaveFile, KilledSaverNeverLeavesAPartialFile) {
   for (int i = 0; i < 3000; ++i) big.completed_objectives.push_back("padding-" + std::to_string(i));
   std::vector<GameState> states = {new_game(11), testing::varied_state(), big};
   const fs::path target = dir_ / "savegame.json";
+  // One save timed here sets the range of the kill moments, whatever the machine's load.
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(save_game(target, states[2]), std::nullopt);
+  const auto one_save = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+  const unsigned max_delay = static_cast<unsigned>(std::max<std::int64_t>(2000, 4 * one_save.count()));
   ASSERT_EQ(save_game(target, states[0]), std::nullopt);
   std::vector<GameState> expected = states;
   for (GameState& e : expected) finish_loaded_state(e);
@@ -238,9 +244,10 @@ TEST_F(SaveFile, KilledSaverNeverLeavesAPartialFile) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (std::size_t i = 0;; ++i) save_game(target, states[i % states.size()]);
+      // Never states[0] first, so a single finished save shows in the target.
+      for (std::size_t i = 1;; ++i) save_game(target, states[i % states.size()]);
     }
-    ::usleep(std::uniform_int_distribution<unsigned>(0, 8000)(rng));
+    ::usleep(std::uniform_int_distribution<unsigned>(0, max_delay)(rng));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

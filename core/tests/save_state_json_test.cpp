@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "engine/new_game.h"
 #include "save/json_value.h"
 #include "save/state_json.h"
@@ -30,6 +32,29 @@ TEST(SaveStateJson, WrittenTextReadsBackToTheSameState) {
   }
 }
 
+// Same shape, same number classes, same numbers bit for bit.
+bool same_tree(const JsonValue& a, const JsonValue& b) {
+  if (json_kind(a) != json_kind(b)) return false;
+  switch (json_kind(a)) {
+    case JsonKind::array:
+      if (a.size() != b.size()) return false;
+      for (std::size_t i = 0; i < a.size(); ++i)
+        if (!same_tree(a[i], b[i])) return false;
+      return true;
+    case JsonKind::object: {
+      if (a.size() != b.size()) return false;
+      auto ib = b.begin();
+      for (auto ia = a.begin(); ia != a.end(); ++ia, ++ib)
+        if (ia.key() != ib.key() || !same_tree(ia.value(), ib.value())) return false;
+      return true;
+    }
+    case JsonKind::floating: return std::bit_cast<std::uint64_t>(json_number(a)) == std::bit_cast<std::uint64_t>(json_number(b));
+    case JsonKind::unsigned_int:
+    case JsonKind::negative_int: return json_number(a) == json_number(b);
+    default: return a == b;
+  }
+}
+
 TEST(SaveStateJson, TextAndTreeHoldTheSameContent) {
   for (const auto& [name, s] : sample_states()) {
     const std::string text = state_text(s);
@@ -39,11 +64,22 @@ TEST(SaveStateJson, TextAndTreeHoldTheSameContent) {
     ASSERT_TRUE(parsed) << name;
     // They differ only in key order: the text in table order, the tree in byte order.
     EXPECT_EQ(dump_json(*parsed), dump_json(tree.value())) << name;
+    EXPECT_TRUE(same_tree(*parsed, tree.value())) << name;
     EXPECT_NE(text, dump_json(tree.value())) << name;
     // And the tree reads back as the state too.
     auto back = read_state_json(tree.value());
     ASSERT_TRUE(back.ok()) << name;
     EXPECT_EQ(back.value(), s) << name;
+  }
+}
+
+TEST(SaveStateJson, NodeValueIsTheNodeOfTheStateTree) {
+  const GameState s = testing::varied_state();
+  for (std::size_t i = 0; i < s.nodes.size(); ++i) {
+    auto node = node_to_json_value(s.nodes[i]);
+    ASSERT_TRUE(node.ok());
+    EXPECT_TRUE(same_tree(node.value(), state_to_json_value(s).value()["nodes"][i]));
+    EXPECT_EQ(node.value().size(), 9u);
   }
 }
 
