@@ -171,6 +171,20 @@ TEST(SaveEnvelope, WrittenFrame) {
   EXPECT_EQ(validate_game_state(s), "Неподдерживаемая версия состояния мира.");
 }
 
+TEST(SaveEnvelope, LoadingRecomputesGridConnections) {
+  GameState s = new_game(3);
+  BuildingState gen{.id = "b1", .kind = BuildingType::generator, .x = 10.0f, .z = 10.0f};
+  BuildingState near{.id = "b2", .kind = BuildingType::smelter, .x = 12.0f, .z = 10.0f};
+  BuildingState far{.id = "b3", .kind = BuildingType::lab, .x = -30.0f, .z = -30.0f, .connected = true};
+  s.buildings = {gen, near, far};
+  s.next_building_id = 4;
+  auto back = parse_save(serialize_state(s));
+  ASSERT_TRUE(back.ok()) << back.error();
+  EXPECT_TRUE(back.value().buildings[0].connected);
+  EXPECT_TRUE(back.value().buildings[1].connected);
+  EXPECT_FALSE(back.value().buildings[2].connected);
+}
+
 TEST(SaveEnvelope, StateThatNoFileCouldHoldIsRefusedBeforeSaving) {
   GameState s = new_game(1);
   s.nodes[0].id = "bad\xC3";

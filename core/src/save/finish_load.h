@@ -1,4 +1,5 @@
-// Repairs the derived parts of a state that has just been read from a save.
+// Repairs the derived parts of a state that has just been read from a save: the grid
+// connections now, and the research points of unlisted technologies once research exists.
 #pragma once
 
 #include "engine/state.h"
