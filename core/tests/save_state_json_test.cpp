@@ -228,16 +228,28 @@ TEST(SaveStateJson, MissingKeysTakeTheirDefaults) {
   EXPECT_EQ(s.stats.buildings_placed, BuildingPlacedCounts{});
   EXPECT_EQ(s.stats.conveyors_placed, 0u);
 
-  // A research section that is present but empty holds an empty progress map.
-  auto partial = parse_json_strict(R"({"completed":["telemetry"]})");
-  GameState with_research;
+  // A research section without progress holds an empty map (loading fills it later).
   std::string text = with_player(kPlayer);
   text.insert(text.size() - 1, ",\"research\":{\"current\":{\"deep_drilling\":null}}");
   auto rs = read_state_json(*parse_json_strict(text));
   ASSERT_TRUE(rs.ok()) << rs.error();
   EXPECT_TRUE(rs.value().research.progress.empty());
+  EXPECT_TRUE(rs.value().research.completed.empty());
   EXPECT_EQ(rs.value().research.current, TechId::deep_drilling);
-  (void)partial;
+}
+
+TEST(SaveStateJson, RecipeForms) {
+  struct Case {
+    std::string recipe;  // empty: key left out
+    std::optional<RecipeId> read;
+  };
+  const Case cases[] = {{"null", std::nullopt}, {"", std::nullopt}, {"{\"iron\":null}", RecipeId::iron},
+                        {"\"copper\"", RecipeId::copper}};
+  for (const Case& c : cases) {
+    auto r = read_state_json(*parse_json_strict(with_building(building("0", c.recipe))));
+    ASSERT_TRUE(r.ok()) << c.recipe << ": " << r.error();
+    EXPECT_EQ(r.value().buildings.at(0).active_recipe, c.read) << c.recipe;
+  }
 }
 
 TEST(SaveStateJson, ArrayFormsAndEnumObjects) {
