@@ -19,8 +19,8 @@ const GameState& large_state() {
     GameState g = new_game(20261221);
     g.time = 5432.25f;
     int edits = 0;
-    for (i32 x = -300; x < 300 && edits < 20000; x += 3)
-      for (i32 z = -300; z < 300 && edits < 20000; z += 5) {
+    for (i32 x = -380; x < 380 && edits < 20000; x += 2)
+      for (i32 z = -380; z < 380 && edits < 20000; z += 2) {
         const i32 top = static_cast<i32>(surface_level(g.seed, x, z)) - 1;
         if (top < 1) continue;
         set_voxel(g, x, top, z, BlockKind::air);
@@ -109,6 +109,26 @@ void BM_LibraryParseOnly(benchmark::State& st) {
   report(st, large_text().size());
 }
 BENCHMARK(BM_LibraryParseOnly)->Unit(benchmark::kMillisecond);
+
+// The two halves of a load: the strict parse into the tree, and the typed read.
+void BM_StrictParseOnly(benchmark::State& st) {
+  for (auto _ : st) {
+    auto v = parse_json_strict(large_text());
+    benchmark::DoNotOptimize(v);
+  }
+  report(st, large_text().size());
+}
+BENCHMARK(BM_StrictParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ReadStateOnly(benchmark::State& st) {
+  const JsonValue tree = (*parse_json_strict(large_text()))["state"];
+  for (auto _ : st) {
+    auto r = read_state_json(tree);
+    benchmark::DoNotOptimize(r);
+  }
+  report(st, large_text().size());
+}
+BENCHMARK(BM_ReadStateOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvan

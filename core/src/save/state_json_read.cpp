@@ -240,7 +240,7 @@ struct Reader {
   Error read(const JsonValue& v, Rec& rec) requires fields::kIsRecord<Rec> {
     const KeyTable& table = key_table<Rec>();
     const std::size_t n = table.keys.size();
-    const std::string name = "struct " + std::string(fields::kRecordName<Rec>);
+    const auto name = [] { return "struct " + std::string(fields::kRecordName<Rec>); };
     rec = Rec{};
     // A missing research section stands for the research of a new game.
     if constexpr (std::is_same_v<Rec, GameState>) rec.research = default_research_state();
@@ -264,12 +264,12 @@ struct Reader {
         if (Error e = read_field(rec, k, v[k])) return e;
       for (std::size_t k = len; k < n; ++k)
         if (table.missing[k] != fields::Missing::defaulted)
-          return "invalid length " + std::to_string(len) + ", expected " + name + " with " + std::to_string(n) +
+          return "invalid length " + std::to_string(len) + ", expected " + name() + " with " + std::to_string(n) +
                  " elements";
       if (len > n) return "invalid length " + std::to_string(len) + ", expected fewer elements in array";
       return std::nullopt;
     }
-    return invalid_type(v, name);
+    return invalid_type(v, name());
   }
 };
 
