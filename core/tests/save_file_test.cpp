@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "engine/new_game.h"
 #include "save/atomic_write.h"
@@ -113,6 +114,24 @@ TEST_F(SaveFile, EachSaveTakesOneCounterValue) {
   ASSERT_EQ(save_game(dir_ / "a.json", new_game(1)), std::nullopt);
   ASSERT_EQ(save_game(dir_ / "b.json", new_game(1)), std::nullopt);
   EXPECT_EQ(save_counter_value(), before + 2);
+}
+
+TEST_F(SaveFile, SavesFromSeveralThreadsNeverShareATemporaryFile) {
+  const fs::path target = dir_ / "savegame.json";
+  std::vector<GameState> states = {new_game(1), new_game(2), new_game(3), new_game(4)};
+  std::vector<int> failures(states.size());
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < states.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 10; ++i)
+        if (save_game(target, states[t])) ++failures[t];
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(failures, std::vector<int>(states.size(), 0));
+  auto loaded = load_game(target);
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  EXPECT_NE(std::find(states.begin(), states.end(), loaded.value()), states.end());
+  EXPECT_EQ(listing(dir_), std::vector<std::string>{"savegame.json"});
 }
 
 TEST_F(SaveFile, UnwritableDirectoryGivesTheSystemText) {
