@@ -266,5 +266,302 @@ TEST(ConveyorPlacement, BuildingOnTileTakesTheFirstInListOrder) {
   EXPECT_EQ(building_on_tile(s, 0, 0), std::nullopt);
 }
 
+// ---- Moving items ----
+
+std::vector<float> progresses(const ConveyorState& c) {
+  std::vector<float> out;
+  for (const BeltItem& item : c.items) out.push_back(item.progress);
+  return out;
+}
+
+// Items enter only at the rear and leave only at the front; between ticks each surviving
+// item must not have moved back, and neighbours must stay a quarter tile apart.
+void expect_belt_sane(const ConveyorState& before, const ConveyorState& after, bool left_front) {
+  const std::size_t kept = before.items.size() - (left_front ? 1 : 0);
+  ASSERT_GE(after.items.size(), kept);
+  const std::size_t entered = after.items.size() - kept;
+  ASSERT_LE(entered, 1u);
+  for (std::size_t i = 0; i < kept; ++i) {
+    EXPECT_GE(after.items[i + entered].progress, before.items[i].progress);
+    EXPECT_EQ(after.items[i + entered].resource, before.items[i].resource);
+  }
+  for (std::size_t i = 1; i < after.items.size(); ++i)
+    EXPECT_GE(after.items[i].progress - after.items[i - 1].progress, 0.25f);
+  EXPECT_LE(after.items.size(), 4u);
+}
+
+TEST(Belts, NoMovementWithoutAPositiveFiniteStep) {
+  GameState s;
+  s.conveyors.push_back(belt("c1", 0, 0, Dir::east, {{R::coal, 0.5f}}));
+  const GameState before = s;
+  for (float dt : {0.0f, -0.1f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    EXPECT_TRUE(tick_conveyors(s, dt).empty());
+    EXPECT_EQ(s, before) << dt;
+  }
+  GameState none;
+  none.buildings.push_back(building_at("b1", B::smelter, 0, 0));
+  none.buildings[0].output[R::iron_ingot] = 1;
+  const GameState none_before = none;
+  EXPECT_TRUE(tick_conveyors(none, 0.1f).empty());
+  EXPECT_EQ(none, none_before);
+}
+
+TEST(Belts, ItemsRideAtOneTilePerSecond) {
+  GameState s;
+  s.conveyors.push_back(belt("c1", 0, 0, Dir::east, {{R::coal, 0.0f}}));
+  for (int i = 0; i < 4; ++i) tick_conveyors(s, 0.125f);
+  EXPECT_EQ(s.conveyors[0].items[0].progress, 0.5f);
+  for (int i = 0; i < 8; ++i) tick_conveyors(s, 0.125f);
+  EXPECT_EQ(s.conveyors[0].items[0].progress, 1.0f);  // waits at the end with nowhere to go
+}
+
+TEST(Belts, ItemsBunchAQuarterApartAndAFifthNeverEnters) {
+  GameState s;
+  // An auto-miner behind the belt keeps offering ore; nothing takes it at the far end.
+  s.buildings.push_back(building_at("b1", B::auto_miner, -1, 0));
+  s.buildings[0].output[R::iron_ore] = 10;
+  s.conveyors.push_back(belt("c1", 0, 0, Dir::east));
+  for (int i = 0; i < 100; ++i) {
+    const ConveyorState before = s.conveyors[0];
+    EXPECT_TRUE(tick_conveyors(s, 0.05f).empty());
+    expect_belt_sane(before, s.conveyors[0], false);
+  }
+  EXPECT_EQ(progresses(s.conveyors[0]), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_EQ(s.buildings[0].output[R::iron_ore], 6u);
+}
+
+TEST(Belts, AWaitingItemDoesNotPushThoseBehindBack) {
+  GameState s;
+  // Already closer than a quarter: the rear item waits where it is.
+  s.conveyors.push_back(belt("c1", 0, 0, Dir::east, {{R::coal, 0.8f}, {R::stone, 1.0f}}));
+  tick_conveyors(s, 0.1f);
+  EXPECT_EQ(progresses(s.conveyors[0]), (std::vector<float>{0.8f, 1.0f}));
+}
+
+TEST(Belts, HandOverGoesOnlyStraightOnToARoomyBelt) {
+  struct Case {
+    const char* what;
+    Dir next_dir;
+    std::vector<BeltItem> next_items;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"empty belt of the same direction", Dir::east, {}, true},
+      {"rear item far enough on", Dir::east, {{R::coal, 0.2499f}}, true},
+      {"rear item too close", Dir::east, {{R::coal, 0.2498f}}, false},
+      {"next belt full", Dir::east, {{R::coal, 0.25f}, {R::coal, 0.5f}, {R::coal, 0.75f}, {R::coal, 1.0f}}, false},
+      {"next belt turns", Dir::south, {}, false},
+  };
+  // Steps of a microsecond keep every item (nearly) where the case puts it.
+  constexpr float kTiny = 1e-6f;
+  for (const Case& c : cases) {
+    GameState s;
+    s.conveyors.push_back(belt("c1", 0, 0, Dir::east, {{R::gear, 0.5f}, {R::copper_wire, 0.9998f}}));
+    s.conveyors.push_back(belt("c2", 1, 0, c.next_dir, c.next_items));
+    // A storage standing on the next tile is never looked at while a belt lies there.
+    s.buildings.push_back(building_at("b1", B::storage, 1, 0));
+    EXPECT_TRUE(tick_conveyors(s, kTiny).empty()) << c.what;
+    EXPECT_EQ(s.conveyors[1].items.size(), c.next_items.size()) << c.what << ": not yet at the end";
+    s.conveyors[0].items.back().progress = 0.9999f;
+    EXPECT_TRUE(tick_conveyors(s, kTiny).empty()) << c.what;
+    EXPECT_TRUE(inventory_is_empty(s.buildings[0].output)) << c.what;
+    if (c.passes) {
+      ASSERT_EQ(s.conveyors[0].items.size(), 1u) << c.what;
+      EXPECT_EQ(s.conveyors[1].items.front(), (BeltItem{R::copper_wire, 0.0f})) << c.what;
+      EXPECT_EQ(s.conveyors[1].items.size(), c.next_items.size() + 1) << c.what;
+    } else {
+      ASSERT_EQ(s.conveyors[0].items.size(), 2u) << c.what;
+      EXPECT_EQ(s.conveyors[0].items.back().resource, R::copper_wire) << c.what;
+      EXPECT_EQ(s.conveyors[1].items.size(), c.next_items.size()) << c.what;
+    }
+  }
+}
+
+TEST(Belts, AFullLineStallsAndResumes) {
+  GameState s;
+  const std::vector<BeltItem> full = {{R::stone, 0.25f}, {R::stone, 0.5f}, {R::stone, 0.75f}, {R::stone, 1.0f}};
+  s.conveyors.push_back(belt("c1", 0, 0, Dir::north, full));
+  s.conveyors.push_back(belt("c2", 0, -1, Dir::north, full));
+  const GameState stalled = s;
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(tick_conveyors(s, 0.05f).empty());
+  EXPECT_EQ(s, stalled);
+
+  s.buildings.push_back(building_at("b1", B::storage, 0, -2));
+  u32 delivered = 0;
+  for (int i = 0; i < 200; ++i) {
+    const ConveyorState c1 = s.conveyors[0], c2 = s.conveyors[1];
+    const Events evs = tick_conveyors(s, 0.05f);
+    for (const EngineEvent& e : evs) {
+      EXPECT_EQ(std::get<ev::BeltDelivered>(e), (ev::BeltDelivered{R::stone, 1, "c2", "b1"}));
+      ++delivered;
+    }
+    ASSERT_LE(evs.size(), 1u);
+    const bool c1_left = s.conveyors[0].items.size() < c1.items.size();
+    expect_belt_sane(c1, s.conveyors[0], c1_left);
+    expect_belt_sane(c2, s.conveyors[1], !evs.empty());
+  }
+  EXPECT_EQ(delivered, 8u);
+  EXPECT_EQ(s.buildings[0].output, inventory_of({{R::stone, 8}}));
+  EXPECT_TRUE(s.conveyors[0].items.empty());
+  EXPECT_TRUE(s.conveyors[1].items.empty());
+}
+
+TEST(Belts, WhatEachBuildingAheadAccepts) {
+  using A = AssemblyRecipeId;
+  struct Case {
+    const char* what;
+    B kind;
+    std::optional<A> recipe;
+    u32 already;  // items already held in the receiving inventory
+    R item;
+    bool takes;
+  };
+  const Case cases[] = {
+      {"smelter, iron ore", B::smelter, {}, 0, R::iron_ore, true},
+      {"smelter holding 7, copper ore", B::smelter, {}, 7, R::copper_ore, true},
+      {"smelter holding 8", B::smelter, {}, 8, R::iron_ore, false},
+      {"smelter, stone", B::smelter, {}, 0, R::stone, false},
+      {"smelter, coal", B::smelter, {}, 0, R::coal, false},
+      {"assembler without a recipe", B::assembler, {}, 0, R::iron_plate, false},
+      {"assembler on gears, plate", B::assembler, A::gear, 11, R::iron_plate, true},
+      {"assembler on gears holding 12", B::assembler, A::gear, 12, R::iron_plate, false},
+      {"assembler on gears, wire", B::assembler, A::gear, 0, R::copper_wire, false},
+      {"assembler on circuits, wire", B::assembler, A::circuit, 0, R::copper_wire, true},
+      {"assembler on plates, ingot", B::assembler, A::iron_plate, 0, R::iron_ingot, true},
+      {"storage holding 95, soil", B::storage, {}, 95, R::soil, true},
+      {"storage holding 96", B::storage, {}, 96, R::circuit, false},
+      {"generator, coal", B::generator, {}, 0, R::coal, false},
+      {"auto-miner", B::auto_miner, {}, 0, R::iron_ore, false},
+      {"lab", B::lab, {}, 0, R::circuit, false},
+      {"cosmodrome", B::cosmodrome, {}, 0, R::circuit, false},
+  };
+  for (const Case& c : cases) {
+    GameState s;
+    s.conveyors.push_back(belt("c1", 0, 0, Dir::west, {{c.item, 1.0f}}));
+    s.buildings.push_back(building_at("b1", c.kind, -1, 0));
+    BuildingState& b = s.buildings[0];
+    b.assembly_recipe = c.recipe;
+    Inventory& held = c.kind == B::storage ? b.output : b.input;
+    held[R::stone] = c.already;
+    const Inventory held_before = held;
+    const Events evs = tick_conveyors(s, 0.05f);
+    const BuildingState& after = s.buildings[0];
+    const Inventory& held_after = c.kind == B::storage ? after.output : after.input;
+    if (c.takes) {
+      ASSERT_EQ(evs.size(), 1u) << c.what;
+      EXPECT_EQ(std::get<ev::BeltDelivered>(evs[0]), (ev::BeltDelivered{c.item, 1, "c1", "b1"})) << c.what;
+      Inventory expected = held_before;
+      expected[c.item] += 1;
+      EXPECT_EQ(held_after, expected) << c.what;
+      EXPECT_TRUE(s.conveyors[0].items.empty()) << c.what;
+    } else {
+      EXPECT_TRUE(evs.empty()) << c.what;
+      EXPECT_EQ(held_after, held_before) << c.what;
+      EXPECT_EQ(s.conveyors[0].items.size(), 1u) << c.what;
+    }
+  }
+}
+
+// A feeding auto-miner behind a belt into a machine ahead: miner (-1, 0), belt (0, 0) east, machine (1, 0).
+GameState feed_line(B machine, Inventory offered) {
+  GameState s;
+  s.buildings.push_back(building_at("b1", B::auto_miner, -1, 0));
+  s.buildings[0].output = offered;
+  s.buildings.push_back(building_at("b2", machine, 1, 0));
+  s.conveyors.push_back(belt("c1", 0, 0, Dir::east));
+  return s;
+}
+
+TEST(Belts, SmelterAheadFillsToEightAndStoneWaits) {
+  GameState s = feed_line(B::smelter, inventory_of({{R::iron_ore, 7}, {R::copper_ore, 5}}));
+  for (int i = 0; i < 400; ++i) tick_conveyors(s, 0.05f);
+  EXPECT_EQ(s.buildings[1].input, inventory_of({{R::iron_ore, 7}, {R::copper_ore, 1}}));
+  EXPECT_EQ(s.conveyors[0].items.size(), 4u);  // the belt backs up behind the full smelter
+  EXPECT_TRUE(inventory_is_empty(s.buildings[0].output));
+
+  GameState stone = feed_line(B::smelter, inventory_of({{R::stone, 1}}));
+  for (int i = 0; i < 20; ++i) tick_conveyors(stone, 0.05f);
+  stone.buildings[0].output = inventory_of({{R::iron_ore, 3}});  // ore queued behind the stone
+  for (int i = 0; i < 200; ++i) tick_conveyors(stone, 0.05f);
+  ASSERT_EQ(stone.conveyors[0].items.size(), 4u);
+  EXPECT_EQ(stone.conveyors[0].items.back(), (BeltItem{R::stone, 1.0f}));
+  EXPECT_TRUE(inventory_is_empty(stone.buildings[1].input));
+}
+
+TEST(Belts, GearAssemblerTakesOnlyPlatesUpToTwelve) {
+  GameState s = feed_line(B::assembler, inventory_of({{R::iron_plate, 20}, {R::gear, 3}}));
+  s.buildings[1].assembly_recipe = AssemblyRecipeId::gear;
+  for (int i = 0; i < 600; ++i) tick_conveyors(s, 0.05f);
+  EXPECT_EQ(s.buildings[1].input, inventory_of({{R::iron_plate, 12}}));
+  EXPECT_EQ(progresses(s.conveyors[0]), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_EQ(s.buildings[0].output, inventory_of({{R::iron_plate, 4}, {R::gear, 3}}));
+
+  // With room again, plates flow on; a gear reaching the front then blocks the line.
+  s.buildings[1].input = {};
+  for (int i = 0; i < 600; ++i) tick_conveyors(s, 0.05f);
+  EXPECT_EQ(s.buildings[1].input, inventory_of({{R::iron_plate, 8}}));
+  EXPECT_EQ(s.conveyors[0].items.back().resource, R::gear);
+}
+
+TEST(Belts, MachinesFeedTheBeltStartingBehindThemOneUnitPerTick) {
+  GameState s;
+  s.buildings.push_back(building_at("b1", B::auto_miner, 0, 0));
+  s.buildings[0].output = inventory_of({{R::iron_ore, 1}, {R::coal, 2}});
+  s.conveyors.push_back(belt("c1", 1, 0, Dir::west));   // points at the miner: not fed
+  s.conveyors.push_back(belt("c2", 0, 1, Dir::south));  // starts beside it, points away
+  tick_conveyors(s, 0.25f);
+  EXPECT_TRUE(s.conveyors[0].items.empty());
+  EXPECT_EQ(progresses(s.conveyors[1]), (std::vector<float>{0.0f}));
+  EXPECT_EQ(s.conveyors[1].items[0].resource, R::iron_ore);  // item order decides
+  tick_conveyors(s, 0.25f);
+  ASSERT_EQ(s.conveyors[1].items.size(), 2u);
+  EXPECT_EQ(s.conveyors[1].items[0], (BeltItem{R::coal, 0.0f}));
+  EXPECT_EQ(s.buildings[0].output, inventory_of({{R::coal, 1}}));
+}
+
+TEST(Belts, PickUpPassesOverBeltsWithoutRoom) {
+  for (B kind : {B::smelter, B::assembler, B::auto_miner, B::storage, B::generator}) {
+    GameState s;
+    s.buildings.push_back(building_at("b1", kind, 0, 0));
+    s.buildings[0].output = inventory_of({{R::gear, 2}});
+    s.conveyors.push_back(belt("c1", 1, 0, Dir::east, {{R::coal, 0.1f}}));  // rear too close
+    s.conveyors.push_back(belt("c2", 0, -1, Dir::north));
+    tick_conveyors(s, 0.05f);
+    const bool feeds = kind == B::smelter || kind == B::assembler || kind == B::auto_miner;
+    EXPECT_EQ(s.conveyors[0].items.size(), 1u) << idx(kind);
+    EXPECT_EQ(s.conveyors[1].items.size(), feeds ? 1u : 0u) << idx(kind);
+    EXPECT_EQ(s.buildings[0].output[R::gear], feeds ? 1u : 2u) << idx(kind);
+  }
+}
+
+TEST(AssemblyRecipe, CyclesThroughTheFourRecipes) {
+  using A = AssemblyRecipeId;
+  GameState s;
+  s.buildings.push_back(building_at("b1", B::smelter, 0, 0));
+  s.buildings.push_back(building_at("b1", B::assembler, 5, 0));  // same id: the smelter is passed over
+  s.buildings[1].progress = 0.6f;
+  s.buildings[1].input = inventory_of({{R::iron_plate, 3}});
+  s.buildings[1].output = inventory_of({{R::gear, 1}});
+  for (A expected : {A::iron_plate, A::copper_wire, A::gear, A::circuit, A::iron_plate}) {
+    const Events evs = cycle_assembly_recipe(s, "b1");
+    ASSERT_EQ(evs.size(), 1u);
+    EXPECT_EQ(std::get<ev::RecipeChanged>(evs[0]), (ev::RecipeChanged{expected, "b1"}));
+    EXPECT_EQ(s.buildings[1].assembly_recipe, expected);
+    EXPECT_EQ(s.buildings[1].progress, 0.0f);
+  }
+  EXPECT_EQ(s.buildings[1].input, inventory_of({{R::iron_plate, 3}}));
+  EXPECT_EQ(s.buildings[1].output, inventory_of({{R::gear, 1}}));
+  EXPECT_FALSE(s.buildings[0].assembly_recipe);
+}
+
+TEST(AssemblyRecipe, OnlyAssemblersChange) {
+  GameState s;
+  s.buildings.push_back(building_at("b1", B::smelter, 0, 0));
+  const GameState before = s;
+  EXPECT_TRUE(cycle_assembly_recipe(s, "b1").empty());
+  EXPECT_TRUE(cycle_assembly_recipe(s, "b9").empty());
+  EXPECT_EQ(s, before);
+}
+
 }  // namespace
 }  // namespace korvan
