@@ -80,6 +80,34 @@ bool building_ids_exhausted(const GameState& s) {
 
 }  // namespace
 
+float quick_ground_height(const GameState& s, float x, float z) {
+  if (!std::isfinite(x) || !std::isfinite(z)) return 0.0f;
+  const i32 cx = floor_to_tile(x / kVoxelSize), cz = floor_to_tile(z / kVoxelSize);
+  if (!voxel_in_grid(cx, 0, cz)) return 0.0f;
+  // The highest solid edit of the column: edits run by x, then y, then z, so walking this
+  // x's edits backwards meets the column's in falling y.
+  const auto& edits = s.voxel_edits;
+  const auto first = std::lower_bound(edits.begin(), edits.end(), cx, [](const VoxelEdit& e, i32 v) { return e.x < v; });
+  auto it = std::upper_bound(first, edits.end(), cx, [](i32 v, const VoxelEdit& e) { return v < e.x; });
+  i32 top = -1;
+  while (it != first) {
+    --it;
+    if (it->z == cz && it->y >= 0 && it->y <= kGridMaxY && it->block != BlockKind::air) {
+      top = it->y;
+      break;
+    }
+  }
+  // Untouched terrain is solid below its surface level, except where it was dug out.
+  const i32 level = static_cast<i32>(surface_level(s.seed, cx, cz));
+  for (i32 y = std::min(level - 1, kGridMaxY); y > top; --y) {
+    if (voxel_at(s, cx, y, cz) != BlockKind::air) {
+      top = y;
+      break;
+    }
+  }
+  return top < 0 ? 0.0f : static_cast<float>(top + 1) * kVoxelSize;
+}
+
 std::string_view placement_error_text(PlacementError e) {
   switch (e) {
     case PlacementError::UnknownBuilding: return "Неизвестная постройка";
@@ -129,11 +157,11 @@ std::optional<PlacementError> validate_placement(const GameState& s, BuildingTyp
   const double r = footprint(kind);
   if (std::hypot(static_cast<double>(x), static_cast<double>(z)) > 39.5 - r) return E::OutOfBounds;
 
-  const float centre = ground_height(s, x, z);
+  const float centre = quick_ground_height(s, x, z);
   if (static_cast<double>(centre) < 0.55) return E::Water;
   const float d = 0.62f * building_def(kind).footprint;
-  const float samples[] = {centre, ground_height(s, x + d, z), ground_height(s, x - d, z),
-                           ground_height(s, x, z + d), ground_height(s, x, z - d)};
+  const float samples[] = {centre, quick_ground_height(s, x + d, z), quick_ground_height(s, x - d, z),
+                           quick_ground_height(s, x, z + d), quick_ground_height(s, x, z - d)};
   const auto [lo, hi] = std::minmax_element(std::begin(samples), std::end(samples));
   if (static_cast<double>(*hi) - static_cast<double>(*lo) > 0.6) return E::TooSteep;
 

@@ -33,6 +33,10 @@ std::string_view placement_error_text(PlacementError e);
 // The variant name ("TooSteep"), for diagnostics; empty for an unknown code.
 std::string_view placement_error_name(PlacementError e);
 
+// The same value as ground_height, found without probing every voxel of the column: the
+// placement ghosts ask for five columns every frame.
+float quick_ground_height(const GameState& s, float x, float z);
+
 // Pure; allocates nothing except for an auto-miner's vein search.
 std::optional<PlacementError> validate_placement(const GameState& s, BuildingType kind, float x, float z);
 
