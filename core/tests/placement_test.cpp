@@ -1,13 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <new>
 #include <random>
 
 #include "automation/placement.h"
 #include "content/content.h"
 #include "voxel/voxel.h"
+
+// Counts heap allocations so the tests can prove the per-frame checks make none.
+namespace {
+thread_local long g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace korvan {
 namespace {
@@ -334,6 +349,21 @@ TEST(Placement, QuickGroundHeightMatchesTheVoxelWorld) {
   for (const auto& p : odd) EXPECT_EQ(quick_ground_height(s, p[0], p[1]), ground_height(s, p[0], p[1])) << p[0];
   EXPECT_EQ(quick_ground_height(s, bare, bare), 0.0f);
   EXPECT_EQ(quick_ground_height(s, dug, 1.5f * kVoxelSize), kVoxelSize);
+}
+
+TEST(Placement, GhostChecksAllocateNothing) {
+  GameState s = plateau();
+  s.nodes.push_back(node("iron-1", kPx + 4.0f, kPz, 5));
+  s.buildings.push_back(building("b1", B::generator, kPx - 6.0f, kPz));
+  s.conveyors.push_back(ConveyorState{.id = "c1", .tx = -1, .tz = 6, .dir = Dir::east});
+  s.vehicle = VehicleState{.x = -9.0f, .z = -3.0f};
+  set_column(s, kPx, kPz, 21);
+  const long before = g_allocations;
+  for (B kind : {B::generator, B::smelter, B::assembler, B::storage, B::lab}) {
+    EXPECT_EQ(validate_placement(s, kind, kPx, kPz), std::nullopt) << idx(kind);
+    EXPECT_EQ(validate_placement(s, kind, kPx + 3.0f, kPz), E::BlockedByResource) << idx(kind);
+  }
+  EXPECT_EQ(g_allocations, before);
 }
 
 }  // namespace

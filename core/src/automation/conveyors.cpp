@@ -193,8 +193,8 @@ std::optional<ConveyorError> validate_conveyor_placement(const GameState& s, i32
   // One pass over the belts: what lies here, the first belt on the tile ahead, and any belt
   // that already points into this tile. A belt leading in from the side or from ahead
   // would join this one at an angle, which the belts cannot carry (and saves refuse).
-  const ConveyorState probe{.tx = tx, .tz = tz, .dir = dir};
-  const auto ahead = tile_ahead(probe);
+  const auto [dx, dz] = dir_step(dir);
+  const std::pair<i64, i64> ahead{i64{tx} + dx, i64{tz} + dz};
   bool here = false, feeds_in_crooked = false;
   const ConveyorState* on_ahead = nullptr;
   for (const ConveyorState& c : s.conveyors) {
