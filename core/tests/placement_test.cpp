@@ -7,6 +7,7 @@
 #include <new>
 #include <random>
 
+#include "automation/conveyors.h"
 #include "automation/placement.h"
 #include "content/content.h"
 #include "voxel/voxel.h"
@@ -363,6 +364,9 @@ TEST(Placement, GhostChecksAllocateNothing) {
     EXPECT_EQ(validate_placement(s, kind, kPx, kPz), std::nullopt) << idx(kind);
     EXPECT_EQ(validate_placement(s, kind, kPx + 3.0f, kPz), E::BlockedByResource) << idx(kind);
   }
+  // The conveyor ghost's check likewise.
+  EXPECT_EQ(validate_conveyor_placement(s, 0, 6, Dir::east), std::nullopt);
+  EXPECT_EQ(validate_conveyor_placement(s, 0, 6, Dir::north), ConveyorError::MisalignedAhead);
   EXPECT_EQ(g_allocations, before);
 }
 
