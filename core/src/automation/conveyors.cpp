@@ -6,7 +6,6 @@
 
 #include "automation/placement.h"
 #include "content/content.h"
-#include "voxel/voxel.h"
 
 namespace korvan {
 namespace {
