@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "automation/conveyors.h"
+#include "automation/power.h"
+#include "automation/veins.h"
 #include "content/content.h"
-#include "engine/new_game.h"
 #include "research/objectives.h"
 #include "voxel/voxel.h"
 
@@ -24,52 +24,6 @@ bool known_kind(BuildingType kind) { return idx(kind) < kBuildingTypeCount; }
 
 bool researched(const GameState& s, TechId tech) {
   return std::find(s.research.completed.begin(), s.research.completed.end(), tech) != s.research.completed.end();
-}
-
-// Local copy of the power grid's reconnection: generators are always connected, anything
-// else when some generator stands within the grid radius.
-void reconnect_grid(GameState& s) {
-  constexpr double kReach = 18.000000001;
-  for (BuildingState& b : s.buildings) {
-    if (b.kind == BuildingType::generator) {
-      b.connected = true;
-      continue;
-    }
-    b.connected = std::any_of(s.buildings.begin(), s.buildings.end(), [&](const BuildingState& g) {
-      return g.kind == BuildingType::generator && xz_distance(b.x, b.z, g.x, g.z) <= kReach;
-    });
-  }
-}
-
-// Local copy of the vein search: the nearest untaken, non-far node with ore within 7 m;
-// near-equal distances go to the byte-wise smaller id.
-std::optional<std::size_t> nearest_free_vein(const std::vector<ResourceNodeState>& nodes,
-                                             const std::vector<bool>& taken, float x, float z) {
-  constexpr double kReach = 7.000000001;
-  std::optional<std::size_t> best;
-  double best_d = 0;
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const ResourceNodeState& n = nodes[i];
-    if (taken[i] || n.remaining == 0 || is_wild(n)) continue;
-    const double d = xz_distance(x, z, n.x, n.z);
-    if (d > kReach) continue;
-    const bool replace = !best || d < best_d - 1e-12 ||
-                         (std::abs(d - best_d) <= 1e-12 && n.id < nodes[*best].id);
-    if (replace) {
-      best = i;
-      best_d = d;
-    }
-  }
-  return best;
-}
-
-std::optional<std::size_t> free_vein_near(const GameState& s, float x, float z) {
-  std::vector<bool> taken(s.nodes.size(), false);
-  for (const BuildingState& b : s.buildings) {
-    if (b.kind != BuildingType::auto_miner) continue;
-    if (auto v = nearest_free_vein(s.nodes, taken, b.x, b.z)) taken[*v] = true;
-  }
-  return nearest_free_vein(s.nodes, taken, x, z);
 }
 
 // The counter saturates, so at its maximum the next id may already be in use.
@@ -209,7 +163,7 @@ BuildingPlacement place_building(GameState& s, BuildingType kind, float x, float
   b.connected = kind == BuildingType::generator;
   s.buildings.push_back(std::move(b));
   s.stats.buildings_placed[kind] = sat_add(s.stats.buildings_placed[kind], 1);
-  reconnect_grid(s);
+  update_grid_connections(s);
 
   out.building = s.buildings.back();
   out.events.push_back(ev::BuildingPlaced{kind, out.building.id});
