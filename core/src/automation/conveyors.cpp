@@ -12,11 +12,6 @@ namespace {
 
 using i64 = std::int64_t;
 
-double xz_distance(float ax, float az, float bx, float bz) {
-  return std::hypot(static_cast<double>(ax) - static_cast<double>(bx),
-                    static_cast<double>(az) - static_cast<double>(bz));
-}
-
 bool has_rear_room(const ConveyorState& c) {
   return c.items.size() < belt::kMaxItems && (c.items.empty() || c.items.front().progress >= belt::kRearClear);
 }
@@ -204,9 +199,9 @@ std::optional<ConveyorError> validate_conveyor_placement(const GameState& s, i32
   if (here) return E::ConveyorHere;
   if (building_on_tile(s, tx, tz)) return E::BuildingHere;
   for (const ResourceNodeState& n : s.nodes)
-    if (n.remaining > 0 && xz_distance(cx, cz, n.x, n.z) < static_cast<double>(n.radius) + 0.45) return E::NodeHere;
+    if (n.remaining > 0 && closer_than(cx, cz, n.x, n.z, static_cast<double>(n.radius) + 0.45)) return E::NodeHere;
   if (s.vehicle && vehicle_on_tile(*s.vehicle, tx, tz)) return E::VehicleHere;
-  if (xz_distance(cx, cz, s.player.x, s.player.z) < static_cast<double>(1.22f)) return E::PlayerHere;
+  if (closer_than(cx, cz, s.player.x, s.player.z, static_cast<double>(1.22f))) return E::PlayerHere;
   if ((on_ahead && on_ahead->dir != dir) || feeds_in_crooked) return E::MisalignedAhead;
   if (auto b = building_on_tile(s, ahead.first, ahead.second); b && !takes_from_belt(s.buildings[*b].kind))
     return E::RejectingBuildingAhead;

@@ -13,11 +13,6 @@
 namespace korvan {
 namespace {
 
-double xz_distance(float ax, float az, float bx, float bz) {
-  return std::hypot(static_cast<double>(ax) - static_cast<double>(bx),
-                    static_cast<double>(az) - static_cast<double>(bz));
-}
-
 double footprint(BuildingType kind) { return static_cast<double>(building_def(kind).footprint); }
 
 bool known_kind(BuildingType kind) { return idx(kind) < kBuildingTypeCount; }
@@ -34,6 +29,14 @@ bool building_ids_exhausted(const GameState& s) {
 
 }  // namespace
 
+bool closer_than(float ax, float az, float bx, float bz, double limit) {
+  const double dx = static_cast<double>(ax) - static_cast<double>(bx);
+  const double dz = static_cast<double>(az) - static_cast<double>(bz);
+  // hypot is never below the larger leg, so this early answer is exact.
+  if (!(std::max(std::abs(dx), std::abs(dz)) < limit)) return false;
+  return std::hypot(dx, dz) < limit;
+}
+
 float quick_ground_height(const GameState& s, float x, float z) {
   if (!std::isfinite(x) || !std::isfinite(z)) return 0.0f;
   const i32 cx = floor_to_tile(x / kVoxelSize), cz = floor_to_tile(z / kVoxelSize);
@@ -42,19 +45,23 @@ float quick_ground_height(const GameState& s, float x, float z) {
   // x's edits backwards meets the column's in falling y.
   const auto& edits = s.voxel_edits;
   const auto first = std::lower_bound(edits.begin(), edits.end(), cx, [](const VoxelEdit& e, i32 v) { return e.x < v; });
-  auto it = std::upper_bound(first, edits.end(), cx, [](i32 v, const VoxelEdit& e) { return v < e.x; });
+  const auto last = std::upper_bound(first, edits.end(), cx, [](i32 v, const VoxelEdit& e) { return v < e.x; });
   i32 top = -1;
-  while (it != first) {
+  for (auto it = last; it != first;) {
     --it;
     if (it->z == cz && it->y >= 0 && it->y <= kGridMaxY && it->block != BlockKind::air) {
       top = it->y;
       break;
     }
   }
-  // Untouched terrain is solid below its surface level, except where it was dug out.
+  // Untouched terrain is solid below its surface level, except where it was dug out (an
+  // edit below the level can only be air or another solid block).
   const i32 level = static_cast<i32>(surface_level(s.seed, cx, cz));
   for (i32 y = std::min(level - 1, kGridMaxY); y > top; --y) {
-    if (voxel_at(s, cx, y, cz) != BlockKind::air) {
+    const auto e = std::lower_bound(first, last, std::pair{y, cz}, [](const VoxelEdit& v, std::pair<i32, i32> key) {
+      return v.y != key.first ? v.y < key.first : v.z < key.second;
+    });
+    if (e == last || e->y != y || e->z != cz || e->block != BlockKind::air) {
       top = y;
       break;
     }
@@ -120,15 +127,15 @@ std::optional<PlacementError> validate_placement(const GameState& s, BuildingTyp
   if (static_cast<double>(*hi) - static_cast<double>(*lo) > 0.6) return E::TooSteep;
 
   for (const ResourceNodeState& n : s.nodes)
-    if (n.remaining > 0 && xz_distance(x, z, n.x, n.z) < static_cast<double>(n.radius) + r + 0.6)
+    if (n.remaining > 0 && closer_than(x, z, n.x, n.z, static_cast<double>(n.radius) + r + 0.6))
       return E::BlockedByResource;
   for (const BuildingState& b : s.buildings)
-    if (xz_distance(x, z, b.x, b.z) < footprint(b.kind) + r + 0.5) return E::BlockedByBuilding;
+    if (closer_than(x, z, b.x, b.z, footprint(b.kind) + r + 0.5)) return E::BlockedByBuilding;
   if (conveyor_blocks_building(s, kind, x, z)) return E::BlockedByConveyor;
   // The rover is tested before the player although its code is higher.
-  if (s.vehicle && xz_distance(x, z, s.vehicle->x, s.vehicle->z) < static_cast<double>(0.6f) + r + 0.6 + 0.15)
+  if (s.vehicle && closer_than(x, z, s.vehicle->x, s.vehicle->z, static_cast<double>(0.6f) + r + 0.6 + 0.15))
     return E::BlockedByVehicle;
-  if (xz_distance(x, z, s.player.x, s.player.z) < r + static_cast<double>(0.42f) + 0.3) return E::BlockedByPlayer;
+  if (closer_than(x, z, s.player.x, s.player.z, r + static_cast<double>(0.42f) + 0.3)) return E::BlockedByPlayer;
   if (kind == BuildingType::auto_miner && !free_vein_near(s, x, z)) return E::NoResourceInRange;
   if (building_ids_exhausted(s)) return E::IdsExhausted;
   return std::nullopt;

@@ -33,6 +33,10 @@ std::string_view placement_error_text(PlacementError e);
 // The variant name ("TooSteep"), for diagnostics; empty for an unknown code.
 std::string_view placement_error_name(PlacementError e);
 
+// Whether (ax, az) lies strictly closer than `limit` to (bx, bz) in the x-z plane (double
+// precision). Points clearly apart on one axis are told without the costly hypot.
+bool closer_than(float ax, float az, float bx, float bz, double limit);
+
 // The same value as ground_height, found without probing every voxel of the column: the
 // placement ghosts ask for five columns every frame.
 float quick_ground_height(const GameState& s, float x, float z);
