@@ -370,5 +370,15 @@ TEST(Placement, GhostChecksAllocateNothing) {
   EXPECT_EQ(g_allocations, before);
 }
 
+TEST(Placement, CloserThanIsStrict) {
+  EXPECT_FALSE(closer_than(0, 0, 3, 4, 5.0));  // exactly 5 apart
+  EXPECT_TRUE(closer_than(0, 0, 3, 4, 5.000001));
+  EXPECT_FALSE(closer_than(0, 0, -5, 0, 5.0));
+  EXPECT_TRUE(closer_than(1, 1, 1, 1, 1e-9));
+  EXPECT_FALSE(closer_than(0, 0, kNan, 0, 10.0));
+  EXPECT_FALSE(closer_than(0, kNan, 1, 0, 10.0));
+  EXPECT_FALSE(closer_than(kInf, 0, 0, kNan, 10.0));
+}
+
 }  // namespace
 }  // namespace korvan
