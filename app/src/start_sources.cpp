@@ -2,15 +2,16 @@
 #include <system_error>
 
 #include "engine/new_game.h"
+#include "save/save.h"
 #include "startup_load.h"
 
 namespace korvan::app {
 namespace {
 
-// The save module is landing separately; until it does, a save file at the path cannot be read and the
-// load reports that, which the start-up load treats like any other failed load.
 LoadResult load_save_file(const std::filesystem::path& path) {
-  return std::string("Не удалось прочитать сохранение «" + path.native() + "»: загрузка ещё недоступна");
+  SaveResult<GameState> r = load_game(path);
+  if (r.ok()) return std::move(r.value());
+  return r.error();
 }
 
 // The core's demo states are landing separately; until they do, no scenario starts from one.

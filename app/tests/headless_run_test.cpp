@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/new_game.h"
+#include "save/save.h"
 #include "schedules.h"
 
 namespace korvan::app {
@@ -39,6 +41,13 @@ Mode mode_in(const fs::path& dir, bool bot = false, BotScenario scenario = BotSc
   return m;
 }
 
+void expect_valid(ecs::App& app) {
+  const Game* game = app.world().resource<Game>();
+  ASSERT_TRUE(game);
+  const MaybeMessage fault = validate_game_state(game->state);
+  EXPECT_FALSE(fault) << *fault;
+}
+
 constexpr int kFrames = 300;
 constexpr float kFrame = 1.0f / 60;
 
@@ -54,6 +63,23 @@ TEST(HeadlessRun, NewGame) {
   EXPECT_EQ(*app.world().resource<StartupLoad>(), StartupLoad{});
   EXPECT_TRUE(fs::is_directory(t.path / "shots"));
   EXPECT_FALSE(fs::exists(t.path / "savegame.json"));
+  expect_valid(app);
+}
+
+TEST(HeadlessRun, SavedGame) {
+  TempDir t;
+  GameState saved = new_game(99);
+  saved.time = 42.5f;
+  ASSERT_FALSE(save_game(t.path / "savegame.json", saved));
+  ecs::App app;
+  build_app(app, mode_in(t.path), real_sources());
+  app.run_frames(kFrames, kFrame);
+  EXPECT_EQ(*app.world().resource<StartupLoad>(), (StartupLoad{std::nullopt, true, true}));
+  ASSERT_TRUE(app.world().resource<LastLoaded>()->state);
+  EXPECT_EQ(app.world().resource<LastLoaded>()->state->seed, 99u);
+  EXPECT_EQ(app.world().resource<Game>()->state.seed, 99u);
+  EXPECT_NEAR(app.world().resource<Game>()->state.time, 42.5 + kFrames * kFrame, 1e-2);
+  expect_valid(app);
 }
 
 TEST(HeadlessRun, DamagedSaveIsKeptUnderANewName) {
@@ -71,6 +97,31 @@ TEST(HeadlessRun, DamagedSaveIsKeptUnderANewName) {
   EXPECT_FALSE(fs::exists(t.path / "savegame.json"));
   EXPECT_FALSE(app.world().resource<SaveStatus>()->autosave_held);
   EXPECT_EQ(app.world().resource<Game>()->state.seed, kDefaultSeed);
+  expect_valid(app);
+  // What autosave does five seconds in: the path is free, so a fresh file goes there and the damaged
+  // one stays as it was.
+  ASSERT_FALSE(save_game(t.path / "savegame.json", app.world().resource<Game>()->state));
+  const auto reloaded = load_game(t.path / "savegame.json");
+  ASSERT_TRUE(reloaded.ok()) << reloaded.error();
+  EXPECT_EQ(reloaded.value(), app.world().resource<Game>()->state);
+  EXPECT_EQ(read(t.path / "savegame.json.damaged-1"), damaged);
+}
+
+TEST(HeadlessRun, SaveThatCannotBeReadIsAFailedLoadNotAMissingFile) {
+  TempDir t;
+  // A file where a directory should be: the save path cannot even be examined.
+  std::ofstream(t.path / "blocker", std::ios::binary) << "x";
+  Mode mode = mode_in(t.path);
+  mode.save_path = t.path / "blocker" / "savegame.json";
+  ecs::App app;
+  build_app(app, mode, real_sources());
+  app.run_frames(10, kFrame);
+  const StartupLoad& load = *app.world().resource<StartupLoad>();
+  EXPECT_TRUE(load.attempted);
+  EXPECT_FALSE(load.loaded);
+  ASSERT_TRUE(load.error);
+  EXPECT_TRUE(app.world().resource<SaveStatus>()->autosave_held);
+  expect_valid(app);
 }
 
 }  // namespace
