@@ -88,11 +88,23 @@ TEST(HeadlessRun, DamagedSaveIsKeptUnderANewName) {
   std::ofstream(t.path / "savegame.json", std::ios::binary) << damaged;
   ecs::App app;
   build_app(app, mode_in(t.path), real_sources());
+  // The toast reaches the HUD's set in the first frame.
+  std::vector<std::pair<std::uint64_t, ToastEvent>> toasts;
+  app.add_systems(ecs::Stage::Update, UpdateSet::Hud,
+                  ecs::system("toast_reader", [&](ecs::Res<ecs::Time> time, ecs::EventReader<ToastEvent> r) {
+                    for (const ToastEvent& e : r.read()) toasts.emplace_back(time->frame, e);
+                  }));
   app.run_frames(kFrames, kFrame);
   const StartupLoad& load = *app.world().resource<StartupLoad>();
   EXPECT_TRUE(load.attempted);
   EXPECT_FALSE(load.loaded);
-  EXPECT_TRUE(load.error);
+  ASSERT_TRUE(load.error);
+  EXPECT_EQ(*load.error, "Сохранение повреждено: некорректный JSON.");
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0].first, 1u);
+  EXPECT_EQ(toasts[0].second.kind, ToastKind::Error);
+  EXPECT_EQ(toasts[0].second.text, "Не удалось загрузить сохранение: Сохранение повреждено: некорректный JSON. — "
+                                   "начата новая игра. Файл сохранён как «savegame.json.damaged-1»");
   EXPECT_EQ(read(t.path / "savegame.json.damaged-1"), damaged);
   EXPECT_FALSE(fs::exists(t.path / "savegame.json"));
   EXPECT_FALSE(app.world().resource<SaveStatus>()->autosave_held);
