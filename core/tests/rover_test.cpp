@@ -183,7 +183,10 @@ TEST(Rover, SpotFree) {
   EXPECT_TRUE(rover_spot_free(s, 0.0f, 2.0f));
   EXPECT_FALSE(rover_spot_free(s, 0.0f, 1.0f));  // on the player's toes
   EXPECT_FALSE(rover_spot_free(s, NAN, 2.0f));
-  EXPECT_FALSE(rover_spot_free(s, 38.3f, 0.0f));  // beyond the assembly ring
+  // The assembly ring ends at 38.2 m (39.5 - 1.3); heading 100 degrees the ground is gentle there.
+  const double a = 100.0 * std::numbers::pi / 180.0;
+  EXPECT_TRUE(rover_spot_free(s, static_cast<float>(38.19 * std::sin(a)), static_cast<float>(38.19 * std::cos(a))));
+  EXPECT_FALSE(rover_spot_free(s, static_cast<float>(38.21 * std::sin(a)), static_cast<float>(38.21 * std::cos(a))));
   // A deposit with ore blocks, an exhausted one does not.
   const ResourceNodeState& iron = s.nodes[0];
   EXPECT_FALSE(rover_spot_free(s, iron.x + 1.0f, iron.z));
