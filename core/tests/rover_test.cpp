@@ -7,6 +7,7 @@
 #include "automation/rover.h"
 #include "content/content.h"
 #include "engine/new_game.h"
+#include "engine/step.h"
 #include "voxel/voxel.h"
 
 namespace korvan {
@@ -476,6 +477,26 @@ TEST(Rover, ChargingCondition) {
     EXPECT_EQ(vehicle_can_charge(s), c.charge) << c.battery << " " << c.speed << " " << c.generator_distance;
   }
   EXPECT_FALSE(vehicle_can_charge(fresh()));
+}
+
+// The machine step charges a rover standing still within 18 m of a generator at 2 kW.
+TEST(Rover, ChargesBesideAGeneratorThroughTheFrameStep) {
+  struct Case {
+    float generator_x;
+    bool seated;
+    double kj_per_s;
+  };
+  const Case cases[] = {{6.0f, false, 2.0}, {6.0f, true, 2.0 - 0.15}, {19.0f, false, 0.0}, {19.0f, true, -0.15}};
+  for (const Case& c : cases) {
+    GameState s = c.seated ? seated(0.0f, 2.0f, 0.0f) : with_rover(0.0f, 2.0f, 0.0f);
+    s.vehicle->battery_kj = 30.0f;
+    s.player.facing = 0.0f;
+    add_building(s, BuildingType::generator, c.generator_x, 2.0f);
+    s.buildings[0].fuel = 10;
+    EXPECT_EQ(vehicle_can_charge(s), c.generator_x < 18.0f);
+    for (int i = 0; i < 16; ++i) step(s, kDt, FrameInput{});
+    EXPECT_NEAR(s.vehicle->battery_kj - 30.0, c.kj_per_s, 1e-4) << c.generator_x << " " << c.seated;
+  }
 }
 
 TEST(Rover, FrameInputEntryPoint) {
