@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "automation/machines.h"
+#include "automation/power.h"
 #include "content/content.h"
 #include "engine/new_game.h"
 #include "research/research.h"
@@ -290,6 +292,22 @@ TEST(Research, MilestonesAndCompletionComeBeforeLaunches) {
   start_research(s, T::thermal_processing);
   EXPECT_EQ(tick_research(s, 1.0f),
             (Events{ev::ResearchCompleted{T::thermal_processing}, ev::SatelliteLaunched{"b2"}}));
+}
+
+// The machine and power rules apply the same technology factors as the queries report.
+TEST(Research, EffectsAgreeWithTheMachines) {
+  for (std::size_t mask = 0; mask < (1u << kTechCount); mask += 5) {
+    GameState s = fresh();
+    for (std::size_t i = 0; i < kTechCount; ++i)
+      if (mask & (1u << i)) s.research.completed.push_back(kAllTechs[i]);
+    EXPECT_EQ(smelter_cycle_seconds(s), smelt_time(s)) << mask;
+    EXPECT_EQ(miner_cycle_seconds(s), auto_miner_def::kCycle * miner_cycle_factor(s)) << mask;
+    EXPECT_EQ(grid_buffer_kj(s), generator_buffer_kj(s)) << mask;
+    for (std::size_t r = 0; r < kAssemblyRecipeCount; ++r) {
+      const auto recipe = static_cast<AssemblyRecipeId>(r);
+      EXPECT_EQ(assembler_yield(s, recipe), assembly_output_amount(s, recipe)) << mask;
+    }
+  }
 }
 
 }  // namespace
