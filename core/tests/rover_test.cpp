@@ -499,6 +499,49 @@ TEST(Rover, ChargesBesideAGeneratorThroughTheFrameStep) {
   }
 }
 
+// Build, board, drive out to two deposits, drill them into the hold, drive back, get out and
+// unload: every rover event in the order it happens.
+TEST(Rover, BuildDriveDrillAndUnload) {
+  GameState s = with_parts();
+  Events log;
+  auto take = [&](Outcome<VehicleError> o) {
+    ASSERT_TRUE(o.ok()) << vehicle_error_text(*o.error);
+    append_events(log, std::move(o.events));
+  };
+  auto frame = [&](const FrameInput& in) { append_events(log, step(s, 0.05f, in)); };
+
+  take(build_vehicle(s));  // ahead at (0, -2.8), heading -z
+  take(toggle_vehicle(s));
+  for (int i = 0; i < 200 && s.vehicle->z > -8.0f; ++i) frame(FrameInput{.forward = 1.0f});
+  for (int i = 0; i < 30; ++i) frame(FrameInput{.jump = true});
+  ASSERT_EQ(s.vehicle->speed, 0.0f);
+  ASSERT_LT(s.vehicle->z, -8.0f);
+
+  // Held F drills the nearest deposit in reach until it is empty, then the next.
+  for (int i = 0; i < 200; ++i) frame(FrameInput{.interact = true});
+  Inventory hold;
+  hold[ResourceId::iron_ore] = 4;
+  hold[ResourceId::stone] = 4;
+  EXPECT_EQ(s.vehicle->cargo, hold);
+
+  for (int i = 0; i < 200 && s.vehicle->z < -1.5f; ++i) frame(FrameInput{.forward = -1.0f});
+  for (int i = 0; i < 30; ++i) frame(FrameInput{.jump = true});
+  take(toggle_vehicle(s));
+  frame(FrameInput{.interact = true});  // F beside the rover empties the hold
+  EXPECT_TRUE(inventory_is_empty(s.vehicle->cargo));
+  EXPECT_EQ(s.inventory[ResourceId::iron_ore], 4u);
+  EXPECT_EQ(s.inventory[ResourceId::stone], 4u);
+
+  Events expected = {ev::VehicleBuilt{"v1"}, ev::VehicleBoarded{"v1"}};
+  for (const char* node : {"iron-b", "stone-b"}) {
+    const ResourceId r = std::string_view(node) == "iron-b" ? ResourceId::iron_ore : ResourceId::stone;
+    for (u32 left = 4; left-- > 0;) expected.push_back(ev::VehicleMined{r, left == 0, 1, left, "v1", node});
+  }
+  expected.push_back(ev::VehicleLeft{"v1"});
+  expected.push_back(ev::CargoUnloaded{hold, "v1"});
+  EXPECT_EQ(log, expected);
+}
+
 TEST(Rover, FrameInputEntryPoint) {
   struct Input {
     float forward = 1.0f, strafe = 0.0f, turn = 0.0f;
