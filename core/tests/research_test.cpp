@@ -9,6 +9,7 @@
 #include "content/content.h"
 #include "engine/new_game.h"
 #include "research/research.h"
+#include "save/finish_load.h"
 
 namespace korvan {
 namespace {
@@ -308,6 +309,16 @@ TEST(Research, EffectsAgreeWithTheMachines) {
       EXPECT_EQ(assembler_yield(s, recipe), assembly_output_amount(s, recipe)) << mask;
     }
   }
+}
+
+// A loaded state gets 0 points for every technology its file leaves out.
+TEST(Research, LoadedStateGetsEveryTechnology) {
+  GameState s = fresh();
+  s.research.progress = {{T::telemetry, 12.5f}};
+  finish_loaded_state(s);
+  ASSERT_EQ(s.research.progress.size(), kTechCount);
+  EXPECT_EQ(s.research.progress.at(T::telemetry), 12.5f);
+  EXPECT_EQ(s.research.progress.at(T::thermal_processing), 0.0f);
 }
 
 }  // namespace

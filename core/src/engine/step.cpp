@@ -33,10 +33,8 @@ Events step(GameState& s, float dt, const FrameInput& input) {
   }
 
   Events events;
-  if (input.interact && s.interact_cooldown <= 0.0f) {
-    // The interaction sets its own cooldown when it acts.
-    append_events(events, perform_interaction(s, InteractMode::Normal));
-  }
+  // Held F acts whenever the cooldown has run out; the interaction sets its own cooldown.
+  if (input.interact && s.interact_cooldown <= 0.0f) events = perform_interaction(s, InteractMode::Normal);
   append_events(events, tick_machines(s, dt));
   append_events(events, tick_conveyors(s, dt));
   append_events(events, tick_research(s, dt));
