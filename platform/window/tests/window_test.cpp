@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "window/testing/xvfb.h"
+#include "window/window.h"
+
+using namespace korvan::window;
+
+TEST(Window, OpensWithTitleSizeAndLimitsAndClosesOnRequest) {
+    korvan::testing::Xvfb x;
+    ASSERT_TRUE(x.ok()) << x.error();
+    WindowConfig cfg;
+    cfg.title = "PROJECT KORVAN — Тувелин";
+    cfg.width = 640;
+    cfg.height = 400;
+    cfg.min_width = 320;
+    cfg.min_height = 200;
+    std::string err;
+    auto w = Window::create(cfg, &err);
+    ASSERT_TRUE(w) << err;
+    EXPECT_EQ(w->title(), cfg.title);
+    EXPECT_EQ(w->width(), 640);
+    EXPECT_EQ(w->height(), 400);
+    int mw = 0, mh = 0;
+    w->min_size(&mw, &mh);
+    EXPECT_EQ(mw, 320);
+    EXPECT_EQ(mh, 200);
+    EXPECT_NE(w->native_handle().window, 0u);
+    EXPECT_NE(w->native_handle().display, nullptr);
+
+    Input in;
+    EXPECT_TRUE(w->pump(in));
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_W;
+    SDL_PushEvent(&key);
+    EXPECT_TRUE(w->pump(in));
+    EXPECT_TRUE(in.just_pressed(SDL_SCANCODE_W));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(w->pump(in));
+    EXPECT_TRUE(w->close_requested());
+}
+
+TEST(Window, BadSizeIsRefusedWithAReason) {
+    WindowConfig cfg;
+    cfg.width = 0;
+    std::string err;
+    EXPECT_EQ(Window::create(cfg, &err), nullptr);
+    EXPECT_FALSE(err.empty());
+}
