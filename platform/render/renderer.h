@@ -81,6 +81,7 @@ public:
     filament::View& view() { return *view_; }
     filament::Camera& camera() { return *camera_; }
     filament::Renderer& filament_renderer() { return *renderer_; }
+    filament::SwapChain* swap_chain() { return swap_chain_; }
 
 private:
     Renderer() = default;

@@ -337,7 +337,10 @@ void Scene::prepare() {
         }
     }
     // Cascade splits are fractions of the camera range, so they follow the camera.
-    if (has_sun_) {
+    const bool range_changed = camera_.near != applied_near_ || camera_.far != applied_far_;
+    applied_near_ = camera_.near;
+    applied_far_ = camera_.far;
+    if (has_sun_ && range_changed) {
         auto pos = items_.find(sun_key_);
         if (pos != items_.end() && pos->second.built) {
             auto& lcm = engine_.getLightManager();

@@ -144,6 +144,7 @@ private:
     uint64_t fog_generation_ = 1;
     bool ambient_dirty_ = true;
     float3 applied_to_sun_{0, 0, 0};
+    float applied_near_ = 0, applied_far_ = 0;
     filament::IndirectLight* indirect_ = nullptr;
     filament::Texture* reflections_ = nullptr;
     uint32_t shadow_map_size_ = 2048;

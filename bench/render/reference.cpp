@@ -1,0 +1,318 @@
+// Reference scene (200 meshes, sun with 3 cascades, 3 point lights, 1440×900) drawn once
+// through the platform layer and once with Filament directly, on the same engine and
+// window, in alternating rounds so that both see the same machine load.
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <filament/Camera.h>
+#include <filament/ColorGrading.h>
+#include <filament/Engine.h>
+#include <filament/IndexBuffer.h>
+#include <filament/IndirectLight.h>
+#include <filament/LightManager.h>
+#include <filament/Material.h>
+#include <filament/MaterialInstance.h>
+#include <filament/RenderableManager.h>
+#include <filament/Renderer.h>
+#include <filament/Scene.h>
+#include <filament/TransformManager.h>
+#include <filament/VertexBuffer.h>
+#include <filament/View.h>
+#include <filament/Viewport.h>
+#include <geometry/SurfaceOrientation.h>
+#include <math/half.h>
+#include <utils/EntityManager.h>
+
+#include "harness.h"
+#include "render/color.h"
+#include "render/exposure.h"
+#include "render/material_blobs.h"
+#include "render/primitives.h"
+
+using namespace korvan::render;
+using filament::math::float3;
+using filament::math::float4;
+using filament::math::mat4f;
+
+namespace bench {
+
+namespace {
+
+constexpr int kObjects = 200;
+const float3 kEye{0, 12, 30};
+
+mat4f object_transform(int i, float t) {
+    float a = float(i) * 0.61f, d = 3.f + float(i % 20) * 1.4f;
+    float3 p{std::cos(a) * d, 0.8f + float(i % 3) * 0.5f, std::sin(a) * d - 5};
+    return mat4f::translation(p) * mat4f::rotation(t + float(i), float3{0, 1, 0});
+}
+
+float4 object_color(int i) { return srgb(0.3f + 0.1f * float(i % 5), 0.4f, 0.6f - 0.1f * float(i % 4)); }
+
+const float3 kLampPos[3] = {{-8, 1.5f, 0}, {6, 1.5f, -6}, {0, 1.5f, 8}};
+const float3 kSunDir{0.5214621f, -0.7420808f, -0.4211810f};
+
+// The same scene built with plain Filament calls.
+struct Direct {
+    filament::Engine& e;
+    filament::Scene* scene = nullptr;
+    filament::View* view = nullptr;
+    filament::Camera* camera = nullptr;
+    filament::ColorGrading* grading = nullptr;
+    utils::Entity cam_entity;
+    filament::Material* mat = nullptr;
+    std::vector<filament::MaterialInstance*> instances;
+    std::vector<filament::VertexBuffer*> vbs;
+    std::vector<filament::IndexBuffer*> ibs;
+    std::vector<utils::Entity> objects, lights;
+    utils::Entity ground;
+    filament::IndirectLight* ibl = nullptr;
+
+    struct Geo {
+        filament::VertexBuffer* vb;
+        filament::IndexBuffer* ib;
+        filament::Box box;
+        uint32_t count;
+    };
+
+    Geo upload(const MeshData& d) {
+        const size_t n = d.vertex_count();
+        using A = filament::VertexAttribute;
+        using T = filament::VertexBuffer::AttributeType;
+        auto* vb = filament::VertexBuffer::Builder()
+                       .vertexCount(uint32_t(n))
+                       .bufferCount(2)
+                       .attribute(A::POSITION, 0, T::FLOAT3)
+                       .attribute(A::TANGENTS, 1, T::SHORT4)
+                       .normalized(A::TANGENTS)
+                       .build(e);
+        auto* pos = new std::vector<float3>(d.positions);
+        vb->setBufferAt(e, 0, {pos->data(), pos->size() * sizeof(float3),
+                               [](void*, size_t, void* u) { delete static_cast<std::vector<float3>*>(u); }, pos});
+        auto* q = new std::vector<filament::math::short4>(n);
+        auto* so = filament::geometry::SurfaceOrientation::Builder().vertexCount(n).normals(d.normals.data()).build();
+        so->getQuats(q->data(), n);
+        delete so;
+        vb->setBufferAt(e, 1, {q->data(), q->size() * sizeof(filament::math::short4),
+                               [](void*, size_t, void* u) { delete static_cast<std::vector<filament::math::short4>*>(u); },
+                               q});
+        auto* ib = filament::IndexBuffer::Builder()
+                       .indexCount(uint32_t(d.indices.size()))
+                       .bufferType(filament::IndexBuffer::IndexType::UINT)
+                       .build(e);
+        auto* idx = new std::vector<uint32_t>(d.indices);
+        ib->setBuffer(e, {idx->data(), idx->size() * 4,
+                          [](void*, size_t, void* u) { delete static_cast<std::vector<uint32_t>*>(u); }, idx});
+        vbs.push_back(vb);
+        ibs.push_back(ib);
+        float3 lo = d.positions[0], hi = lo;
+        for (auto& p : d.positions) {
+            lo = min(lo, p);
+            hi = max(hi, p);
+        }
+        return {vb, ib, filament::Box().set(lo, hi), uint32_t(d.indices.size())};
+    }
+
+    filament::MaterialInstance* instance(float4 color, float roughness, float metallic) {
+        auto* mi = mat->createInstance();
+        mi->setParameter("baseColor", color);
+        mi->setParameter("emissive", float3{0});
+        mi->setParameter("roughness", roughness);
+        mi->setParameter("metallic", metallic);
+        mi->setParameter("reflectance", 0.5f);
+        mi->setParameter("fogOn", 0.f);
+        mi->setParameter("fogColor", float3{0});
+        mi->setParameter("fogSunColor", float3{0});
+        mi->setParameter("fogSunDir", float3{0, 1, 0});
+        mi->setParameter("fogShape", float3{0, 1, 1});
+        instances.push_back(mi);
+        return mi;
+    }
+
+    utils::Entity renderable(const Geo& g, filament::MaterialInstance* mi, const mat4f& m) {
+        utils::Entity ent = utils::EntityManager::get().create();
+        filament::RenderableManager::Builder(1)
+            .boundingBox(g.box)
+            .material(0, mi)
+            .geometry(0, filament::RenderableManager::PrimitiveType::TRIANGLES, g.vb, g.ib, 0, g.count)
+            .castShadows(true)
+            .receiveShadows(true)
+            .build(e, ent);
+        auto& tcm = e.getTransformManager();
+        tcm.create(ent);
+        tcm.setTransform(tcm.getInstance(ent), m);
+        scene->addEntity(ent);
+        return ent;
+    }
+
+    Direct(filament::Engine& engine, uint32_t w, uint32_t h, uint8_t msaa) : e(engine) {
+        scene = e.createScene();
+        view = e.createView();
+        cam_entity = utils::EntityManager::get().create();
+        camera = e.createCamera(cam_entity);
+        view->setScene(scene);
+        view->setCamera(camera);
+        view->setViewport({0, 0, w, h});
+        view->setShadowType(filament::View::ShadowType::PCF);
+        view->setAntiAliasing(filament::View::AntiAliasing::NONE);
+        view->setSampleCount(msaa);
+        grading = filament::ColorGrading::Builder().toneMapping(filament::ColorGrading::ToneMapping::ACES_LEGACY).build(e);
+        view->setColorGrading(grading);
+        camera->setProjection(52.0, double(w) / h, 0.1, 900.0, filament::Camera::Fov::VERTICAL);
+        camera->lookAt(kEye, float3{0, 1, -5});
+        camera->setExposure(1.0f, std::exp2(-kSceneEv100), 100.0f);
+        Blob b = material_blob(MaterialTemplate::Lit);
+        mat = filament::Material::Builder().package(b.data, b.size).build(e);
+
+        Geo sphere = upload(uv_sphere(1, 24, 16)), cube = upload(cuboid(0.5f, 0.5f, 0.5f)),
+            ground_geo = upload(plane(500, 500));
+        std::vector<filament::MaterialInstance*> mats;
+        for (int k = 0; k < 5; ++k) mats.push_back(instance(object_color(k), 0.5f, k == 4 ? 0.8f : 0.f));
+        ground = renderable(ground_geo, instance(srgb(0.4f, 0.42f, 0.38f), 0.9f, 0), mat4f{});
+        for (int i = 0; i < kObjects; ++i)
+            objects.push_back(renderable(i % 2 ? sphere : cube, mats[i % 5], object_transform(i, 0)));
+
+        filament::LightManager::ShadowOptions so;
+        so.mapSize = 2048;
+        so.shadowCascades = 3;
+        so.cascadeSplitPositions[0] = (26 - 0.1f) / 899.9f;
+        so.cascadeSplitPositions[1] = (55.857f - 0.1f) / 899.9f;
+        so.constantBias = 0.025f;
+        so.normalBias = 1.4f;
+        so.shadowFarHint = 120;
+        utils::Entity sun = utils::EntityManager::get().create();
+        filament::LightManager::Builder(filament::LightManager::Type::SUN)
+            .color(srgb_to_linear(float3{1.0f, 0.9f, 0.78f}))
+            .intensity(7200)
+            .direction(kSunDir)
+            .castShadows(true)
+            .shadowOptions(so)
+            .sunAngularRadius(1.9f)
+            .build(e, sun);
+        scene->addEntity(sun);
+        lights.push_back(sun);
+        for (const float3& p : kLampPos) {
+            utils::Entity l = utils::EntityManager::get().create();
+            filament::LightManager::Builder(filament::LightManager::Type::POINT)
+                .color({1, 0.6f, 0.3f})
+                .intensity(80000)
+                .falloff(8)
+                .position(p)
+                .build(e, l);
+            scene->addEntity(l);
+            lights.push_back(l);
+        }
+        const float3 sh[1] = {srgb_to_linear(float3{0.52f, 0.66f, 0.95f})};
+        ibl = filament::IndirectLight::Builder().irradiance(1, sh).intensity(300).build(e);
+        scene->setIndirectLight(ibl);
+    }
+
+    void step(float t) {
+        auto& tcm = e.getTransformManager();
+        for (int i = 0; i < kObjects; ++i) tcm.setTransform(tcm.getInstance(objects[size_t(i)]), object_transform(i, t));
+    }
+
+    ~Direct() {
+        for (auto ent : objects) e.destroy(ent);
+        for (auto ent : lights) e.destroy(ent);
+        e.destroy(ground);
+        for (auto* mi : instances) e.destroy(mi);
+        for (auto* vb : vbs) e.destroy(vb);
+        for (auto* ib : ibs) e.destroy(ib);
+        scene->setIndirectLight(nullptr);
+        e.destroy(ibl);
+        e.destroy(mat);
+        e.destroy(grading);
+        e.destroy(view);
+        e.destroy(scene);
+        e.destroyCameraComponent(cam_entity);
+        utils::EntityManager::get().destroy(cam_entity);
+        utils::EntityManager::get().destroy(objects.size(), objects.data());
+        utils::EntityManager::get().destroy(lights.size(), lights.data());
+        utils::EntityManager::get().destroy(ground);
+    }
+};
+
+void build_platform_scene(Renderer& r, std::vector<MaterialHandle>& mats) {
+    Scene& s = r.scene();
+    CameraDesc cam;
+    cam.transform = mat4f::lookAt(kEye, float3{0, 1, -5}, float3{0, 1, 0});
+    s.set_camera(cam);
+    LightDesc sun;
+    sun.type = LightType::Sun;
+    sun.intensity = 7200;
+    sun.color = srgb_to_linear(float3{1.0f, 0.9f, 0.78f});
+    sun.casts_shadows = true;
+    sun.transform = mat4f::lookAt(float3{0}, kSunDir, float3{0, 1, 0});
+    s.set_light(1, sun);
+    for (int k = 0; k < 3; ++k) {
+        LightDesc l;
+        l.type = LightType::Point;
+        l.color = {1, 0.6f, 0.3f};
+        l.intensity = 80000;
+        l.range = 8;
+        l.transform = mat4f::translation(kLampPos[k]);
+        s.set_light(2 + k, l);
+    }
+    s.set_ambient({srgb_to_linear(float3{0.52f, 0.66f, 0.95f}), 300});
+    auto sphere = r.create_mesh(uv_sphere(1, 24, 16)), cube = r.create_mesh(cuboid(0.5f, 0.5f, 0.5f)),
+         ground = r.create_mesh(plane(500, 500));
+    for (int k = 0; k < 5; ++k)
+        mats.push_back(r.create_material({.base_color = object_color(k), .metallic = k == 4 ? 0.8f : 0.f}));
+    s.set_renderable(10, {ground, r.create_material({.base_color = srgb(0.4f, 0.42f, 0.38f), .roughness = 0.9f}), {}});
+    for (int i = 0; i < kObjects; ++i)
+        s.set_renderable(100 + Key(i), {i % 2 ? sphere : cube, mats[size_t(i) % 5], object_transform(i, 0)});
+}
+
+}  // namespace
+
+void run_reference() {
+    std::printf("reference scene: %d meshes, 3 cascades, 3 point lights, 1440x900, MSAA 1\n", kObjects);
+    Target t = open_target(1440, 900, 1);
+    Renderer& r = *t.renderer;
+    std::vector<MaterialHandle> mats;
+    build_platform_scene(r, mats);
+    Direct direct(r.engine(), 1440, 900, 1);
+
+    float time = 0;
+    auto platform_step = [&] {
+        time += 0.016f;
+        for (int i = 0; i < kObjects; ++i) r.scene().set_transform(100 + Key(i), object_transform(i, time));
+    };
+    auto platform_frame = [&] { return r.render_frame(); };
+    auto direct_step = [&] {
+        time += 0.016f;
+        direct.step(time);
+    };
+    auto direct_frame = [&] {
+        auto& fr = r.filament_renderer();
+        if (!fr.beginFrame(r.swap_chain())) return false;
+        fr.render(direct.view);
+        fr.endFrame();
+        return true;
+    };
+    // Warm both paths up (shader compilation, driver caches), then alternate the order
+    // of the two in every round so that neither always runs first.
+    measure(platform_frame, platform_step, 8, 4);
+    measure(direct_frame, direct_step, 8, 4);
+    double sum_p = 0, sum_d = 0;
+    for (int round = 0; round < 4; ++round) {
+        Timing p, d;
+        if (round % 2 == 0) {
+            p = measure(platform_frame, platform_step, 2, 15);
+            d = measure(direct_frame, direct_step, 2, 15);
+        } else {
+            d = measure(direct_frame, direct_step, 2, 15);
+            p = measure(platform_frame, platform_step, 2, 15);
+        }
+        row("round " + std::to_string(round + 1) + ": platform layer", p);
+        row("round " + std::to_string(round + 1) + ": Filament directly", d);
+        sum_p += p.ms_per_frame;
+        sum_d += d.ms_per_frame;
+    }
+    std::printf("  platform / direct = %.3f (target <= 1.1)\n", sum_p / sum_d);
+    std::fflush(stdout);
+}
+
+}  // namespace bench
