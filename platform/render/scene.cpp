@@ -267,6 +267,12 @@ std::optional<Key> Scene::find(std::string_view name) const {
     return pos->second;
 }
 
+const std::string& Scene::name(Key key) const {
+    static const std::string kNone;
+    auto pos = items_.find(key);
+    return pos == items_.end() ? kNone : pos->second.name;
+}
+
 void Scene::set_fog(const FogDesc& f) {
     const FogDesc& o = fog_;
     if (o.enabled == f.enabled && o.color == f.color && o.sun_color == f.sun_color &&

@@ -95,6 +95,7 @@ public:
 
     void set_name(Key key, std::string name);
     std::optional<Key> find(std::string_view name) const;
+    const std::string& name(Key key) const;
 
     void set_camera(const CameraDesc& camera) { camera_ = camera; }
     const CameraDesc& camera() const { return camera_; }
