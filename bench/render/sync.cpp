@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "render/ecs_sync.h"
 #include "render/primitives.h"
 #include "render/renderer.h"
 
@@ -15,6 +16,15 @@ using filament::math::float3;
 using filament::math::mat4f;
 
 namespace bench {
+
+namespace {
+void move_all(korvan::ecs::Query<korvan::ecs::Transform> q, korvan::ecs::Res<korvan::ecs::Time> t) {
+    q.each([&](korvan::ecs::Transform& tr) {
+        tr.translation.y = std::sin(float(t->elapsed) + tr.translation.x);
+        tr.rotation = glm::angleAxis(float(t->elapsed), glm::vec3(0, 1, 0));
+    });
+}
+}  // namespace
 
 void run_sync() {
     constexpr int kEntities = 2000, kFrames = 200;
@@ -54,7 +64,34 @@ void run_sync() {
     };
     auto [full_med, full_p95] = run(true);
     auto [tr_med, tr_p95] = run(false);
+    // Through the ECS: entities with Transform, Visibility, Mesh3d and MeshMaterial3d,
+    // moved every frame by a system; only the sync system itself is timed.
+    std::vector<double> ecs_ms;
+    {
+        korvan::ecs::App app;
+        // The sync runs by hand after each update, so that it alone is timed and sees
+        // the frame's new transforms.
+        app.insert_resource(RenderContext{r.get()});
+        for (int i = 0; i < kEntities; ++i) r->scene().remove(Key(i));
+        for (int i = 0; i < kEntities; ++i)
+            app.world().spawn(korvan::ecs::Transform::from_xyz(float(i % 50), 0, float(i / 50)),
+                              korvan::ecs::Visibility::Inherited, Mesh3d{mesh}, MeshMaterial3d{mats[size_t(i) % 8]});
+        app.add_systems(korvan::ecs::Stage::Update, korvan::ecs::Label("Move"), korvan::ecs::system<move_all>());
+        SyncState state;
+        app.update(1.f / 60);
+        sync_scene(app.world(), state);
+        for (int f = 0; f < kFrames; ++f) {
+            app.update(1.f / 60);  // moves everything and propagates transforms
+            auto t0 = clock::now();
+            sync_scene(app.world(), state);
+            ecs_ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+            r->render_frame();
+        }
+        std::sort(ecs_ms.begin(), ecs_ms.end());
+    }
     std::printf("sync of %d moving entities, CPU per frame (target < 1 ms)\n", kEntities);
+    std::printf("  ECS sync system (queries + scene):  median %.3f ms, p95 %.3f ms\n", ecs_ms[ecs_ms.size() / 2],
+                ecs_ms[ecs_ms.size() * 95 / 100]);
     std::printf("  full renderable descriptors: median %.3f ms, p95 %.3f ms\n", full_med, full_p95);
     std::printf("  transforms only:             median %.3f ms, p95 %.3f ms\n", tr_med, tr_p95);
     std::fflush(stdout);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "harness.h"
 #include "render/color.h"
@@ -139,6 +141,13 @@ void run_terrain() {
                 s.set_renderable(100 + i, d);
             }
             Timing tm = measure(frame, nothing, 4, 16);
+            // KORVAN_BENCH_SHOT=dir keeps a picture of each configuration, to look at.
+            if (const char* dir = std::getenv("KORVAN_BENCH_SHOT")) {
+                std::string path = std::string(dir) + "/terrain_msaa" + std::to_string(msaa) + "_" +
+                                   std::to_string(int(m.casts)) + std::to_string(int(m.receives)) + ".png";
+                r.request_screenshot(path);
+                while (r.capture_pending()) r.render_frame();
+            }
             row("MSAA " + std::to_string(msaa) + ", " + m.name, tm);
         }
         for (size_t i = 0; i < chunks.size(); ++i) s.set_visible(100 + i, false);
