@@ -155,6 +155,7 @@ TEST_P(PixelTest, LitSceneWithShadowFogLightsAndTransparency) {
     }
     ASSERT_TRUE(got) << "no frame was rendered";
     ASSERT_EQ(shot.width, kW);
+    // The picture stays beside the test (its working directory is the build folder) to be looked at.
     const char* out = std::getenv("KORVAN_TEST_OUT");
     std::string path = std::string(out ? out : ".") + "/pixel_msaa" + std::to_string(msaa) + ".png";
     EXPECT_EQ(write_png(path, shot), "");
