@@ -118,7 +118,6 @@ void Renderer::apply_camera() {
 }
 
 bool Renderer::render_frame() {
-    stats_.tick();
     apply_camera();
     scene_->prepare();
     meshes_->collect();
@@ -147,6 +146,7 @@ bool Renderer::render_frame() {
     }
     renderer_->endFrame();
     ++rendered_;
+    stats_.tick();  // drawn frames only: the rate the player sees
     if (capturing) {
         engine_->flushAndWait();
         // Rows come back top-down on this backend already; alpha is forced opaque.
