@@ -92,6 +92,11 @@ struct Msaa {
     uint8_t samples = 4;
 };
 
+// Size of each shadow-map cascade of the sun, in texels (a power of two).
+struct DirectionalShadowMap {
+    uint32_t size = 2048;
+};
+
 // The renderer the sync system writes to (not owned).
 struct RenderContext {
     Renderer* renderer = nullptr;

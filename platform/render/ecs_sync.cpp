@@ -149,6 +149,8 @@ void sync_scene(World& world, SyncState& st) {
         st.clear = c->color;
         r.set_clear_color(c->color);
     }
+    if (const DirectionalShadowMap* m = world.resource<DirectionalShadowMap>())
+        scene.set_shadow_map_size(m->size);
     if (const Msaa* m = world.resource<Msaa>(); m && m->samples != st.msaa) {
         st.msaa = m->samples;
         r.set_msaa(m->samples);

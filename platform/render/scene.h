@@ -102,7 +102,13 @@ public:
     void set_fog(const FogDesc& fog);
     const FogDesc& fog() const { return fog_; }
     void set_ambient(const AmbientDesc& ambient);
-    void set_shadow_map_size(uint32_t size) { shadow_map_size_ = size; }
+    // Takes effect on the sun at the next frame.
+    void set_shadow_map_size(uint32_t size) {
+        if (size == shadow_map_size_ || size == 0) return;
+        shadow_map_size_ = size;
+        applied_far_ = -1;  // forces the shadow options to be rewritten
+    }
+    uint32_t shadow_map_size() const { return shadow_map_size_; }
     const AmbientDesc& ambient() const { return ambient_; }
 
     // Per frame, before rendering: geometry of replaced meshes, fog into materials, ambient.

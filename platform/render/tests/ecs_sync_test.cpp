@@ -141,8 +141,12 @@ TEST_F(EcsSync, SunCameraFogAndAmbient) {
     EXPECT_NE(r->scene().indirect_light(), nullptr);
 
     w().remove<DistanceFog>(cam);
+    w().insert_resource(DirectionalShadowMap{1024});
+    w().insert_resource(Msaa{1});
     frame();
     EXPECT_FALSE(r->scene().fog().enabled);
+    EXPECT_EQ(lcm.getShadowOptions(li).mapSize, 1024u);
+    EXPECT_EQ(r->msaa(), 1);
 }
 
 TEST(CascadeShadowConfig, GeometricBounds) {
