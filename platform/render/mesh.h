@@ -60,6 +60,8 @@ public:
     void collect();
     size_t size() const { return meshes_.size(); }
     size_t identity_capacity() const;
+    // Raised by every create and replace: nothing to re-check while it stays the same.
+    uint64_t generation() const { return next_version_; }
 
 private:
     struct Retired {

@@ -119,7 +119,7 @@ void Renderer::apply_camera() {
 
 bool Renderer::render_frame() {
     apply_camera();
-    scene_->prepare();
+    scene_->prepare(meshes_->generation());
     meshes_->collect();
     materials_->release_unused();
     if (!renderer_->beginFrame(swap_chain_)) {

@@ -331,10 +331,13 @@ void Scene::rebuild_ambient() {
     ambient_dirty_ = false;
 }
 
-void Scene::prepare() {
+void Scene::prepare(uint64_t mesh_generation) {
     // Renderables whose mesh was replaced since the last frame get the new buffers now,
     // before the library frees the old ones.
+    const bool meshes_changed = mesh_generation != mesh_generation_ || mesh_generation == ~uint64_t(0);
+    mesh_generation_ = mesh_generation;
     for (auto& [key, it] : items_) {
+        if (!meshes_changed) break;
         if (it.is_light) continue;
         if (it.r.mesh && it.r.mesh->version() != it.mesh_version) {
             RenderableDesc d = it.r;

@@ -112,7 +112,7 @@ public:
     const AmbientDesc& ambient() const { return ambient_; }
 
     // Per frame, before rendering: geometry of replaced meshes, fog into materials, ambient.
-    void prepare();
+    void prepare(uint64_t mesh_generation = ~uint64_t(0));
 
     // Test views of what Filament holds.
     utils::Entity entity(Key key) const;
@@ -152,6 +152,7 @@ private:
     bool ambient_dirty_ = true;
     float3 applied_to_sun_{0, 0, 0};
     float applied_near_ = 0, applied_far_ = 0;
+    uint64_t mesh_generation_ = 0;
     filament::IndirectLight* indirect_ = nullptr;
     filament::Texture* reflections_ = nullptr;
     uint32_t shadow_map_size_ = 2048;
