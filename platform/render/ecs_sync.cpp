@@ -9,10 +9,11 @@ using namespace korvan::ecs;
 
 namespace {
 
+// Both are column-major.
 mat4f to_mat4f(const glm::mat4& m) {
     mat4f out;
-    static_assert(sizeof(out) == sizeof(m));
-    std::memcpy(&out, &m, sizeof(out));
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) out[c][r] = m[c][r];
     return out;
 }
 

@@ -20,9 +20,10 @@ using filament::TransformManager;
 
 namespace {
 
-// Share of the ambient colour that every surface also sees as a mirror reflection, so
-// that metals, which have no diffuse colour, still show their shape away from the sun.
-constexpr float kAmbientReflection = 0.5f;
+// The ambient term is a uniform sky of the ambient colour: surfaces see it in reflection
+// as well (the same radiance as the diffuse term), so that metals, which have no diffuse
+// colour, are not black away from the sun.
+constexpr float kAmbientReflection = 1.0f;
 
 float3 translation_of(const mat4f& m) { return m[3].xyz; }
 
