@@ -1,7 +1,10 @@
 // Reference scene (200 meshes, sun with 3 cascades, 3 point lights, 1440×900) drawn once
 // through the platform layer and once with Filament directly, on the same engine and
 // window, in alternating rounds so that both see the same machine load.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include <filament/RenderableManager.h>
 #include <filament/Renderer.h>
 #include <filament/Scene.h>
+#include <filament/Texture.h>
 #include <filament/TransformManager.h>
 #include <filament/VertexBuffer.h>
 #include <filament/View.h>
@@ -68,6 +72,8 @@ struct Direct {
     std::vector<utils::Entity> objects, lights;
     utils::Entity ground;
     filament::IndirectLight* ibl = nullptr;
+    filament::Texture* reflections = nullptr;
+    std::vector<MeshHandle> keep;
 
     struct Geo {
         filament::VertexBuffer* vb;
@@ -146,7 +152,9 @@ struct Direct {
         return ent;
     }
 
-    Direct(filament::Engine& engine, uint32_t w, uint32_t h, uint8_t msaa) : e(engine) {
+    // shared: geometry from the platform's mesh library (its vertex layout), so that only
+    // the way the scene is driven differs; otherwise buffers of its own, without colours.
+    Direct(filament::Engine& engine, uint32_t w, uint32_t h, uint8_t msaa, Renderer* shared) : e(engine) {
         scene = e.createScene();
         view = e.createView();
         cam_entity = utils::EntityManager::get().create();
@@ -165,8 +173,13 @@ struct Direct {
         Blob b = material_blob(MaterialTemplate::Lit);
         mat = filament::Material::Builder().package(b.data, b.size).build(e);
 
-        Geo sphere = upload(uv_sphere(1, 24, 16)), cube = upload(cuboid(0.5f, 0.5f, 0.5f)),
-            ground_geo = upload(plane(500, 500));
+        auto geo = [&](const MeshData& d) {
+            if (!shared) return upload(d);
+            MeshHandle m = shared->create_mesh(d);
+            keep.push_back(m);
+            return Geo{m->vertex_buffer(), m->index_buffer(), m->bounds(), uint32_t(m->index_count())};
+        };
+        Geo sphere = geo(uv_sphere(1, 24, 16)), cube = geo(cuboid(0.5f, 0.5f, 0.5f)), ground_geo = geo(plane(500, 500));
         std::vector<filament::MaterialInstance*> mats;
         for (int k = 0; k < 5; ++k) mats.push_back(instance(object_color(k), 0.5f, k == 4 ? 0.8f : 0.f));
         ground = renderable(ground_geo, instance(srgb(0.4f, 0.42f, 0.38f), 0.9f, 0), mat4f{});
@@ -203,8 +216,25 @@ struct Direct {
             scene->addEntity(l);
             lights.push_back(l);
         }
+        // The same ambient as the platform's: band-0 irradiance and a 1×1 reflection cube.
         const float3 sh[1] = {srgb_to_linear(float3{0.52f, 0.66f, 0.95f})};
-        ibl = filament::IndirectLight::Builder().irradiance(1, sh).intensity(300).build(e);
+        reflections = filament::Texture::Builder()
+                   .width(1)
+                   .height(1)
+                   .levels(1)
+                   .sampler(filament::Texture::Sampler::SAMPLER_CUBEMAP)
+                   .format(filament::Texture::InternalFormat::RGB16F)
+                   .build(e);
+        auto* texels = new float[18];
+        for (int i = 0; i < 18; ++i) texels[i] = sh[0][i % 3];
+        filament::Texture::FaceOffsets offsets;
+        for (int f = 0; f < 6; ++f) offsets[f] = f * 3 * sizeof(float);
+        reflections->setImage(e, 0,
+                       filament::Texture::PixelBufferDescriptor(texels, 18 * sizeof(float), filament::Texture::Format::RGB,
+                                                                filament::Texture::Type::FLOAT,
+                                                                [](void* p, size_t, void*) { delete[] static_cast<float*>(p); }),
+                       offsets);
+        ibl = filament::IndirectLight::Builder().irradiance(1, sh).reflections(reflections).intensity(300).build(e);
         scene->setIndirectLight(ibl);
     }
 
@@ -222,6 +252,7 @@ struct Direct {
         for (auto* ib : ibs) e.destroy(ib);
         scene->setIndirectLight(nullptr);
         e.destroy(ibl);
+        e.destroy(reflections);
         e.destroy(mat);
         e.destroy(grading);
         e.destroy(view);
@@ -267,13 +298,13 @@ void build_platform_scene(Renderer& r, std::vector<MaterialHandle>& mats) {
 
 }  // namespace
 
-void run_reference() {
-    std::printf("reference scene: %d meshes, 3 cascades, 3 point lights, 1440x900, MSAA 1\n", kObjects);
+namespace {
+void compare(bool shared_buffers) {
     Target t = open_target(1440, 900, 1);
     Renderer& r = *t.renderer;
     std::vector<MaterialHandle> mats;
     build_platform_scene(r, mats);
-    Direct direct(r.engine(), 1440, 900, 1);
+    Direct direct(r.engine(), 1440, 900, 1, shared_buffers ? &r : nullptr);
 
     float time = 0;
     auto platform_step = [&] {
@@ -292,27 +323,51 @@ void run_reference() {
         fr.endFrame();
         return true;
     };
-    // Warm both paths up (shader compilation, driver caches), then alternate the order
-    // of the two in every round so that neither always runs first.
-    measure(platform_frame, platform_step, 8, 4);
-    measure(direct_frame, direct_step, 8, 4);
-    double sum_p = 0, sum_d = 0;
-    for (int round = 0; round < 4; ++round) {
-        Timing p, d;
-        if (round % 2 == 0) {
-            p = measure(platform_frame, platform_step, 2, 15);
-            d = measure(direct_frame, direct_step, 2, 15);
-        } else {
-            d = measure(direct_frame, direct_step, 2, 15);
-            p = measure(platform_frame, platform_step, 2, 15);
+    // Each frame is drawn and waited for (flushAndWait), so a frame's time is its own and
+    // not a share of a pipelined stream; the two paths alternate in short blocks, and the
+    // medians over all frames are compared.
+    using clock = std::chrono::steady_clock;
+    auto timed = [&](const std::function<bool()>& frame, const std::function<void()>& step, std::vector<double>& out,
+                     int n) {
+        for (int k = 0; k < n;) {
+            step();
+            auto t0 = clock::now();
+            if (!frame()) continue;
+            r.engine().flushAndWait();
+            out.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+            ++k;
         }
-        row("round " + std::to_string(round + 1) + ": platform layer", p);
-        row("round " + std::to_string(round + 1) + ": Filament directly", d);
-        sum_p += p.ms_per_frame;
-        sum_d += d.ms_per_frame;
+    };
+    std::vector<double> warm, pm, dm;
+    timed(platform_frame, platform_step, warm, 20);
+    timed(direct_frame, direct_step, warm, 20);
+    for (int round = 0; round < 10; ++round) {
+        if (round % 2 == 0) {
+            timed(platform_frame, platform_step, pm, 6);
+            timed(direct_frame, direct_step, dm, 6);
+        } else {
+            timed(direct_frame, direct_step, dm, 6);
+            timed(platform_frame, platform_step, pm, 6);
+        }
     }
-    std::printf("  platform / direct = %.3f (target <= 1.1)\n", sum_p / sum_d);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double mp = median(pm), md = median(dm);
+    std::printf("  %s\n", shared_buffers ? "direct path drawing the platform's vertex buffers:"
+                                         : "direct path with its own buffers (no colour attribute):");
+    std::printf("    platform layer:     median %6.1f ms/frame over %zu frames\n", mp, pm.size());
+    std::printf("    Filament directly:  median %6.1f ms/frame over %zu frames\n", md, dm.size());
+    std::printf("    platform / direct = %.3f (target <= 1.1)\n", mp / md);
     std::fflush(stdout);
+}
+}  // namespace
+
+void run_reference() {
+    std::printf("reference scene: %d meshes, 3 cascades, 3 point lights, 1440x900, MSAA 1\n", kObjects);
+    compare(false);
+    compare(true);
 }
 
 }  // namespace bench

@@ -97,15 +97,14 @@ bool MeshLibrary::upload(Mesh& m, const MeshData& d, std::string* error) {
     }
     m.bounds_ = filament::Box().set(lo, hi);
 
-    const bool has_uv = !d.uvs.empty();
+    // UVs stay on the CPU side: no material samples a texture, so the GPU never reads them.
     auto vb = VertexBuffer::Builder()
                   .vertexCount(uint32_t(n))
-                  .bufferCount(has_uv ? 4 : 3)
+                  .bufferCount(3)
                   .attribute(Attr::POSITION, 0, AType::FLOAT3)
                   .attribute(Attr::TANGENTS, 1, AType::SHORT4)
                   .normalized(Attr::TANGENTS)
                   .attribute(Attr::COLOR, 2, AType::HALF4);
-    if (has_uv) vb.attribute(Attr::UV0, 3, AType::FLOAT2);
     m.vb_ = vb.build(engine_);
 
     m.vb_->setBufferAt(engine_, 0, copy_of(d.positions.data(), n));
@@ -121,7 +120,6 @@ bool MeshLibrary::upload(Mesh& m, const MeshData& d, std::string* error) {
     if (!d.colors.empty())
         for (size_t i = 0; i < n; ++i) colors[i] = filament::math::half4(d.colors[i]);
     m.vb_->setBufferAt(engine_, 2, take(std::move(colors)));
-    if (has_uv) m.vb_->setBufferAt(engine_, 3, copy_of(d.uvs.data(), n));
 
     if (d.indices.empty()) {
         m.shared_ib_ = identity(n);
