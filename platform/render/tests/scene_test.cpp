@@ -292,3 +292,19 @@ TEST(RendererLifetime, HandlesOutliveTheRendererSafely) {
     EXPECT_TRUE(mesh->empty());
     mat->set_base_color({1, 0, 0, 1});  // inert, no crash
 }
+
+TEST_F(SceneTest, AKeyCanTurnFromRenderableIntoLightAndBack) {
+    Scene& s = r->scene();
+    s.set_renderable(4, item());
+    LightDesc lamp;
+    lamp.intensity = 500;
+    s.set_light(4, lamp);
+    EXPECT_EQ(s.filament_renderables_in_scene(), 0u);
+    EXPECT_EQ(s.filament_lights_in_scene(), 1u);
+    s.set_renderable(4, item(mat4f::translation(filament::math::float3{0, 1, 0})));
+    EXPECT_EQ(s.filament_renderables_in_scene(), 1u);
+    EXPECT_EQ(s.filament_lights_in_scene(), 0u);
+    auto& tcm = r->engine().getTransformManager();
+    EXPECT_FLOAT_EQ(tcm.getWorldTransform(tcm.getInstance(s.entity(4)))[3].y, 1);
+    EXPECT_TRUE(r->render_frame());
+}

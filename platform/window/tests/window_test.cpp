@@ -39,6 +39,31 @@ TEST(Window, OpensWithTitleSizeAndLimitsAndClosesOnRequest) {
     EXPECT_TRUE(w->pump(in));
     EXPECT_TRUE(in.just_pressed(SDL_SCANCODE_W));
 
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&down);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&wheel);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 30;
+    move.motion.y = 40;
+    move.motion.xrel = 5;
+    move.motion.yrel = -3;
+    SDL_PushEvent(&move);
+    EXPECT_TRUE(w->pump(in));
+    EXPECT_TRUE(in.pressed(SDL_SCANCODE_W));  // still held from the earlier frame
+    EXPECT_FALSE(in.just_pressed(SDL_SCANCODE_W));
+    EXPECT_TRUE(in.just_pressed(MouseButton::Right));
+    EXPECT_FLOAT_EQ(in.wheel_y(), -2);
+    EXPECT_FLOAT_EQ(in.motion_x(), 5);
+    EXPECT_FLOAT_EQ(in.motion_y(), -3);
+    EXPECT_FLOAT_EQ(in.mouse_x(), 30);
+
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
