@@ -299,7 +299,7 @@ void build_platform_scene(Renderer& r, std::vector<MaterialHandle>& mats) {
 }  // namespace
 
 namespace {
-void compare(bool shared_buffers) {
+void compare(bool shared_buffers, bool report = true) {
     Target t = open_target(1440, 900, 1);
     Renderer& r = *t.renderer;
     std::vector<MaterialHandle> mats;
@@ -355,6 +355,10 @@ void compare(bool shared_buffers) {
         return v[v.size() / 2];
     };
     const double mp = median(pm), md = median(dm);
+    if (!report) {
+        std::printf("  (warm-up comparison, discarded: %.3f)\n", mp / md);
+        return;
+    }
     std::printf("  %s\n", shared_buffers ? "direct path drawing the platform's vertex buffers:"
                                          : "direct path with its own buffers (no colour attribute):");
     std::printf("    platform layer:     median %6.1f ms/frame over %zu frames\n", mp, pm.size());
@@ -366,6 +370,10 @@ void compare(bool shared_buffers) {
 
 void run_reference() {
     std::printf("reference scene: %d meshes, 3 cascades, 3 point lights, 1440x900, MSAA 1\n", kObjects);
+    // The first comparison in a process comes out up to 20% worse for the platform path
+    // (two identical comparisons in a row gave 1.20, then 1.02; the direct path against
+    // itself gave 0.98 to 1.00), so one is run first, printed, and left out of the result.
+    compare(false, false);
     compare(false);
     compare(true);
 }
