@@ -1,8 +1,7 @@
 #include "game_window.h"
 
-#include "render/color.h"
+#include "render/ecs_components.h"
 #include "render/ecs_sync.h"
-#include "render_settings.h"
 
 namespace korvan::app {
 
@@ -29,7 +28,7 @@ GameWindow open_game_window(ecs::App& app, std::string* error) {
   rc.height = static_cast<uint32_t>(g.window->height());
   if (const auto* m = w.resource<render::Msaa>()) rc.msaa = m->samples;
   if (const auto* c = w.resource<render::ClearColor>()) rc.clear_color = c->color;
-  if (const auto* s = w.resource<DirectionalShadowMap>()) rc.shadow_map_size = s->size;
+  if (const auto* s = w.resource<render::DirectionalShadowMap>()) rc.shadow_map_size = s->size;
   g.renderer = render::Renderer::create(rc, error);
   if (!g.renderer) {
     g.window.reset();

@@ -3,7 +3,8 @@
 #include "bot_state.h"
 #include "env.h"
 #include "frame_advance.h"
-#include "render_settings.h"
+#include "render/color.h"
+#include "render/ecs_components.h"
 #include "resources.h"
 #include "scene_resources.h"
 #include "visual_resources.h"
@@ -31,9 +32,9 @@ bool watchdog_switch() {
 }
 
 void insert_resources(ecs::App& app, const Mode& mode) {
-  app.insert_resource(kClearColor)
-      .insert_resource(kMsaa)
-      .insert_resource(kShadowMap)
+  app.insert_resource(render::ClearColor{render::srgb(0.008f, 0.016f, 0.036f, 1.0f)})
+      .insert_resource(render::Msaa{4})
+      .insert_resource(render::DirectionalShadowMap{2048})
       .insert_resource(mode)
       .insert_resource(Selection{})
       .insert_resource(Intent{})

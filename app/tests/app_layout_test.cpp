@@ -6,7 +6,8 @@
 #include <set>
 
 #include "bot_state.h"
-#include "render_settings.h"
+#include "render/color.h"
+#include "render/ecs_components.h"
 #include "scene_resources.h"
 #include "schedules.h"
 #include "visual_resources.h"
@@ -158,14 +159,15 @@ TEST(AppLayout, ResourcesStartWithTheirFirstValues) {
   build_app(app, mode, quiet_sources());
   ecs::World& w = app.world();
 
-  const ClearColor* clear = w.resource<ClearColor>();
+  const render::ClearColor* clear = w.resource<render::ClearColor>();
   ASSERT_TRUE(clear);
-  EXPECT_EQ(clear->r, 0.008f);
-  EXPECT_EQ(clear->g, 0.016f);
-  EXPECT_EQ(clear->b, 0.036f);
-  EXPECT_EQ(clear->a, 1.0f);
-  EXPECT_EQ(w.resource<Msaa>()->samples, 4);
-  EXPECT_EQ(w.resource<DirectionalShadowMap>()->size, 2048u);
+  // sRGB (0.008, 0.016, 0.036) held linear: all three lie on the curve's straight part (÷ 12.92).
+  EXPECT_NEAR(clear->color.r, 0.008 / 12.92, 1e-8);
+  EXPECT_NEAR(clear->color.g, 0.016 / 12.92, 1e-8);
+  EXPECT_NEAR(clear->color.b, 0.036 / 12.92, 1e-8);
+  EXPECT_EQ(clear->color.a, 1.0f);
+  EXPECT_EQ(w.resource<render::Msaa>()->samples, 4);
+  EXPECT_EQ(w.resource<render::DirectionalShadowMap>()->size, 2048u);
   EXPECT_EQ(w.resource<Mode>()->save_path, "/s/savegame.json");
   EXPECT_EQ(w.resource<Mode>()->scenario, BotScenario::Research);
 
