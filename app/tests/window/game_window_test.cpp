@@ -19,17 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-fs::path out_dir() {
-  const char* dir = std::getenv("KORVAN_TEST_OUT");
-  return dir ? fs::path(dir) : fs::temp_directory_path();
-}
 
 TEST(GameWindow, OpensAndDrawsTheGame) {
   korvan::testing::Xvfb x;
   ASSERT_TRUE(x.ok()) << x.error();
   const auto started = Clock::now();
 
-  const fs::path dir = out_dir() / ("game-window-" + std::to_string(::getpid()));
+  const fs::path dir = fs::temp_directory_path() / ("korvan-game-window-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   Mode mode;
   mode.save_path = dir / "savegame.json";
@@ -87,7 +83,7 @@ TEST(GameWindow, OpensAndDrawsTheGame) {
   const uint8_t* centre = captured.at(720, 450);
   EXPECT_TRUE(centre[2] >= centre[1] && centre[1] >= centre[0] && centre[2] < 16)
       << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
-  for (const auto [px, py] : {std::pair{0u, 0u}, {1439u, 0u}, {0u, 899u}, {1439u, 899u}}) {
+  for (const auto& [px, py] : {std::pair{0u, 0u}, {1439u, 0u}, {0u, 899u}, {1439u, 899u}}) {
     const uint8_t* p = captured.at(px, py);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], centre[c], 1) << px << "," << py;
   }
