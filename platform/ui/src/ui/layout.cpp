@@ -113,6 +113,17 @@ class Pass {
     return *n.shape;
   }
 
+  static void record(Node& n, Rect r, const Box& pad, const Box& bor) {
+    n.hidden = false;
+    n.rect = r;
+    n.content = {r.x + bor.l + pad.l, r.y + bor.t + pad.t, std::max(0.0f, r.w - pad.h() - bor.h()),
+                 std::max(0.0f, r.h - pad.v() - bor.v())};
+    n.border_px[0] = bor.l;
+    n.border_px[1] = bor.r;
+    n.border_px[2] = bor.t;
+    n.border_px[3] = bor.b;
+  }
+
   Size compute(NodeId id, Opt kw, Opt kh, Opt cb, bool perform, float x, float y) {
     Node& n = t_.mutable_node(id);
     const Style& s = n.style;
@@ -124,8 +135,7 @@ class Pass {
       const float w = kw ? *kw : sh.max_content().w + pbw;
       const float h = kh ? *kh : sh.measure(std::max(0.0f, w - pbw)).h + pbh;
       if (perform) {
-        n.hidden = false;
-        n.rect = {x, y, w, h};
+        record(n, {x, y, w, h}, pad, bor);
         n.lines = sh.lines(std::max(0.0f, w - pbw));
       }
       return {w, h};
@@ -176,8 +186,7 @@ class Pass {
     const float h = kh ? *kh : (row ? line_cross : main_total) + pbh;
     if (!perform) return {w, h};
 
-    n.hidden = false;
-    n.rect = {x, y, w, h};
+    record(n, {x, y, w, h}, pad, bor);
     const float cx = x + bor.l + pad.l, cy = y + bor.t + pad.t;
     const float in_w = std::max(0.0f, w - pbw), in_h = std::max(0.0f, h - pbh);
     const float in_main = row ? in_w : in_h, in_cross = row ? in_h : in_w;
