@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <optional>
 
@@ -78,7 +79,7 @@ class Pass {
     Node& n = t_.mutable_node(id);
     n.hidden = true;
     n.rect = {};
-    for (NodeId c : std::vector<NodeId>(n.children)) hide(c);
+    for (size_t i = 0; i < n.children.size(); ++i) hide(n.children[i]);
   }
 
   // An absolutely placed node (or a root) inside the padding box pb; (cx, cy) is where a node
@@ -136,7 +137,11 @@ class Pass {
       const float h = kh ? *kh : sh.measure(std::max(0.0f, w - pbw)).h + pbh;
       if (perform) {
         record(n, {x, y, w, h}, pad, bor);
-        n.lines = sh.lines(std::max(0.0f, w - pbw));
+        const float width = std::max(0.0f, w - pbw);
+        if (n.lines_width != width) {
+          n.lines = sh.lines(width);
+          n.lines_width = width;
+        }
       }
       return {w, h};
     }
@@ -147,7 +152,10 @@ class Pass {
     const Opt inner_main = row ? cw : ch, inner_cross = row ? ch : cw;
     const float gap = (row ? s.column_gap : s.row_gap).resolve(inner_main).value_or(0);
 
-    std::vector<Item> items;
+    if (depth_ >= pool_.size()) pool_.resize(depth_ + 1);
+    std::vector<Item>& items = pool_[depth_];
+    items.clear();
+    const Depth nested(depth_);
     for (NodeId c : n.children) {
       const Node& cn = t_.node(c);
       if (cn.style.display == Display::None || cn.style.position == Position::Absolute) continue;
@@ -211,7 +219,7 @@ class Pass {
       pos += it.target + it.m_me + gap + between;
     }
     const Rect padding_box{x + bor.l, y + bor.t, w - bor.h(), h - bor.v()};
-    for (NodeId c : std::vector<NodeId>(t_.node(id).children)) {
+    for (NodeId c : t_.node(id).children) {
       const Style& cs = t_.node(c).style;
       if (cs.display == Display::None)
         hide(c);
@@ -326,8 +334,17 @@ class Pass {
     }
   }
 
+  // Item lists are reused per nesting depth instead of allocated per node.
+  struct Depth {
+    size_t& d;
+    explicit Depth(size_t& depth) : d(depth) { ++d; }
+    ~Depth() { --d; }
+  };
+
   UiTree& t_;
   uint64_t pass_;
+  size_t depth_ = 0;
+  std::deque<std::vector<Item>> pool_;  // a deque: growing it keeps outer lists in place
 };
 
 }  // namespace

@@ -147,6 +147,7 @@ bool UiTree::set_sections(NodeId id, std::vector<TextSection> sections) {
   n.text.sections = std::move(sections);
   if (!same_shape) {
     n.shape.reset();
+    n.lines_width = -1;
     mark_layout();
   }
   return true;

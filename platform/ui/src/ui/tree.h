@@ -50,6 +50,7 @@ struct Node {
   bool hidden = false;
   std::shared_ptr<const TextShape> shape;  // for text nodes, made lazily by the layout pass
   TextLines lines;                         // broken to the node's content width
+  float lines_width = -1;                  // the width `lines` was broken for; -1 = stale
 
   // Layout scratch, valid within one pass.
   struct CacheEntry {
