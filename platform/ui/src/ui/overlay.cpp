@@ -24,7 +24,16 @@ void UiOverlay::frame(UiTree& tree, int width, int height, float dt) {
   ImGui::SetCurrentContext(painter_->context());
   helper_->setDisplaySize(width, height);
   helper_->render(dt, [&](filament::Engine*, filament::View*) {
-    painter_->emit(tree, ImGui::GetBackgroundDrawList());
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    if (!warmed_) {
+      // filagui's material instance draws untextured (black) in the frame it is created: spend
+      // that frame on one fully transparent quad, so the first visible frame is already right.
+      list->PrimReserve(6, 4);
+      list->PrimRect({0, 0}, {1, 1}, IM_COL32(0, 0, 0, 0));
+      warmed_ = true;
+      return;
+    }
+    painter_->emit(tree, list);
   });
 }
 

@@ -29,12 +29,14 @@ class UiOverlay {
   UiPainter& painter() { return *painter_; }
 
   // For a frame that will be rendered: lays the tree out for the view size and records its draw
-  // lists. The caller then renders the 3D view and then the UI view.
+  // lists. The caller then renders the 3D view and then the UI view. The very first frame shows
+  // no UI (see the .cpp).
   void frame(UiTree& tree, int width, int height, float dt);
 
  private:
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<filagui::ImGuiHelper> helper_;
+  bool warmed_ = false;
 };
 
 }  // namespace korvan::ui
