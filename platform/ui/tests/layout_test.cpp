@@ -262,6 +262,26 @@ std::vector<Case> cases() {
                  NodeId a = t.spawn(r, sized(-1, 18));
                  return {{r, {0, 0, 208, 68}}, {a, {11, 7, 186, 18}}};
                }});
+  c.push_back({"GrowFromPixelBasis", [](UiTree& t) -> std::vector<Expect> {
+                 NodeId r = t.spawn({}, root_box(300, 10));
+                 auto item = [](float basis) {
+                   return sized(-1, 10, [=](Style& s) {
+                     s.basis = px(basis);
+                     s.grow = 1;
+                   });
+                 };
+                 NodeId a = t.spawn(r, item(100)), b = t.spawn(r, item(50));
+                 return {{a, {0, 0, 175, 10}}, {b, {175, 0, 125, 10}}};
+               }});
+  c.push_back({"PercentPaddingOfParentWidth", [](UiTree& t) -> std::vector<Expect> {
+                 NodeId r = t.spawn({}, root_box(200, 100));
+                 NodeId a = t.spawn(r, style([](Style& s) {
+                                      s.width = pct(100);
+                                      s.padding.left = pct(10);
+                                    }));
+                 NodeId b = t.spawn(a, sized(-1, 10, [](Style& s) { s.width = pct(100); }));
+                 return {{a, {0, 0, 200, 100}}, {b, {20, 0, 180, 10}}};
+               }});
   return c;
 }
 

@@ -92,3 +92,26 @@ TEST(Painter, BoxesBordersAndTextEmitGeometry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Painter, AFullListOverflowsIntoTheSecond) {
+  Fixture f;
+  UiPainter painter(f.fonts);
+  Look look{rgba(0.2f, 0.3f, 0.4f, 0.9f)};
+  look.radius = Corners::all(11);
+  for (int i = 0; i < 2500; ++i) f.tree.spawn({}, box(float(i % 40) * 20, float(i / 40) * 20, 18, 18), look);
+  f.tree.update_layout(800, 800);
+  ImGui::SetCurrentContext(painter.context());
+  ImGui::GetIO().DisplaySize = {800, 800};
+  ImGui::NewFrame();
+  ImDrawList* first = ImGui::GetBackgroundDrawList();
+  ImDrawList* second = ImGui::GetForegroundDrawList();
+  painter.emit(f.tree, first, second);
+  EXPECT_GT(second->VtxBuffer.Size, 0);
+  EXPECT_LT(first->VtxBuffer.Size, 65536);
+  EXPECT_LT(second->VtxBuffer.Size, 65536);
+  ImGui::EndFrame();
+}
+
+}  // namespace

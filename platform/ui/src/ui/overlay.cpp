@@ -33,7 +33,7 @@ void UiOverlay::frame(UiTree& tree, int width, int height, float dt) {
       warmed_ = true;
       return;
     }
-    painter_->emit(tree, list);
+    painter_->emit(tree, list, ImGui::GetForegroundDrawList());
   });
 }
 

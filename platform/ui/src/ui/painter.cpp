@@ -180,8 +180,14 @@ ImFont* UiPainter::font_for(FontId font, float size) const {
   return it->second.back().second;
 }
 
-void UiPainter::emit(UiTree& tree, ImDrawList* dl) const {
+void UiPainter::emit(UiTree& tree, ImDrawList* dl, ImDrawList* overflow) const {
+  // Room left for the largest single node (a long text line or a rounded, bordered box).
+  constexpr unsigned kSwitchAt = 60000;
   for (NodeId id : tree.paint_order()) {
+    if (overflow && dl->_VtxCurrentIdx > kSwitchAt) {
+      dl = overflow;
+      overflow = nullptr;
+    }
     const Node& n = tree.node(id);
     draw_box(dl, n);
     if (n.kind != NodeKind::Text) continue;

@@ -31,8 +31,10 @@ class UiPainter {
   // The renderer that draws the lists takes the context over and destroys it itself.
   void hand_over_context() { owns_context_ = false; }
 
-  // Emits the tree's visible nodes, bottom first, into the list (a frame must be open).
-  void emit(UiTree& tree, ImDrawList* list) const;
+  // Emits the tree's visible nodes, bottom first, into the list (a frame must be open). Lists
+  // index their vertices with 16 bits: when the first list is close to full, the rest goes into
+  // `overflow` (drawn after it), if given.
+  void emit(UiTree& tree, ImDrawList* list, ImDrawList* overflow = nullptr) const;
   // Without a renderer: opens a frame of the given size on this context, emits into its
   // background list and closes it; returns the number of vertices emitted (for tests and benches).
   size_t emit_offscreen(UiTree& tree, float w, float h) const;
