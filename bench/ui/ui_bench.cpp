@@ -16,7 +16,7 @@ constexpr size_t kNodes = 400;
 
 struct Hud {
   FontStore fonts;
-  UiFont font = setup_font(fonts, embedded_font(), [](LogLevel, const std::string&) {});
+  UiFont font = load_ui_font(fonts, embedded_font(), [](LogLevel, const std::string&) {});
   UiTree tree{fonts};
   NodeId fill;  // a bar whose width the benchmark changes to force a relayout
 

@@ -29,7 +29,7 @@ TEST(SetupFont, EmbeddedBytesParseAndLogOnce) {
   ASSERT_FALSE(embedded_font().empty()) << "the build did not embed the font";
   FontStore store;
   Captured log;
-  const UiFont font = setup_font(store, embedded_font(), log.sink());
+  const UiFont font = load_ui_font(store, embedded_font(), log.sink());
   EXPECT_TRUE(store.is_truetype(font.handle));
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0].first, LogLevel::Info);
@@ -57,7 +57,7 @@ TEST_P(CorruptFont, WarnsInvalidFontAndFallsBack) {
   ASSERT_FALSE(embedded_font().empty());
   FontStore store;
   Captured log;
-  const UiFont font = setup_font(store, corrupted(GetParam()), log.sink());
+  const UiFont font = load_ui_font(store, corrupted(GetParam()), log.sink());
   EXPECT_EQ(font.handle, FontStore::builtin());
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0].first, LogLevel::Warning);
@@ -105,7 +105,7 @@ struct FreeTypeFace {
 TEST(Measure, FollowsTheFontsOwnAdvances) {
   ASSERT_FALSE(embedded_font().empty());
   FontStore store;
-  const UiFont font = setup_font(store, embedded_font(), [](LogLevel, const std::string&) {});
+  const UiFont font = load_ui_font(store, embedded_font(), [](LogLevel, const std::string&) {});
   FreeTypeFace ft;
   ASSERT_NE(ft.face, nullptr);
   EXPECT_EQ(ft.face->units_per_EM, 1000);
@@ -129,7 +129,7 @@ TEST(Measure, FollowsTheFontsOwnAdvances) {
 TEST(Measure, WrapsAtWordsWithinWidth) {
   ASSERT_FALSE(embedded_font().empty());
   FontStore store;
-  const UiFont font = setup_font(store, embedded_font(), [](LogLevel, const std::string&) {});
+  const UiFont font = load_ui_font(store, embedded_font(), [](LogLevel, const std::string&) {});
   const Text t{{{"Энергосеть: 12 / 24 ", font.handle, 13.0f, rgba(1, 1, 1)},
                 {"кВт — Тувелин", font.handle, 20.0f, rgba(1, 0, 0)}}};
   const TextShape shape(store, t);

@@ -23,7 +23,7 @@ Style box(float x, float y, float w, float h) {
 
 struct Fixture {
   FontStore fonts;
-  UiFont font = setup_font(fonts, embedded_font(), [](LogLevel, const std::string&) {});
+  UiFont font = load_ui_font(fonts, embedded_font(), [](LogLevel, const std::string&) {});
   UiTree tree{fonts};
 };
 

@@ -114,6 +114,8 @@ struct FontStore::TrueType {
 
 FontStore::FontStore() { fonts_.emplace_back(); }
 FontStore::~FontStore() = default;
+FontStore::FontStore(FontStore&&) noexcept = default;  // fonts live on the heap: parsed data stays put
+FontStore& FontStore::operator=(FontStore&&) noexcept = default;
 
 FontStore::Added FontStore::add_truetype(std::vector<uint8_t> bytes) {
   auto font = std::make_unique<TrueType>();

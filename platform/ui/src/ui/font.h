@@ -40,6 +40,8 @@ class FontStore {
   ~FontStore();
   FontStore(const FontStore&) = delete;
   FontStore& operator=(const FontStore&) = delete;
+  FontStore(FontStore&&) noexcept;
+  FontStore& operator=(FontStore&&) noexcept;
 
   // The fixed-pitch font the draw lists carry built in (13 px cell, ASCII only).
   static constexpr FontId builtin() { return {0}; }

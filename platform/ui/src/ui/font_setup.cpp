@@ -15,7 +15,7 @@ LogSink console_log() {
   };
 }
 
-UiFont setup_font(FontStore& store, std::span<const uint8_t> bytes, const LogSink& log) {
+UiFont load_ui_font(FontStore& store, std::span<const uint8_t> bytes, const LogSink& log) {
   const FontStore::Added added = store.add_truetype(std::vector<uint8_t>(bytes.begin(), bytes.end()));
   if (added.ok) {
     log(LogLevel::Info, "[font] Exo 2 (OFL) загружен из встроенных байтов");

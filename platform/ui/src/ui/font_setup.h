@@ -23,6 +23,6 @@ LogSink console_log();
 // Copies the bytes into the store and parses them. On success the new font is the UI font; on
 // failure the built-in font is, and the warning names the parse error. Either way one line is
 // logged and the UI can be built.
-UiFont setup_font(FontStore& store, std::span<const uint8_t> bytes, const LogSink& log);
+UiFont load_ui_font(FontStore& store, std::span<const uint8_t> bytes, const LogSink& log);
 
 }  // namespace korvan::ui

@@ -160,6 +160,32 @@ bool UiTree::set_section_color(NodeId id, size_t section, Color c) {
   return true;
 }
 
+bool UiTree::set_text(NodeId id, const Text& text) {
+  if (node(id).text == text) return false;
+  return set_sections(id, text.sections);
+}
+
+void UiTree::adopt(NodeId child, NodeId parent) {
+  Node& c = mutable_node(child);
+  if (parent.valid() && !alive(parent)) stale(parent);
+  for (NodeId up = parent; up.valid(); up = nodes_[up.index].parent)
+    if (up == child) return;  // would make a cycle
+  auto& from = c.parent.valid() ? nodes_[c.parent.index].children : roots_;
+  from.erase(std::find(from.begin(), from.end(), child));
+  c.parent = parent;
+  (parent.valid() ? nodes_[parent.index].children : roots_).push_back(child);
+  mark_layout();
+}
+
+bool UiTree::order_children(NodeId parent, const std::vector<NodeId>& order) {
+  auto& list = parent.valid() ? mutable_node(parent).children : roots_;
+  if (list == order) return false;
+  if (list.size() != order.size() || !std::is_permutation(list.begin(), list.end(), order.begin())) return false;
+  list = order;
+  mark_layout();
+  return true;
+}
+
 void UiTree::update_layout(float viewport_w, float viewport_h) {
   if (!dirty_ && viewport_w == vw_ && viewport_h == vh_) return;
   vw_ = viewport_w;

@@ -97,6 +97,14 @@ class UiTree {
   // of colours alone does not.
   bool set_sections(NodeId id, std::vector<TextSection> sections);
   bool set_section_color(NodeId id, size_t section, Color c);
+  // The same as set_sections, comparing before it copies anything.
+  bool set_text(NodeId id, const Text& text);
+
+  // Moves a node to the end of another parent's children (or to the roots).
+  void adopt(NodeId child, NodeId parent);
+  // Puts a parent's children (or the roots) in this order; `order` must hold exactly the current
+  // children. Returns whether the order changed.
+  bool order_children(NodeId parent, const std::vector<NodeId>& order);
 
   // Layout. Runs only when something the layout reads has changed or the viewport has.
   void update_layout(float viewport_w, float viewport_h);

@@ -153,7 +153,7 @@ TEST(UiRender, PanelOverSceneWithCyrillicLine) {
   // The UI: a panel with a translucent background, a border on its left side only, rounded
   // corners, and one line of text.
   FontStore fonts;
-  const UiFont font = setup_font(fonts, embedded_font(), console_log());
+  const UiFont font = load_ui_font(fonts, embedded_font(), console_log());
   ASSERT_TRUE(fonts.is_truetype(font.handle));
   UiTree tree(fonts);
   Style panel_style;
