@@ -245,6 +245,13 @@ std::vector<Case> cases() {
                  NodeId b = t.spawn_text(r, Text{{{"x", FontStore::builtin(), 26.0f, rgba(1, 1, 1)}}});
                  return {{a, {0, 0, 35, 13}}, {b, {35, 0, 14, 26}}, {r, {0, 0, 49, 26}}};
                }});
+  c.push_back({"TextWithoutSectionsTakesNoSpace", [](UiTree& t) -> std::vector<Expect> {
+                 NodeId r = t.spawn({}, root_box(-1, -1, [](Style& s) { s.direction = Direction::Column; }));
+                 NodeId a = t.spawn_text(r, Text{});
+                 NodeId b = t.spawn_text(r, cell_text(""));
+                 NodeId d = t.spawn(r, sized(10, 10));
+                 return {{a, {0, 0, 10, 0}}, {b, {0, 0, 10, 0}}, {d, {0, 0, 10, 10}}};
+               }});
   c.push_back({"ColumnSizedByWidestChild", [](UiTree& t) -> std::vector<Expect> {
                  NodeId r = t.spawn({}, root_box(-1, -1, [](Style& s) { s.direction = Direction::Column; }));
                  NodeId a = t.spawn(r, sized(30, 10));

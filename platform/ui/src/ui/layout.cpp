@@ -65,10 +65,9 @@ class Pass {
     }
     for (const auto& e : n.cache)
       if (same(e.kw, key(kw)) && same(e.kh, key(kh)) && same(e.cb, key(cb))) return {e.w, e.h};
-    const Size s = compute(id, kw, kh, cb, false, 0, 0);
-    Node& again = t_.mutable_node(id);
-    if (again.cache.size() >= 8) again.cache.erase(again.cache.begin());
-    again.cache.push_back({key(kw), key(kh), key(cb), s.w, s.h});
+    const Size s = compute(id, kw, kh, cb, false, 0, 0);  // (no node moves during a pass)
+    if (n.cache.size() >= 8) n.cache.erase(n.cache.begin());
+    n.cache.push_back({key(kw), key(kh), key(cb), s.w, s.h});
     return s;
   }
 
@@ -253,6 +252,7 @@ class Pass {
     it.max_cross = row ? max_h : max_w;
     if (it.spec_cross) it.spec_cross = clampf(*it.spec_cross, it.min_cross, it.max_cross);
     const AlignSelf self = cs.align_self;
+    // AlignSelf lists Auto first, then the values of Align in the same order.
     it.align = self == AlignSelf::Auto ? t_.node(cn.parent).style.align_items : static_cast<Align>(int(self) - 1);
 
     Opt known_cross = it.spec_cross;

@@ -45,6 +45,15 @@ void rounded_path(ImDrawList* dl, float x, float y, float w, float h, const Corn
   corner(x + w - r.top_right, y + r.top_right, r.top_right, 1.5f * kPi);
   corner(x + w - r.bottom_right, y + h - r.bottom_right, r.bottom_right, 0.0f);
   corner(x + r.bottom_left, y + h - r.bottom_left, r.bottom_left, 0.5f * kPi);
+  // Where two arcs meet without a straight piece between them (a circle, a pill) the point is
+  // there twice; a zero-length segment makes the stroke's joints bulge, so drop repeats.
+  ImVector<ImVec2>& path = dl->_Path;
+  auto same = [](ImVec2 a, ImVec2 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; };
+  int kept = 0;
+  for (int i = 0; i < path.Size; ++i)
+    if (kept == 0 || !same(path[kept - 1], path[i])) path[kept++] = path[i];
+  while (kept > 1 && same(path[kept - 1], path[0])) --kept;
+  path.Size = kept;
 }
 
 // Borders of differing widths or colours: the ring between the outer rounded box and the inner

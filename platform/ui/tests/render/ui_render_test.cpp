@@ -173,6 +173,20 @@ TEST(UiRender, PanelOverSceneWithCyrillicLine) {
   const char* line = "Энергосеть: 12 / 24 кВт — Тувелин «№»";
   NodeId text = tree.spawn_text(panel, {{{line, font.handle, 27.0f, rgba(0.93f, 0.965f, 1.0f)}}});
 
+  // A crosshair-like ring: a border and a radius of half the side, no fill.
+  Style ring_style;
+  ring_style.position = Position::Absolute;
+  ring_style.inset.left = pct(50);
+  ring_style.inset.top = pct(25);
+  ring_style.width = px(48);
+  ring_style.height = px(48);
+  ring_style.margin = {px(-24), px(0), px(-24), px(0)};
+  ring_style.border = Edges::all(px(3));
+  Look ring_look;
+  ring_look.set_border_color(rgba(0.85f, 0.95f, 1.0f, 0.9f));
+  ring_look.radius = Corners::all(24);
+  NodeId ring = tree.spawn({}, ring_style, ring_look);
+
   View* ui_view = engine->createView();
   ui_view->setViewport({0, 0, W, H});
   std::vector<uint8_t> without_ui, with_ui;
@@ -181,7 +195,8 @@ TEST(UiRender, PanelOverSceneWithCyrillicLine) {
     // Shaders compile during the first frames; keep going until two frames have been drawn: the
     // first of them without the panel, the second with it.
     auto draw = [&](bool ui, std::vector<uint8_t>& out) {
-      tree.edit_style(panel, [&](Style& s) { s.display = ui ? Display::Flex : Display::None; });
+      for (NodeId n : {panel, ring})
+        tree.edit_style(n, [&](Style& s) { s.display = ui ? Display::Flex : Display::None; });
       for (int attempt = 0; attempt < 200; ++attempt) {
         SDL_PumpEvents();
         if (!renderer->beginFrame(swap)) {
@@ -228,6 +243,11 @@ TEST(UiRender, PanelOverSceneWithCyrillicLine) {
   // Rounded corners leave the scene untouched at the very corner.
   for (auto [x, y] : {std::pair{int(pr.x + 1), int(pr.y + 1)}, std::pair{int(pr.x + pr.w - 2), int(pr.y + pr.h - 2)}})
     EXPECT_TRUE(near(after.at(x, y), before.at(x, y), 2)) << "corner at " << x << ", " << y;
+  // The ring is drawn on its edge and leaves its centre to the scene.
+  const Rect rr = tree.rect(ring);
+  EXPECT_TRUE(near(after.at(int(rr.x + rr.w / 2), int(rr.y + rr.h / 2)), before.at(int(rr.x + rr.w / 2), int(rr.y + rr.h / 2)), 2));
+  EXPECT_FALSE(near(after.at(int(rr.x + 1), int(rr.y + rr.h / 2)), before.at(int(rr.x + 1), int(rr.y + rr.h / 2)), 30));
+  EXPECT_TRUE(near(after.at(int(rr.x + 2), int(rr.y + 2)), before.at(int(rr.x + 2), int(rr.y + 2)), 2));  // round
   // The text region holds glyph pixels: bright pixels, which the dim panel alone cannot give.
   int bright = 0, area = 0;
   for (int y = int(tr.y); y < int(tr.y + tr.h); ++y)
