@@ -104,6 +104,27 @@ TEST(EcsUi, EntitiesBecomeLaidOutNodesInOrder) {
   EXPECT_EQ(f.ui().tree().size(), 4u);  // root, row, button, tail
 }
 
+TEST(EcsUi, CorruptFontStillBuildsTheUi) {
+  ecs::App app;
+  add_ui_resources(app.world());
+  app.insert_resource(Spawned{}).insert_resource(Presses{});
+  std::vector<std::string> lines;
+  app.add_startup(ecs::system("setup_font", [&](Commands c, ResMut<UiLayer> ui) {
+                    const std::vector<uint8_t> zeroed(4096, 0);
+                    setup_font_from(c, *ui, zeroed, [&](LogLevel, const std::string& l) { lines.push_back(l); });
+                  }),
+                  ecs::system("setup_test_hud", setup_test_hud));
+  app.add_systems(ecs::Stage::PostUpdate, "Ui", ecs::system("update_ui", update_ui));
+  app.update(1.0f / 60);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("InvalidFont"), std::string::npos);
+  ASSERT_NE(app.world().resource<UiFont>(), nullptr);
+  EXPECT_EQ(app.world().resource<UiFont>()->handle, FontStore::builtin());
+  const UiLayer& ui = *app.world().resource<UiLayer>();
+  EXPECT_EQ(ui.tree().size(), 4u);
+  EXPECT_GT(ui.rect(app.world().resource<Spawned>()->label).w, 0.0f);
+}
+
 TEST(EcsUi, UnchangedComponentsDoNotRelayout) {
   Fixture f;
   f.app.update(1.0f / 60);

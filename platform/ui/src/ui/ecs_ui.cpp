@@ -120,8 +120,12 @@ void UiLayer::sync(ecs::World& world) {
   }
 }
 
+void setup_font_from(ecs::Commands& commands, UiLayer& ui, std::span<const uint8_t> bytes, const LogSink& log) {
+  commands.insert_resource(load_ui_font(ui.fonts(), bytes, log));
+}
+
 void setup_font(ecs::Commands commands, ecs::ResMut<UiLayer> ui) {
-  commands.insert_resource(load_ui_font(ui->fonts(), embedded_font(), console_log()));
+  setup_font_from(commands, *ui, embedded_font(), console_log());
 }
 
 void update_ui(ecs::World& world) {

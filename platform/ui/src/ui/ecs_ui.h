@@ -69,6 +69,8 @@ class UiLayer {
 // Start-up: parses the embedded font into the layer's store and inserts `UiFont` (the built-in
 // font, with the warning, when the bytes do not parse). Logs one line either way.
 void setup_font(ecs::Commands commands, ecs::ResMut<UiLayer> ui);
+// The same from given bytes.
+void setup_font_from(ecs::Commands& commands, UiLayer& ui, std::span<const uint8_t> bytes, const LogSink& log);
 
 // Per frame, after the systems that write UI components and before drawing.
 void update_ui(ecs::World& world);
