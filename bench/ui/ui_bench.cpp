@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/ecs_ui.h"
 #include "ui/embedded_font.h"
 #include "ui/font_setup.h"
 #include "ui/painter.h"
@@ -203,5 +204,47 @@ void BM_Emit400(benchmark::State& state) {
   state.counters["vertices"] = double(vertices);
 }
 BENCHMARK(BM_Emit400)->Unit(benchmark::kMicrosecond);
+
+// The same tree as entities, mirrored by update_ui every frame: the per-frame cost when nothing
+// changed (every component compared, no relayout) and when one bar width changes.
+struct EcsHud {
+  Hud hud;
+  korvan::ecs::World world;
+  korvan::ecs::Entity fill;
+  EcsHud() {
+    add_ui_resources(world);
+    UiLayer& ui = *world.resource<UiLayer>();
+    load_ui_font(ui.fonts(), embedded_font(), [](LogLevel, const std::string&) {});
+    auto copy = [&](auto& self, NodeId n, korvan::ecs::Entity parent) -> void {
+      const Node& node = hud.tree.node(n);
+      korvan::ecs::Entity e = world.spawn(node.style, node.look);
+      if (node.kind == NodeKind::Text) world.insert(e, node.text);
+      if (!parent.is_null()) world.set_parent(e, parent);
+      if (n == hud.fill) fill = e;
+      for (NodeId c : node.children) self(self, c, e);
+    };
+    for (NodeId r : hud.tree.roots()) copy(copy, r, korvan::ecs::Entity::null());
+    *world.resource<UiViewport>() = {1440, 900};
+    update_ui(world);
+  }
+};
+
+void BM_EcsSync400Unchanged(benchmark::State& state) {
+  EcsHud h;
+  for (auto _ : state) update_ui(h.world);
+  state.counters["passes"] = double(h.world.resource<UiLayer>()->tree().layout_passes());
+}
+BENCHMARK(BM_EcsSync400Unchanged)->Unit(benchmark::kMicrosecond);
+
+void BM_EcsSync400OneWidth(benchmark::State& state) {
+  EcsHud h;
+  bool wide = false;
+  for (auto _ : state) {
+    wide = !wide;
+    h.world.get<Style>(h.fill)->width = pct(wide ? 60.0f : 40.0f);
+    update_ui(h.world);
+  }
+}
+BENCHMARK(BM_EcsSync400OneWidth)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

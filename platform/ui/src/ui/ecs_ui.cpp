@@ -10,13 +10,14 @@ using ecs::Opt;
 UiLayer::UiLayer() : fonts_(std::make_unique<FontStore>()), tree_(std::make_unique<UiTree>(*fonts_)) {}
 
 NodeId UiLayer::node_of(Entity e) const {
-  auto it = nodes_.find(e);
-  return it == nodes_.end() ? NodeId{} : it->second;
+  if (e.index >= by_entity_.size() || by_entity_[e.index].entity != e) return {};
+  return by_entity_[e.index].node;
 }
 
 Entity UiLayer::entity_of(NodeId n) const {
-  auto it = entities_.find(n.index);
-  return it == entities_.end() || node_of(it->second) != n ? Entity::null() : it->second;
+  if (n.index >= by_node_.size()) return Entity::null();
+  const Entity e = by_node_[n.index];
+  return node_of(e) == n ? e : Entity::null();
 }
 
 Rect UiLayer::rect(Entity e) const {
@@ -42,29 +43,28 @@ NodeId UiLayer::create(ecs::World& world, Entity e) {
     n = tree_->spawn_button(parent, style);
   else
     n = tree_->spawn(parent, style);
-  nodes_[e] = n;
-  entities_[n.index] = e;
+  if (e.index >= by_entity_.size()) by_entity_.resize(e.index + 1);
+  if (n.index >= by_node_.size()) by_node_.resize(n.index + 1);
+  by_entity_[e.index] = {e, n};
+  by_node_[n.index] = e;
   return n;
 }
 
 void UiLayer::forget_dead() {
-  for (auto it = nodes_.begin(); it != nodes_.end();) {
-    if (tree_->alive(it->second)) {
-      ++it;
-      continue;
+  for (Link& l : by_entity_)
+    if (l.node.valid() && !tree_->alive(l.node)) {
+      by_node_[l.node.index] = Entity::null();
+      l = {};
     }
-    entities_.erase(it->second.index);
-    it = nodes_.erase(it);
-  }
 }
 
 void UiLayer::sync(ecs::World& world) {
   // Entities gone, or no longer UI nodes: their nodes go, with their subtrees (children that are
   // still UI entities come back below, under their new place).
   bool structure = false;
-  for (auto& [e, n] : nodes_)
-    if ((!world.alive(e) || !world.has<Style>(e)) && tree_->alive(n)) {
-      tree_->despawn(n);
+  for (const Link& l : by_entity_)
+    if (l.node.valid() && (!world.alive(l.entity) || !world.has<Style>(l.entity)) && tree_->alive(l.node)) {
+      tree_->despawn(l.node);
       structure = true;
     }
   if (structure) forget_dead();
@@ -76,17 +76,20 @@ void UiLayer::sync(ecs::World& world) {
   structure = structure || !scratch_.empty();
 
   // Re-parenting of existing nodes, then sibling order as the engine keeps it.
-  for (auto& [e, n] : nodes_) {
-    const NodeId want = ui_parent_node(world, e);
-    if (tree_->node(n).parent != want) {
-      tree_->adopt(n, want);
+  for (const Link& l : by_entity_) {
+    if (!l.node.valid()) continue;
+    const NodeId want = ui_parent_node(world, l.entity);
+    if (tree_->node(l.node).parent != want) {
+      tree_->adopt(l.node, want);
       structure = true;
     }
   }
   if (structure) {
     std::vector<NodeId> order;
-    for (auto& [e, n] : nodes_) {
-      if (tree_->node(n).children.empty()) continue;
+    for (const Link& l : by_entity_) {
+      const Entity e = l.entity;
+      const NodeId n = l.node;
+      if (!n.valid() || tree_->node(n).children.empty()) continue;
       order.clear();
       for (Entity c : world.children_of(e))
         if (NodeId cn = node_of(c); cn.valid() && tree_->node(cn).parent == n) order.push_back(cn);

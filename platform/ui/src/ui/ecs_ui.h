@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ecs/ecs.h"
@@ -61,8 +60,13 @@ class UiLayer {
 
   std::unique_ptr<FontStore> fonts_;  // the tree points at it: keep it in place when the layer moves
   std::unique_ptr<UiTree> tree_;
-  std::unordered_map<ecs::Entity, NodeId> nodes_;
-  std::unordered_map<uint32_t, ecs::Entity> entities_;  // by node index
+  // Entity ↔ node, both indexed by slot: entity index → (entity, node), node index → entity.
+  struct Link {
+    ecs::Entity entity;
+    NodeId node;
+  };
+  std::vector<Link> by_entity_;
+  std::vector<ecs::Entity> by_node_;
   std::vector<ecs::Entity> scratch_;
 };
 
