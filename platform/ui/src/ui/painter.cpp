@@ -131,7 +131,11 @@ void draw_box(ImDrawList* dl, const Node& n) {
   if (!any) return;
   const bool uniform = wid[0] == wid[1] && wid[0] == wid[2] && wid[0] == wid[3] && col[0] == col[1] &&
                        col[0] == col[2] && col[0] == col[3];
-  if (uniform) {
+  if (uniform && (2 * wid[0] >= b.w || 2 * wid[0] >= b.h)) {
+    // Borders that meet in the middle: the whole box is border.
+    rounded_path(dl, b.x, b.y, b.w, b.h, r);
+    dl->PathFillConvex(to_u32(col[0]));
+  } else if (uniform) {
     // A stroke centred half a width inside the edge covers exactly the border area.
     const float t = wid[0], h = t / 2;
     const Corners inset{std::max(0.0f, r.top_left - h), std::max(0.0f, r.top_right - h),
