@@ -38,6 +38,14 @@ TEST(Painter, BakedSizeIsTheNearestLargerOne) {
   EXPECT_FLOAT_EQ(painter.font_for(FontStore::builtin(), 20.0f)->FontSize, 13.0f);
 }
 
+TEST(Painter, EveryInterfaceSizeIsBakedExactly) {
+  Fixture f;
+  UiPainter painter(f.fonts);
+  EXPECT_FLOAT_EQ(kInterfaceSizes.front(), 9.5f);
+  EXPECT_FLOAT_EQ(kInterfaceSizes.back(), 42.0f);
+  for (float size : kInterfaceSizes) EXPECT_FLOAT_EQ(painter.font_for(f.font.handle, size)->FontSize, size);
+}
+
 TEST(Painter, DrawnAdvancesMatchMeasuredOnes) {
   Fixture f;
   UiPainter painter(f.fonts, {13.0f});
