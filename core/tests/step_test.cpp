@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "automation/rover.h"
 #include "engine/new_game.h"
 #include "engine/step.h"
 
@@ -92,14 +93,18 @@ TEST(Step, ClockCooldownAndCameraTurn) {
   EXPECT_NEAR(s.camera.yaw, 0.0f, 1e-7f);
 }
 
-TEST(Step, ARiddenRoverKeepsThePlayerOffHisFeet) {
+TEST(Step, ARiddenRoverIsDrivenInsteadOfWalking) {
   GameState s = factory();
-  s.vehicle = VehicleState{.x = 20.0f, .z = 20.0f, .occupied = true};
-  const PlayerState player = s.player;
-  const CameraState camera = s.camera;
-  step(s, 0.05f, moving());
-  EXPECT_EQ(s.player, player);
-  EXPECT_EQ(s.camera, camera);
+  s.vehicle = VehicleState{.x = 20.0f, .z = 20.0f, .battery_kj = 36.0f, .occupied = true};
+  GameState driven = s;
+  FrameInput in = moving();
+  in.jump = false;  // no brake
+  step(s, 0.05f, in);
+  update_vehicle(driven, in, 0.05f);
+  EXPECT_GT(s.vehicle->speed, 0.0f);
+  EXPECT_EQ(s.vehicle, driven.vehicle);
+  EXPECT_EQ(s.player, driven.player);  // seated, not walked
+  EXPECT_EQ(s.camera, driven.camera);  // swung behind the rover, not turned by the turn keys
 }
 
 TEST(Step, RunsTheMachines) {
@@ -112,6 +117,30 @@ TEST(Step, RunsTheMachines) {
   }
   EXPECT_EQ(smelted_on, 84);
   EXPECT_EQ(s.buildings[1].output[ResourceId::iron_ingot], 1u);
+}
+
+}  // namespace
+}  // namespace korvan
+
+namespace korvan {
+namespace {
+
+// Holding F beside a deposit: the cooldown of 0.36 s is lowered before the test each frame,
+// so at 0.05 s a frame the second gathering comes on the eighth frame after the first.
+TEST(Step, HeldInteractionWaitsForTheCooldown) {
+  GameState s = new_game(kSeed);
+  const ResourceNodeState& iron = s.nodes[0];
+  s.player.x = iron.x;
+  s.player.z = iron.z + 1.2f;
+  FrameInput hold;
+  hold.interact = true;
+  std::vector<int> gathered_on;
+  for (int frame = 1; frame <= 17; ++frame) {
+    Events events = step(s, 0.05f, hold);
+    if (!events.empty() && std::holds_alternative<ev::Gathered>(events.front())) gathered_on.push_back(frame);
+  }
+  EXPECT_EQ(gathered_on, (std::vector<int>{1, 9, 17}));
+  EXPECT_EQ(s.inventory[ResourceId::iron_ore], 3u);
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "automation/conveyors.h"
+#include "automation/interaction.h"
 #include "automation/machines.h"
+#include "automation/rover.h"
 #include "engine/walk.h"
 #include "research/objectives.h"
+#include "research/research.h"
 
 namespace korvan {
 
@@ -20,7 +24,7 @@ Events step(GameState& s, float dt, const FrameInput& input) {
   s.interact_cooldown = cooldown > 0.0f ? cooldown : 0.0f;
 
   if (s.vehicle && s.vehicle->occupied) {
-    // Driving: update_vehicle(s, input, dt) moves the rover here instead of walking.
+    update_vehicle(s, input, dt);
   } else {
     const float turn = std::isfinite(input.turn) ? std::clamp(input.turn, -1.0f, 1.0f) : 0.0f;
     const float yaw = s.camera.yaw + turn * kCameraTurnRate * dt;
@@ -29,13 +33,11 @@ Events step(GameState& s, float dt, const FrameInput& input) {
   }
 
   Events events;
-  if (input.interact && s.interact_cooldown <= 0.0f) {
-    // Held F: the events of perform_interaction(s, InteractMode::Normal) open the list here;
-    // the interaction sets its own cooldown.
-  }
+  // Held F acts whenever the cooldown has run out; the interaction sets its own cooldown.
+  if (input.interact && s.interact_cooldown <= 0.0f) events = perform_interaction(s, InteractMode::Normal);
   append_events(events, tick_machines(s, dt));
-  // Belts: append the events of tick_conveyors(s, dt) here.
-  // Research: append the events of tick_research(s, dt) here.
+  append_events(events, tick_conveyors(s, dt));
+  append_events(events, tick_research(s, dt));
   append_events(events, check_objectives(s));
   return events;
 }
