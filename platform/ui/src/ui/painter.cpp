@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace korvan::ui {
@@ -83,8 +84,10 @@ void border_ring(ImDrawList* dl, const Rect& b, const Corners& r, const float wi
   const float icx[4] = {ix + corners[0].rx, ix + iw - corners[1].rx, ix + iw - corners[2].rx, ix + corners[3].rx};
   const float icy[4] = {iy + corners[0].ry, iy + corners[1].ry, iy + ih - corners[2].ry, iy + ih - corners[3].ry};
 
-  std::vector<ImVec2> outer, inner;
-  std::vector<int> side;  // colour of the segment that starts at each point
+  constexpr int n = 4 * (kSteps + 1);
+  std::array<ImVec2, n> outer, inner;
+  std::array<int, n> side;  // the side whose colour the segment starting at each point takes
+  int at = 0;
   for (int c = 0; c < 4; ++c) {
     const CornerDef& k = corners[c];
     const float w1 = wid[k.first], w2 = wid[k.second];
@@ -92,13 +95,12 @@ void border_ring(ImDrawList* dl, const Rect& b, const Corners& r, const float wi
     for (int s = 0; s <= kSteps; ++s) {
       const float t = float(s) / kSteps, a = k.a0 + t * kPi / 2;
       const float ca = std::cos(a), sa = std::sin(a);
-      outer.push_back({k.ox + k.radius * ca, k.oy + k.radius * sa});
-      inner.push_back({icx[c] + k.rx * ca, icy[c] + k.ry * sa});
       const float mid = (float(s) + 0.5f) / kSteps;
-      side.push_back(s == kSteps ? k.second : (mid < split ? k.first : k.second));
+      outer[at] = {k.ox + k.radius * ca, k.oy + k.radius * sa};
+      inner[at] = {icx[c] + k.rx * ca, icy[c] + k.ry * sa};
+      side[at++] = s == kSteps ? k.second : (mid < split ? k.first : k.second);
     }
   }
-  const int n = int(outer.size());
   const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
   for (int i = 0; i < n; ++i) {
     const int j = (i + 1) % n;
