@@ -1,0 +1,300 @@
+#include "save/migrate.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
+
+#include "engine/names.h"
+#include "engine/new_game.h"
+#include "save/value_checks.h"
+#include "voxel/voxel.h"
+
+namespace korvan {
+
+using nlohmann::json;
+
+namespace {
+
+const char* const kStateMissing = "Данные сохранения повреждены: состояние мира отсутствует.";
+const char* const kEdits = "Данные сохранения повреждены: правки вокселей.";
+const char* const kEditShape = "Данные сохранения повреждены: описание правки вокселей.";
+const char* const kEditGrass = "Данные сохранения повреждены: в правках вокселей недопустимый блок.";
+const char* const kEditBounds = "Данные сохранения повреждены: правка вокселей вне границ мира.";
+const char* const kEditOrder =
+    "Данные сохранения повреждены: правки вокселей должны быть строго отсортированы без дублей.";
+const char* const kEditBase = "Данные сохранения повреждены: правка вокселей совпадает с базовым блоком.";
+const char* const kNoSeedOrNodes =
+    "Не удалось мигрировать сохранение: отсутствуют seed или nodes для передовых залежей.";
+
+// Counts and versions are written as the parser would read them back: unsigned literals.
+json count(u64 n) { return json(static_cast<std::uint64_t>(n)); }
+json integer(i32 n) {
+  return n >= 0 ? json(static_cast<std::uint64_t>(n)) : json(static_cast<std::int64_t>(n));
+}
+// An f32 field: the value widened exactly; a non-finite one is written as null, as the
+// state writer does.
+json real(float f) { return std::isfinite(f) ? json(static_cast<double>(f)) : json(nullptr); }
+
+void add_key(json& obj, const char* key, json value) {
+  if (obj.is_object() && !obj.contains(key)) obj[key] = std::move(value);
+}
+
+json* child(json& obj, const char* key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+bool version_is(const json& state, u64 v) {
+  const json* version = member(state, "version");
+  return version && unsigned_value(*version) == v;
+}
+
+// Non-negative integer seeds are taken modulo 2^32; anything else reads as 0.
+u32 edit_seed(const json& state) {
+  const json* s = member(state, "seed");
+  if (const auto n = s ? unsigned_value(*s) : std::nullopt) return static_cast<u32>(*n);
+  return 0;
+}
+
+// The legacy edit grids, as old saves used them.
+struct OldGrid {
+  i32 min_xz, max_xz, max_y;
+  BlockKind (*base)(u32, i32, i32, i32);
+};
+constexpr OldGrid kGridOneMetre{-64, 63, 23, base_block_v1};
+constexpr OldGrid kGridThird{-192, 191, 71, base_block_v3};
+
+struct OldEdit {
+  i32 x, y, z;
+  BlockKind block;
+};
+
+// Every edit of an old list, or the message of the first bad one.
+std::optional<std::string> read_old_edits(const json& edits, u32 seed, const OldGrid& grid,
+                                          std::vector<OldEdit>& out) {
+  std::optional<VoxelKey> previous;
+  out.reserve(edits.size());
+  for (const auto& e : edits) {
+    if (!has_exact_keys(e, {"x", "y", "z", "block"})) return kEditShape;
+    const auto x = i32_value(e["x"]), y = i32_value(e["y"]), z = i32_value(e["z"]);
+    if (!x || !y || !z) return kEditShape;
+    const auto block = enum_value<BlockKind>(e["block"]);
+    if (!block) return kEditShape;
+    if (*block == BlockKind::grass) return kEditGrass;
+    if (*x < grid.min_xz || *x > grid.max_xz || *z < grid.min_xz || *z > grid.max_xz || *y < 1 || *y > grid.max_y)
+      return kEditBounds;
+    const VoxelKey key{*x, *y, *z};
+    if (previous && !(*previous < key)) return kEditOrder;
+    previous = key;
+    if (*block == grid.base(seed, *x, *y, *z)) return kEditBase;
+    out.push_back({*x, *y, *z, *block});
+  }
+  return std::nullopt;
+}
+
+// The generated node as the state writer's value.
+json node_value(const ResourceNodeState& n) {
+  json v = json::object();
+  v["id"] = n.id;
+  v["kind"] = std::string(snake_name(n.kind));
+  v["x"] = real(n.x);
+  v["z"] = real(n.z);
+  v["remaining"] = count(n.remaining);
+  v["max"] = count(n.max);
+  v["radius"] = real(n.radius);
+  v["variant"] = count(n.variant);
+  v["phase"] = real(n.phase);
+  return v;
+}
+
+}  // namespace
+
+json default_research_value() {
+  json progress = json::object();
+  for (TechId t : kAllTechs) progress[std::string(snake_name(t))] = 0.0;
+  return json{{"completed", json::array()}, {"current", nullptr}, {"progress", std::move(progress)}};
+}
+
+void add_crafted_item_keys(json& inventory) {
+  for (const char* item : {"iron_plate", "copper_wire", "gear", "circuit"}) add_key(inventory, item, count(0));
+}
+
+json collect_regridded_edits(const VoxelMap& voxels, u32 seed, EditGrid grid) {
+  json edits = json::array();
+  for (const auto& [key, block] : voxels) {
+    const auto [x, y, z] = key;
+    const BlockKind untouched = grid == EditGrid::third ? base_block_v3(seed, x, y, z) : base_block(seed, x, y, z);
+    if (block == untouched) continue;
+    edits.push_back(json{{"x", integer(x)}, {"y", integer(y)}, {"z", integer(z)},
+                         {"block", std::string(snake_name(block))}});
+  }
+  return edits;
+}
+
+std::optional<std::string> migrate_v1_v2(json& state) {
+  if (!state.is_object()) return kStateMissing;
+  if (!version_is(state, 1)) return std::nullopt;
+  add_key(state, "voxel_edits", json::array());
+  if (json* inv = child(state, "inventory")) add_key(*inv, "soil", count(0));
+  if (json* stats = child(state, "stats")) {
+    if (json* g = child(*stats, "gathered")) add_key(*g, "soil", count(0));
+    if (json* p = child(*stats, "produced")) add_key(*p, "soil", count(0));
+  }
+  state["version"] = count(2);
+  return std::nullopt;
+}
+
+std::optional<std::string> migrate_v2_v3(json& state) {
+  if (!state.is_object()) return kStateMissing;
+  if (!version_is(state, 2)) return std::nullopt;
+  if (json* inv = child(state, "inventory")) add_crafted_item_keys(*inv);
+  if (json* stats = child(state, "stats"); stats && stats->is_object()) {
+    if (json* g = child(*stats, "gathered")) add_crafted_item_keys(*g);
+    if (json* p = child(*stats, "produced")) add_crafted_item_keys(*p);
+    if (json* placed = child(*stats, "buildings_placed"))
+      for (const char* kind : {"assembler", "auto_miner", "storage"}) add_key(*placed, kind, count(0));
+    add_key(*stats, "conveyors_placed", count(0));
+  }
+  if (json* buildings = child(state, "buildings"); buildings && buildings->is_array()) {
+    for (json& b : *buildings) {
+      if (!b.is_object()) continue;
+      if (json* in = child(b, "input")) add_crafted_item_keys(*in);
+      if (json* out = child(b, "output")) add_crafted_item_keys(*out);
+      add_key(b, "assembly_recipe", nullptr);
+    }
+  }
+  add_key(state, "conveyors", json::array());
+  add_key(state, "next_conveyor_id", count(1));
+  state["version"] = count(3);
+  return std::nullopt;
+}
+
+std::optional<std::string> migrate_v3_v4(json& state) {
+  if (!state.is_object()) return kStateMissing;
+  if (!version_is(state, 3)) return std::nullopt;
+  const u32 seed = edit_seed(state);
+  json* edits = child(state, "voxel_edits");
+  if (!edits || !edits->is_array()) return kEdits;
+  std::vector<OldEdit> old;
+  if (auto e = read_old_edits(*edits, seed, kGridOneMetre, old)) return e;
+  // Each metre voxel becomes 27 voxels here and each of those 8 in the next step.
+  if (old.size() > kMaxMigratedEdits / (27 * 8)) return kEdits;
+
+  VoxelMap voxels;
+  for (const OldEdit& e : old)
+    for (i32 i = 0; i < 3; ++i)
+      for (i32 j = 0; j < 3; ++j)
+        for (i32 k = 0; k < 3; ++k) voxels[{3 * e.x + i, 3 * e.y + j, 3 * e.z + k}] = e.block;
+  *edits = collect_regridded_edits(voxels, seed, EditGrid::third);
+  state["version"] = count(4);
+  return std::nullopt;
+}
+
+std::optional<std::string> migrate_v4_v5(json& state) {
+  if (!state.is_object()) return kStateMissing;
+  if (!version_is(state, 4)) return std::nullopt;
+  add_key(state, "research", default_research_value());
+  if (json* stats = child(state, "stats"); stats && stats->is_object()) {
+    add_key(*stats, "satellites_launched", count(0));
+    if (json* placed = child(*stats, "buildings_placed"))
+      for (const char* kind : {"lab", "cosmodrome"}) add_key(*placed, kind, count(0));
+  }
+  if (json* buildings = child(state, "buildings"); buildings && buildings->is_array())
+    for (json& b : *buildings) add_key(b, "launch_started", false);
+  state["version"] = count(5);
+  return std::nullopt;
+}
+
+std::optional<std::string> migrate_v5_v6(json& state) {
+  if (!state.is_object()) return kStateMissing;
+  if (!version_is(state, 5)) return std::nullopt;
+  const u32 seed = edit_seed(state);
+  json* edits = child(state, "voxel_edits");
+  if (!edits || !edits->is_array()) return kEdits;
+  std::vector<OldEdit> old;
+  if (auto e = read_old_edits(*edits, seed, kGridThird, old)) return e;
+
+  // Columns whose top voxel the player dug out: the finer terrain may rise above the old
+  // surface there, and the opening must stay open.
+  std::set<std::pair<i32, i32>> dug;
+  for (const OldEdit& e : old)
+    if (e.block == BlockKind::air && static_cast<std::int64_t>(e.y) == static_cast<std::int64_t>(surface_level_v3(seed, e.x, e.z)) - 1)
+      dug.insert({e.x, e.z});
+
+  struct Clearing {
+    i32 x, z, from, to;  // fine column, air for from <= y < to
+  };
+  std::vector<Clearing> clearings;
+  std::size_t extra = 0;
+  for (const auto& [x, z] : dug) {
+    const i32 h = static_cast<i32>(surface_level_v3(seed, x, z));
+    for (i32 i = 0; i < 2; ++i)
+      for (i32 k = 0; k < 2; ++k) {
+        const i32 fx = 2 * x + i, fz = 2 * z + k;
+        const i32 s = static_cast<i32>(surface_level(seed, fx, fz));
+        if (s > 2 * h) {
+          clearings.push_back({fx, fz, 2 * h, s});
+          extra += static_cast<std::size_t>(s - 2 * h);
+        }
+      }
+  }
+  if (old.size() > kMaxMigratedEdits / 8 || old.size() * 8 + extra > kMaxMigratedEdits) return kEdits;
+
+  VoxelMap voxels;
+  for (const OldEdit& e : old)
+    for (i32 i = 0; i < 2; ++i)
+      for (i32 j = 0; j < 2; ++j)
+        for (i32 k = 0; k < 2; ++k) voxels[{2 * e.x + i, 2 * e.y + j, 2 * e.z + k}] = e.block;
+  // Air only where the player left nothing: a block placed above the old surface stays.
+  for (const Clearing& c : clearings)
+    for (i32 y = c.from; y < c.to; ++y) voxels.try_emplace({c.x, y, c.z}, BlockKind::air);
+  *edits = collect_regridded_edits(voxels, seed, EditGrid::sixth);
+  state["version"] = count(6);
+  return std::nullopt;
+}
+
+std::optional<std::string> migrate_v6_v7(json& state) {
+  if (!state.is_object()) return kStateMissing;
+  if (!version_is(state, 6)) return std::nullopt;
+  const json* seed_value = member(state, "seed");
+  const auto seed = seed_value ? u32_value(*seed_value) : std::nullopt;
+  json* nodes = child(state, "nodes");
+  if (!seed || !nodes || !nodes->is_array()) return kNoSeedOrNodes;
+  const std::vector<ResourceNodeState> far = wild_nodes(*seed);
+  add_key(state, "vehicle", nullptr);
+  for (const ResourceNodeState& n : far) {
+    bool present = false;
+    for (const json& saved : *nodes) {
+      const json* id = member(saved, "id");
+      if (id && id->is_string() && id->get_ref<const std::string&>() == n.id) {
+        present = true;
+        break;
+      }
+    }
+    if (!present) nodes->push_back(node_value(n));
+  }
+  // Older writers left out a smelter's recipe when none was running; the current form
+  // always holds the key, so it is supplied as none rather than refusing the save.
+  if (json* buildings = child(state, "buildings"); buildings && buildings->is_array())
+    for (json& b : *buildings) add_key(b, "active_recipe", nullptr);
+  state["version"] = count(7);
+  return std::nullopt;
+}
+
+std::optional<std::string> migrate_state(json& state) {
+  if (!state.is_object()) return kStateMissing;
+  const json* version = member(state, "version");
+  const auto known = version ? unsigned_value(*version) : std::nullopt;
+  if (!known) return std::nullopt;
+  const u64 v = *known;
+  if (v < 1 || v > 6) return std::nullopt;
+  using Step = std::optional<std::string> (*)(json&);
+  constexpr Step kSteps[] = {migrate_v1_v2, migrate_v2_v3, migrate_v3_v4, migrate_v4_v5, migrate_v5_v6, migrate_v6_v7};
+  for (u64 from = v; from <= 6; ++from)
+    if (auto e = kSteps[from - 1](state)) return e;
+  return std::nullopt;
+}
+
+}  // namespace korvan
