@@ -64,7 +64,6 @@ double edit_clearance(BuildingType kind) {
   return 0.0;
 }
 
-template <class E>
 Outcome<BlockEditError> refuse(u8 c) { return Outcome<BlockEditError>::refused(static_cast<BlockEditError>(c)); }
 
 // Axis (0 x, 1 y, 2 z) along which a unit direction mostly points.
@@ -284,7 +283,7 @@ u8 validate_block_placement(const GameState& s, BlockKind block, i32 x, i32 y, i
 
 Outcome<BlockEditError> place_block(GameState& s, BlockKind block, i32 x, i32 y, i32 z) {
   u8 c = validate_block_placement(s, block, x, y, z);
-  if (c != kAllowed) return refuse<BlockEditError>(c);
+  if (c != kAllowed) return refuse(c);
   const ResourceId material = block == BlockKind::dirt ? ResourceId::soil : ResourceId::stone;
   s.inventory[material] = sat_sub(s.inventory[material], 1);
   set_voxel(s, x, y, z, block);
@@ -295,7 +294,7 @@ Outcome<BlockEditError> place_block(GameState& s, BlockKind block, i32 x, i32 y,
 
 Outcome<BlockEditError> dig_block(GameState& s, i32 x, i32 y, i32 z) {
   u8 c = check_block_edit(s, x, y, z);
-  if (c != kAllowed) return refuse<BlockEditError>(c);
+  if (c != kAllowed) return refuse(c);
   const BlockKind block = voxel_at(s, x, y, z);
   if (block == BlockKind::air) return Outcome<BlockEditError>::refused(BlockEditError::NothingToDig);
 

@@ -1,0 +1,43 @@
+#include "engine/step.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "automation/machines.h"
+#include "engine/walk.h"
+#include "research/objectives.h"
+
+namespace korvan {
+
+Events step(GameState& s, float dt, const FrameInput& input) {
+  if (!std::isfinite(dt) || !(dt > 0.0f)) return {};
+  // A clock that would overflow could never be saved again: such a frame is no frame.
+  const float time = s.time + dt;
+  if (!std::isfinite(time)) return {};
+  s.time = time;
+
+  const float cooldown = s.interact_cooldown - dt;
+  s.interact_cooldown = cooldown > 0.0f ? cooldown : 0.0f;
+
+  if (s.vehicle && s.vehicle->occupied) {
+    // Driving: update_vehicle(s, input, dt) moves the rover here instead of walking.
+  } else {
+    const float turn = std::isfinite(input.turn) ? std::clamp(input.turn, -1.0f, 1.0f) : 0.0f;
+    const float yaw = s.camera.yaw + turn * kCameraTurnRate * dt;
+    if (std::isfinite(yaw)) s.camera.yaw = yaw;
+    walk_player(s, input, dt);
+  }
+
+  Events events;
+  if (input.interact && s.interact_cooldown <= 0.0f) {
+    // Held F: the events of perform_interaction(s, InteractMode::Normal) open the list here;
+    // the interaction sets its own cooldown.
+  }
+  append_events(events, tick_machines(s, dt));
+  // Belts: append the events of tick_conveyors(s, dt) here.
+  // Research: append the events of tick_research(s, dt) here.
+  append_events(events, check_objectives(s));
+  return events;
+}
+
+}  // namespace korvan
