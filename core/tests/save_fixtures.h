@@ -87,4 +87,73 @@ inline json all_research_done() {
       "power_storage": 40.0, "printed_circuits": 50.0, "telemetry": 50.0, "cosmonautics": 80.0}})");
 }
 
+// A first-version save: six items, two placed counts, no edits, belts, research or rover,
+// and a smelter record that leaves out its (unset) recipe.
+inline json version1_state() {
+  return json::parse(R"({
+    "version": 1, "seed": 0, "time": 12.5,
+    "player": {"x": 0.0, "y": 3.5, "z": 0.0, "facing": 3.1415927, "vy": 0.0, "grounded": true},
+    "camera": {"yaw": 0.0, "pitch": 0.37, "distance": 10.4},
+    "inventory": {"iron_ore": 3, "copper_ore": 0, "coal": 2, "stone": 0, "iron_ingot": 0, "copper_ingot": 0},
+    "nodes": [{"id": "iron-a", "kind": "iron_ore", "x": -3.9, "z": -4.4, "remaining": 1, "max": 4, "radius": 1.05,
+               "variant": 7, "phase": 0.5}],
+    "buildings": [{"id": "b1", "kind": "smelter", "x": 5.5, "z": 5.5, "yaw": 0.0, "created_at": 1.0, "fuel": 0,
+                   "burn_kj": 0.0, "battery_kj": 0.0, "input": {"iron_ore": 2}, "output": {}, "progress": 0.0,
+                   "connected": false, "power_fraction": 0.0, "output_kw": 0.0, "battery_kw": 0.0}],
+    "next_building_id": 2,
+    "stats": {"gathered": {"iron_ore": 5, "copper_ore": 0, "coal": 2, "stone": 5, "iron_ingot": 0,
+                           "copper_ingot": 0},
+              "produced": {"iron_ore": 0, "copper_ore": 0, "coal": 0, "stone": 0, "iron_ingot": 0,
+                           "copper_ingot": 0},
+              "coal_loaded": 0, "buildings_placed": {"generator": 0, "smelter": 1}},
+    "completed_objectives": ["gather"], "interact_cooldown": 0.0
+  })");
+}
+
+// A played state with a piece of every section: a powered smelter, belts into a storage,
+// an edited terrain, research under way and a parked rover with cargo.
+inline json rich_state() {
+  json s = minimal_state();
+  s["time"] = 321.25;
+  s["inventory"]["iron_plate"] = 3;
+  s["inventory"]["soil"] = 2;
+  s["nodes"] = {node("iron-a", "iron_ore", -3.9, -4.4, 2, 4), node("coal-a", "coal", 5.9, -7.7, 0, 5)};
+  json gen = building(BuildingType::generator, "b1", 1.5, 2.5);
+  gen["fuel"] = 7;
+  gen["burn_kj"] = 20.5;
+  gen["battery_kj"] = 24.0;
+  gen["power_fraction"] = 1.0;
+  gen["output_kw"] = 4.0;
+  gen["battery_kw"] = -1.5;
+  json smelter = building(BuildingType::smelter, "b2", -1.5, -1.5);
+  smelter["input"] = {{"iron_ore", 3}, {"copper_ore", 1}};
+  smelter["output"] = {{"iron_ingot", 2}};
+  smelter["active_recipe"] = "iron";
+  smelter["progress"] = 0.4;
+  smelter["power_fraction"] = 1.0;
+  json store = building(BuildingType::storage, "b4", 6.5, 0.5);
+  store["output"] = {{"stone", 12}, {"coal", 3}};
+  s["buildings"] = {gen, smelter, store};
+  s["next_building_id"] = 5;
+  json c1 = belt("c1", 4, 0, "east");
+  c1["items"] = {{{"resource", "coal"}, {"progress", 0.1}}, {{"resource", "stone"}, {"progress", 0.6}}};
+  s["conveyors"] = {c1, belt("c2", 5, 0, "east")};
+  s["next_conveyor_id"] = 3;
+  s["stats"]["conveyors_placed"] = 2;
+  s["stats"]["buildings_placed"]["generator"] = 1;
+  s["stats"]["buildings_placed"]["smelter"] = 1;
+  s["stats"]["buildings_placed"]["storage"] = 2;
+  s["stats"]["gathered"]["stone"] = 20;
+  s["research"] = json::parse(R"({"completed": ["thermal_processing"], "current": "deep_drilling",
+      "progress": {"thermal_processing": 20.0, "deep_drilling": 5.5}})");
+  s["voxel_edits"] = {{{"x", 0}, {"y", 100}, {"z", 0}, {"block", "dirt"}},
+                      {{"x", 1}, {"y", 1}, {"z", -3}, {"block", "air"}}};
+  s["completed_objectives"] = {"gather", "generator"};
+  json r = rover(10.0, 10.0);
+  r["cargo"]["stone"] = 40;
+  r["lights_on"] = true;
+  s["vehicle"] = r;
+  return s;
+}
+
 }  // namespace korvan::fixtures

@@ -20,25 +20,6 @@ using nlohmann::json;
 
 const std::string kPrefix = "Данные сохранения повреждены: ";
 
-// A first-version save: six items, two placed counts, no edits, belts, research or rover,
-// and a smelter record that leaves out its (unset) recipe.
-const char* const kVersion1 = R"({
-  "version": 1, "seed": 0, "time": 12.5,
-  "player": {"x": 0.0, "y": 3.5, "z": 0.0, "facing": 3.1415927, "vy": 0.0, "grounded": true},
-  "camera": {"yaw": 0.0, "pitch": 0.37, "distance": 10.4},
-  "inventory": {"iron_ore": 3, "copper_ore": 0, "coal": 2, "stone": 0, "iron_ingot": 0, "copper_ingot": 0},
-  "nodes": [{"id": "iron-a", "kind": "iron_ore", "x": -3.9, "z": -4.4, "remaining": 1, "max": 4, "radius": 1.05,
-             "variant": 7, "phase": 0.5}],
-  "buildings": [{"id": "b1", "kind": "smelter", "x": 5.5, "z": 5.5, "yaw": 0.0, "created_at": 1.0, "fuel": 0,
-                 "burn_kj": 0.0, "battery_kj": 0.0, "input": {"iron_ore": 2}, "output": {}, "progress": 0.0,
-                 "connected": false, "power_fraction": 0.0, "output_kw": 0.0, "battery_kw": 0.0}],
-  "next_building_id": 2,
-  "stats": {"gathered": {"iron_ore": 5, "copper_ore": 0, "coal": 2, "stone": 5, "iron_ingot": 0, "copper_ingot": 0},
-            "produced": {"iron_ore": 0, "copper_ore": 0, "coal": 0, "stone": 0, "iron_ingot": 0, "copper_ingot": 0},
-            "coal_loaded": 0, "buildings_placed": {"generator": 0, "smelter": 1}},
-  "completed_objectives": ["gather"], "interact_cooldown": 0.0
-})";
-
 // The same save in the current form, worked out by hand from the steps.
 const char* const kVersion1Upgraded = R"({
   "version": 7, "seed": 0, "time": 12.5,
@@ -115,7 +96,7 @@ json edit(int x, int y, int z, const std::string& block) { return {{"x", x}, {"y
 std::string name_of(BlockKind b) { return std::string(snake_name(b)); }
 
 TEST(SaveMigrate, VersionOneBecomesTheCurrentForm) {
-  json s = json::parse(kVersion1);
+  json s = fixtures::version1_state();
   ASSERT_FALSE(migrate_state(s).has_value());
   json expected = json::parse(kVersion1Upgraded);
   for (const json& n : far_nodes(0)) expected["nodes"].push_back(n);

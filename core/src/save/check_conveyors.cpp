@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "automation/conveyors.h"
 #include "save/value_checks.h"
 
 namespace korvan {
@@ -30,10 +31,6 @@ Cell ahead(const Belt& b) {
     case Dir::west: return {b.tile.x - 1, b.tile.z};
   }
   return b.tile;
-}
-
-bool takes_from_belts(BuildingType k) {
-  return k == BuildingType::smelter || k == BuildingType::assembler || k == BuildingType::storage;
 }
 
 bool items_ok(const json& items) {
@@ -108,7 +105,7 @@ MaybeMessage check_conveyors_value(const json& state, const CellSet& building_ce
     if (!building_cells.contains(a)) continue;
     for (const BuildingCell& bc : building_list)
       if (bc.cell == a) {
-        if (!takes_from_belts(bc.kind)) return kConveyorFault;
+        if (!takes_from_belt(bc.kind)) return kConveyorFault;
         break;
       }
   }
