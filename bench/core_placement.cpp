@@ -30,19 +30,18 @@ GameState busy_base() {
   return s;
 }
 
-// The placement checks' column height against the voxel world's own, on a dug-over patch.
-void BM_GroundHeight(benchmark::State& st, bool quick) {
+// Column height on a dug-over patch: the placement ghosts ask for five columns every frame.
+void BM_GroundHeight(benchmark::State& st) {
   GameState s = busy_base();
   for (i32 x = -12; x < 12; ++x)
     for (i32 z = -12; z < 12; ++z) set_voxel(s, x, 10 + (x * z) % 7, z, BlockKind::air);
   float x = 0.0f;
   for (auto _ : st) {
     x = x > 1.5f ? -1.5f : x + 0.1f;
-    benchmark::DoNotOptimize(quick ? quick_ground_height(s, x, 0.7f) : ground_height(s, x, 0.7f));
+    benchmark::DoNotOptimize(ground_height(s, x, 0.7f));
   }
 }
-BENCHMARK_CAPTURE(BM_GroundHeight, voxel_world, false);
-BENCHMARK_CAPTURE(BM_GroundHeight, quick, true);
+BENCHMARK(BM_GroundHeight);
 
 void BM_ValidatePlacement(benchmark::State& st, BuildingType kind) {
   const GameState s = busy_base();

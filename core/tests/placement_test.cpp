@@ -329,28 +329,6 @@ TEST(Placement, TheIdCounterStopsAtItsMaximum) {
   EXPECT_EQ(s, before);
 }
 
-TEST(Placement, QuickGroundHeightMatchesTheVoxelWorld) {
-  GameState s = plateau();
-  std::mt19937 rng(11);
-  std::uniform_int_distribution<i32> col(-6, 6), row(0, kGridMaxY);
-  std::uniform_int_distribution<int> block(0, 3);
-  for (int i = 0; i < 3000; ++i) set_voxel(s, col(rng), row(rng), col(rng), static_cast<BlockKind>(block(rng)));
-  // Dig a few columns bare and one down to nothing at all.
-  for (i32 y = 0; y <= kGridMaxY; ++y) {
-    set_voxel(s, 2, y, 2, BlockKind::air);
-    if (y > 0) set_voxel(s, -3, y, 1, BlockKind::air);
-  }
-  std::uniform_real_distribution<float> pos(-1.2f, 1.2f);
-  for (int i = 0; i < 2000; ++i) {
-    const float x = pos(rng), z = pos(rng);
-    ASSERT_EQ(quick_ground_height(s, x, z), ground_height(s, x, z)) << x << ", " << z;
-  }
-  const float bare = 2.5f * kVoxelSize, dug = -2.5f * kVoxelSize;
-  const float odd[][2] = {{bare, bare}, {dug, 1.5f * kVoxelSize}, {64.0f, 0.0f}, {-64.01f, 0.0f}, {kNan, 0.0f}, {0.0f, kInf}};
-  for (const auto& p : odd) EXPECT_EQ(quick_ground_height(s, p[0], p[1]), ground_height(s, p[0], p[1])) << p[0];
-  EXPECT_EQ(quick_ground_height(s, bare, bare), 0.0f);
-  EXPECT_EQ(quick_ground_height(s, dug, 1.5f * kVoxelSize), kVoxelSize);
-}
 
 TEST(Placement, GhostChecksAllocateNothing) {
   GameState s = plateau();

@@ -116,3 +116,27 @@ TEST(Step, RunsTheMachines) {
 
 }  // namespace
 }  // namespace korvan
+
+namespace korvan {
+namespace {
+
+// Holding F beside a deposit: the cooldown of 0.36 s is lowered before the test each frame,
+// so at 0.05 s a frame the second gathering comes on the eighth frame after the first.
+TEST(Step, HeldInteractionWaitsForTheCooldown) {
+  GameState s = new_game(kSeed);
+  const ResourceNodeState& iron = s.nodes[0];
+  s.player.x = iron.x;
+  s.player.z = iron.z + 1.2f;
+  FrameInput hold;
+  hold.interact = true;
+  std::vector<int> gathered_on;
+  for (int frame = 1; frame <= 17; ++frame) {
+    Events events = step(s, 0.05f, hold);
+    if (!events.empty() && std::holds_alternative<ev::Gathered>(events.front())) gathered_on.push_back(frame);
+  }
+  EXPECT_EQ(gathered_on, (std::vector<int>{1, 9, 17}));
+  EXPECT_EQ(s.inventory[ResourceId::iron_ore], 3u);
+}
+
+}  // namespace
+}  // namespace korvan

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "engine/new_game.h"
 #include "voxel/voxel.h"
@@ -141,6 +142,36 @@ TEST_F(Voxel, GroundHeight) {
   EXPECT_EQ(ground_height(s, 0.05f, 0.05f), 61.0f * kVoxelSize);
   for (i32 y = 1; y <= kGridMaxY; ++y) set_voxel(s, 0, y, 0, BlockKind::air);
   EXPECT_EQ(ground_height(s, 0.05f, 0.05f), kVoxelSize);  // row 0 cannot be dug
+}
+
+// The column as the rule states it: the top non-air voxel from row 143 down.
+float column_walk_height(const GameState& s, float x, float z) {
+  if (!std::isfinite(x) || !std::isfinite(z)) return 0.0f;
+  const float fx = std::floor(x / kVoxelSize), fz = std::floor(z / kVoxelSize);
+  if (std::fabs(fx) > 1e6f || std::fabs(fz) > 1e6f) return 0.0f;
+  const i32 cx = static_cast<i32>(fx), cz = static_cast<i32>(fz);
+  for (i32 y = kGridMaxY; y >= 0; --y)
+    if (voxel_at(s, cx, y, cz) != BlockKind::air) return static_cast<float>(y + 1) * kVoxelSize;
+  return 0.0f;
+}
+
+TEST_F(Voxel, GroundHeightAgreesWithTheColumnWalk) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<i32> col(-6, 6), row(0, kGridMaxY);
+  std::uniform_int_distribution<int> block(0, 3);
+  for (int i = 0; i < 3000; ++i) set_voxel(s, col(rng), row(rng), col(rng), static_cast<BlockKind>(block(rng)));
+  // Dig one column bare to the bottom and another down to row 1.
+  for (i32 y = 0; y <= kGridMaxY; ++y) {
+    set_voxel(s, 2, y, 2, BlockKind::air);
+    if (y > 0) set_voxel(s, -3, y, 1, BlockKind::air);
+  }
+  std::uniform_real_distribution<float> pos(-1.2f, 1.2f);
+  for (int i = 0; i < 2000; ++i) {
+    const float x = pos(rng), z = pos(rng);
+    ASSERT_EQ(ground_height(s, x, z), column_walk_height(s, x, z)) << x << ", " << z;
+  }
+  EXPECT_EQ(ground_height(s, 2.5f * kVoxelSize, 2.5f * kVoxelSize), 0.0f);
+  EXPECT_EQ(ground_height(s, -2.5f * kVoxelSize, 1.5f * kVoxelSize), kVoxelSize);
 }
 
 TEST_F(Voxel, RayFromAboveEntersTheTopFace) {

@@ -6,6 +6,7 @@
 
 #include "automation/placement.h"
 #include "content/content.h"
+#include "voxel/voxel.h"
 
 namespace korvan {
 namespace {
@@ -177,10 +178,10 @@ std::optional<ConveyorError> validate_conveyor_placement(const GameState& s, i32
   const float cx = static_cast<float>(tx) + 0.5f, cz = static_cast<float>(tz) + 0.5f;
   if (std::hypot(static_cast<double>(cx), static_cast<double>(cz)) > 38.79) return E::OutsideArea;
 
-  const float centre = quick_ground_height(s, cx, cz);
+  const float centre = ground_height(s, cx, cz);
   if (static_cast<double>(centre) < 0.55) return E::TooLow;
-  const float samples[] = {centre, quick_ground_height(s, cx + 0.51f, cz), quick_ground_height(s, cx - 0.51f, cz),
-                           quick_ground_height(s, cx, cz + 0.51f), quick_ground_height(s, cx, cz - 0.51f)};
+  const float samples[] = {centre, ground_height(s, cx + 0.51f, cz), ground_height(s, cx - 0.51f, cz),
+                           ground_height(s, cx, cz + 0.51f), ground_height(s, cx, cz - 0.51f)};
   const auto [lo, hi] = std::minmax_element(std::begin(samples), std::end(samples));
   if (static_cast<double>(*hi) - static_cast<double>(*lo) > 0.6) return E::Uneven;
 

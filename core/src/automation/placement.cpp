@@ -37,38 +37,6 @@ bool closer_than(float ax, float az, float bx, float bz, double limit) {
   return std::hypot(dx, dz) < limit;
 }
 
-float quick_ground_height(const GameState& s, float x, float z) {
-  if (!std::isfinite(x) || !std::isfinite(z)) return 0.0f;
-  const i32 cx = floor_to_tile(x / kVoxelSize), cz = floor_to_tile(z / kVoxelSize);
-  if (!voxel_in_grid(cx, 0, cz)) return 0.0f;
-  // The highest solid edit of the column: edits run by x, then y, then z, so walking this
-  // x's edits backwards meets the column's in falling y.
-  const auto& edits = s.voxel_edits;
-  const auto first = std::lower_bound(edits.begin(), edits.end(), cx, [](const VoxelEdit& e, i32 v) { return e.x < v; });
-  const auto last = std::upper_bound(first, edits.end(), cx, [](i32 v, const VoxelEdit& e) { return v < e.x; });
-  i32 top = -1;
-  for (auto it = last; it != first;) {
-    --it;
-    if (it->z == cz && it->y >= 0 && it->y <= kGridMaxY && it->block != BlockKind::air) {
-      top = it->y;
-      break;
-    }
-  }
-  // Untouched terrain is solid below its surface level, except where it was dug out (an
-  // edit below the level can only be air or another solid block).
-  const i32 level = static_cast<i32>(surface_level(s.seed, cx, cz));
-  for (i32 y = std::min(level - 1, kGridMaxY); y > top; --y) {
-    const auto e = std::lower_bound(first, last, std::pair{y, cz}, [](const VoxelEdit& v, std::pair<i32, i32> key) {
-      return v.y != key.first ? v.y < key.first : v.z < key.second;
-    });
-    if (e == last || e->y != y || e->z != cz || e->block != BlockKind::air) {
-      top = y;
-      break;
-    }
-  }
-  return top < 0 ? 0.0f : static_cast<float>(top + 1) * kVoxelSize;
-}
-
 std::string_view placement_error_text(PlacementError e) {
   switch (e) {
     case PlacementError::UnknownBuilding: return "Неизвестная постройка";
@@ -118,11 +86,11 @@ std::optional<PlacementError> validate_placement(const GameState& s, BuildingTyp
   const double r = footprint(kind);
   if (std::hypot(static_cast<double>(x), static_cast<double>(z)) > 39.5 - r) return E::OutOfBounds;
 
-  const float centre = quick_ground_height(s, x, z);
+  const float centre = ground_height(s, x, z);
   if (static_cast<double>(centre) < 0.55) return E::Water;
   const float d = 0.62f * building_def(kind).footprint;
-  const float samples[] = {centre, quick_ground_height(s, x + d, z), quick_ground_height(s, x - d, z),
-                           quick_ground_height(s, x, z + d), quick_ground_height(s, x, z - d)};
+  const float samples[] = {centre, ground_height(s, x + d, z), ground_height(s, x - d, z),
+                           ground_height(s, x, z + d), ground_height(s, x, z - d)};
   const auto [lo, hi] = std::minmax_element(std::begin(samples), std::end(samples));
   if (static_cast<double>(*hi) - static_cast<double>(*lo) > 0.6) return E::TooSteep;
 

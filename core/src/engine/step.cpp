@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "automation/conveyors.h"
+#include "automation/interaction.h"
 #include "automation/machines.h"
 #include "engine/walk.h"
 #include "research/objectives.h"
@@ -29,12 +31,10 @@ Events step(GameState& s, float dt, const FrameInput& input) {
   }
 
   Events events;
-  if (input.interact && s.interact_cooldown <= 0.0f) {
-    // Held F: the events of perform_interaction(s, InteractMode::Normal) open the list here;
-    // the interaction sets its own cooldown.
-  }
+  // Held F acts whenever the cooldown has run out; the interaction sets its own cooldown.
+  if (input.interact && s.interact_cooldown <= 0.0f) events = perform_interaction(s, InteractMode::Normal);
   append_events(events, tick_machines(s, dt));
-  // Belts: append the events of tick_conveyors(s, dt) here.
+  append_events(events, tick_conveyors(s, dt));
   // Research: append the events of tick_research(s, dt) here.
   append_events(events, check_objectives(s));
   return events;

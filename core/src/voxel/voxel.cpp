@@ -124,12 +124,35 @@ void set_voxel(GameState& s, i32 x, i32 y, i32 z, BlockKind block) {
 
 float ground_height(const GameState& s, float x, float z) {
   if (!std::isfinite(x) || !std::isfinite(z)) return 0.0f;
-  i32 cx = sat_floor(x / kVoxelSize), cz = sat_floor(z / kVoxelSize);
+  const i32 cx = sat_floor(x / kVoxelSize), cz = sat_floor(z / kVoxelSize);
   if (!voxel_in_grid(cx, 0, cz)) return 0.0f;
+  // Walking, placement and the ghosts ask this every frame, so instead of probing all 144 rows
+  // the column is read from its edits: edits run by x, then y, then z, so walking this x's
+  // edits backwards meets the column's in falling y.
+  const auto& edits = s.voxel_edits;
+  const auto first =
+      std::lower_bound(edits.begin(), edits.end(), cx, [](const VoxelEdit& e, i32 v) { return e.x < v; });
+  const auto last = std::upper_bound(first, edits.end(), cx, [](i32 v, const VoxelEdit& e) { return v < e.x; });
+  i32 top = -1;
+  for (auto it = last; it != first;) {
+    --it;
+    if (it->z == cz && it->y >= 0 && it->y <= kGridMaxY && it->block != BlockKind::air) {
+      top = it->y;
+      break;
+    }
+  }
+  // Untouched terrain is solid below its surface level, except where an edit dug it out.
   const i32 level = static_cast<i32>(surface_level(s.seed, cx, cz));
-  for (i32 y = kGridMaxY; y >= 0; --y)
-    if (voxel_in_column(s, level, cx, y, cz) != BlockKind::air) return static_cast<float>(y + 1) * kVoxelSize;
-  return 0.0f;
+  for (i32 y = std::min(level - 1, kGridMaxY); y > top; --y) {
+    const auto e = std::lower_bound(first, last, std::pair{y, cz}, [](const VoxelEdit& v, std::pair<i32, i32> key) {
+      return v.y != key.first ? v.y < key.first : v.z < key.second;
+    });
+    if (e == last || e->y != y || e->z != cz || e->block != BlockKind::air) {
+      top = y;
+      break;
+    }
+  }
+  return top < 0 ? 0.0f : static_cast<float>(top + 1) * kVoxelSize;
 }
 
 VoxelHit raycast_voxels(const GameState& s, std::array<float, 3> origin, std::array<float, 3> direction,
