@@ -8,6 +8,7 @@
 
 #include "engine/new_game.h"
 #include "save/migrate.h"
+#include "save/state_json.h"
 #include "save/validate.h"
 #include "save/value_checks.h"
 #include "save_fixtures.h"
@@ -54,10 +55,7 @@ const char* const kVersion1Upgraded = R"({
 
 json far_nodes(u32 seed) {
   json out = json::array();
-  for (const ResourceNodeState& n : wild_nodes(seed))
-    out.push_back({{"id", n.id}, {"kind", std::string(snake_name(n.kind))}, {"x", n.x}, {"z", n.z},
-                   {"remaining", n.remaining}, {"max", n.max}, {"radius", n.radius}, {"variant", n.variant},
-                   {"phase", n.phase}});
+  for (const ResourceNodeState& n : wild_nodes(seed)) out.push_back(node_to_json_value(n).value());
   return out;
 }
 

@@ -67,6 +67,10 @@ TEST(SaveValidate, EnvelopeOfTheState) {
          s["alpha"] = 1;
        },
        damaged("неизвестное поле состояния «alpha».")},
+      {"hostile key is cut", [](json& s) { s[std::string(100, 'k')] = 1; },
+       damaged("неизвестное поле состояния «" + std::string(40, 'k') + "…».")},
+      {"control characters are made visible", [](json& s) { s["a\nERROR forged"] = 1; },
+       damaged("неизвестное поле состояния «a\\nERROR forged».")},
       {"empty object", [](json& s) { s = json::object(); }, "Неподдерживаемая версия состояния мира."},
       {"version 7.0", [](json& s) { s["version"] = 7.0; }, "Неподдерживаемая версия состояния мира."},
       {"version 6", [](json& s) { s["version"] = 6; }, "Неподдерживаемая версия состояния мира."},

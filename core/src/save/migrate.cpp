@@ -1,12 +1,12 @@
 #include "save/migrate.h"
 
-#include <cmath>
 #include <limits>
 #include <set>
 #include <utility>
 
 #include "engine/names.h"
 #include "engine/new_game.h"
+#include "save/state_json.h"
 #include "save/value_checks.h"
 #include "voxel/voxel.h"
 
@@ -27,14 +27,8 @@ const char* const kEditBase = "Данные сохранения поврежд�
 const char* const kNoSeedOrNodes =
     "Не удалось мигрировать сохранение: отсутствуют seed или nodes для передовых залежей.";
 
-// Counts and versions are written as the parser would read them back: unsigned literals.
-json count(u64 n) { return json(static_cast<std::uint64_t>(n)); }
-json integer(i32 n) {
-  return n >= 0 ? json(static_cast<std::uint64_t>(n)) : json(static_cast<std::int64_t>(n));
-}
-// An f32 field: the value widened exactly; a non-finite one is written as null, as the
-// state writer does.
-json real(float f) { return std::isfinite(f) ? json(static_cast<double>(f)) : json(nullptr); }
+// Counts and versions are stored as the parser would read them back: unsigned literals.
+json count(u64 n) { return json_uint(n); }
 
 void add_key(json& obj, const char* key, json value) {
   if (obj.is_object() && !obj.contains(key)) obj[key] = std::move(value);
@@ -72,7 +66,7 @@ struct OldEdit {
 };
 
 // Every edit of an old list, or the message of the first bad one.
-std::optional<std::string> read_old_edits(const json& edits, u32 seed, const OldGrid& grid,
+MaybeMessage read_old_edits(const json& edits, u32 seed, const OldGrid& grid,
                                           std::vector<OldEdit>& out) {
   std::optional<VoxelKey> previous;
   out.reserve(edits.size());
@@ -94,21 +88,6 @@ std::optional<std::string> read_old_edits(const json& edits, u32 seed, const Old
   return std::nullopt;
 }
 
-// The generated node as the state writer's value.
-json node_value(const ResourceNodeState& n) {
-  json v = json::object();
-  v["id"] = n.id;
-  v["kind"] = std::string(snake_name(n.kind));
-  v["x"] = real(n.x);
-  v["z"] = real(n.z);
-  v["remaining"] = count(n.remaining);
-  v["max"] = count(n.max);
-  v["radius"] = real(n.radius);
-  v["variant"] = count(n.variant);
-  v["phase"] = real(n.phase);
-  return v;
-}
-
 }  // namespace
 
 json default_research_value() {
@@ -127,13 +106,13 @@ json collect_regridded_edits(const VoxelMap& voxels, u32 seed, EditGrid grid) {
     const auto [x, y, z] = key;
     const BlockKind untouched = grid == EditGrid::third ? base_block_v3(seed, x, y, z) : base_block(seed, x, y, z);
     if (block == untouched) continue;
-    edits.push_back(json{{"x", integer(x)}, {"y", integer(y)}, {"z", integer(z)},
+    edits.push_back(json{{"x", json_int(x)}, {"y", json_int(y)}, {"z", json_int(z)},
                          {"block", std::string(snake_name(block))}});
   }
   return edits;
 }
 
-std::optional<std::string> migrate_v1_v2(json& state) {
+MaybeMessage migrate_v1_v2(json& state) {
   if (!state.is_object()) return kStateMissing;
   if (!version_is(state, 1)) return std::nullopt;
   add_key(state, "voxel_edits", json::array());
@@ -146,7 +125,7 @@ std::optional<std::string> migrate_v1_v2(json& state) {
   return std::nullopt;
 }
 
-std::optional<std::string> migrate_v2_v3(json& state) {
+MaybeMessage migrate_v2_v3(json& state) {
   if (!state.is_object()) return kStateMissing;
   if (!version_is(state, 2)) return std::nullopt;
   if (json* inv = child(state, "inventory")) add_crafted_item_keys(*inv);
@@ -171,7 +150,7 @@ std::optional<std::string> migrate_v2_v3(json& state) {
   return std::nullopt;
 }
 
-std::optional<std::string> migrate_v3_v4(json& state) {
+MaybeMessage migrate_v3_v4(json& state) {
   if (!state.is_object()) return kStateMissing;
   if (!version_is(state, 3)) return std::nullopt;
   const u32 seed = edit_seed(state);
@@ -192,7 +171,7 @@ std::optional<std::string> migrate_v3_v4(json& state) {
   return std::nullopt;
 }
 
-std::optional<std::string> migrate_v4_v5(json& state) {
+MaybeMessage migrate_v4_v5(json& state) {
   if (!state.is_object()) return kStateMissing;
   if (!version_is(state, 4)) return std::nullopt;
   add_key(state, "research", default_research_value());
@@ -207,7 +186,7 @@ std::optional<std::string> migrate_v4_v5(json& state) {
   return std::nullopt;
 }
 
-std::optional<std::string> migrate_v5_v6(json& state) {
+MaybeMessage migrate_v5_v6(json& state) {
   if (!state.is_object()) return kStateMissing;
   if (!version_is(state, 5)) return std::nullopt;
   const u32 seed = edit_seed(state);
@@ -255,7 +234,7 @@ std::optional<std::string> migrate_v5_v6(json& state) {
   return std::nullopt;
 }
 
-std::optional<std::string> migrate_v6_v7(json& state) {
+MaybeMessage migrate_v6_v7(json& state) {
   if (!state.is_object()) return kStateMissing;
   if (!version_is(state, 6)) return std::nullopt;
   const json* seed_value = member(state, "seed");
@@ -273,7 +252,10 @@ std::optional<std::string> migrate_v6_v7(json& state) {
         break;
       }
     }
-    if (!present) nodes->push_back(node_value(n));
+    if (present) continue;
+    SaveResult<JsonValue> value = node_to_json_value(n);
+    if (!value.ok()) return "Не удалось мигрировать сохранение: передовые залежи: " + value.error();
+    nodes->push_back(std::move(value.value()));
   }
   // Older writers left out a smelter's recipe when none was running; the current form
   // always holds the key, so it is supplied as none rather than refusing the save.
@@ -283,14 +265,14 @@ std::optional<std::string> migrate_v6_v7(json& state) {
   return std::nullopt;
 }
 
-std::optional<std::string> migrate_state(json& state) {
+MaybeMessage migrate_state(json& state) {
   if (!state.is_object()) return kStateMissing;
   const json* version = member(state, "version");
   const auto known = version ? unsigned_value(*version) : std::nullopt;
   if (!known) return std::nullopt;
   const u64 v = *known;
   if (v < 1 || v > 6) return std::nullopt;
-  using Step = std::optional<std::string> (*)(json&);
+  using Step = MaybeMessage (*)(json&);
   constexpr Step kSteps[] = {migrate_v1_v2, migrate_v2_v3, migrate_v3_v4, migrate_v4_v5, migrate_v5_v6, migrate_v6_v7};
   for (u64 from = v; from <= 6; ++from)
     if (auto e = kSteps[from - 1](state)) return e;

@@ -3,34 +3,32 @@
 #pragma once
 
 #include <map>
-#include <optional>
-#include <string>
 #include <tuple>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ids.h"
+#include "save/json_value.h"
+#include "save/result.h"
 
 namespace korvan {
 
 // Runs the steps from the state's own "version" up to 7, in place. A state of any other
 // version is left as it is for the state check to judge. Nothing, or the message of the
 // first step that failed (the state may then be partly upgraded and must be dropped).
-std::optional<std::string> migrate_state(nlohmann::json& state);
+MaybeMessage migrate_state(JsonValue& state);
 
 // The research section of a new game: nothing completed or current, 0.0 points each.
-nlohmann::json default_research_value();
+JsonValue default_research_value();
 
 // The six steps, each from version n to n + 1; a state of another version is untouched.
-std::optional<std::string> migrate_v1_v2(nlohmann::json& state);
-std::optional<std::string> migrate_v2_v3(nlohmann::json& state);
-std::optional<std::string> migrate_v3_v4(nlohmann::json& state);
-std::optional<std::string> migrate_v4_v5(nlohmann::json& state);
-std::optional<std::string> migrate_v5_v6(nlohmann::json& state);
-std::optional<std::string> migrate_v6_v7(nlohmann::json& state);
+MaybeMessage migrate_v1_v2(JsonValue& state);
+MaybeMessage migrate_v2_v3(JsonValue& state);
+MaybeMessage migrate_v3_v4(JsonValue& state);
+MaybeMessage migrate_v4_v5(JsonValue& state);
+MaybeMessage migrate_v5_v6(JsonValue& state);
+MaybeMessage migrate_v6_v7(JsonValue& state);
 
 // Adds 0 counts of the four crafted items to an inventory object that lacks them.
-void add_crafted_item_keys(nlohmann::json& inventory);
+void add_crafted_item_keys(JsonValue& inventory);
 
 // The voxel grids that old edits are moved onto.
 enum class EditGrid : u8 { third, sixth };  // voxels of 1/3 m, of 1/6 m
@@ -39,7 +37,7 @@ using VoxelKey = std::tuple<i32, i32, i32>;  // (x, y, z)
 using VoxelMap = std::map<VoxelKey, BlockKind>;
 
 // Edit objects, in the map's order, for the entries that differ from the grid's terrain.
-nlohmann::json collect_regridded_edits(const VoxelMap& voxels, u32 seed, EditGrid grid);
+JsonValue collect_regridded_edits(const VoxelMap& voxels, u32 seed, EditGrid grid);
 
 // The most edits a migrated save may end up with. Re-gridding multiplies edits (27 and
 // then 8 finer voxels for each old one), so the bound is enforced before expanding:

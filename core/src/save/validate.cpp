@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/content.h"
+#include "save/message_text.h"
 #include "save/validate_sections.h"
 
 namespace korvan {
@@ -84,11 +85,12 @@ MaybeMessage check_objectives_value(const json& state) {
   return std::nullopt;
 }
 
-std::optional<std::string> validate_state_value(const json& state) {
+MaybeMessage validate_state_value(const json& state) {
   // 1-3: an object of known keys at the current version.
   if (!state.is_object()) return kStateMissing;
   for (const auto& [key, value] : state.items())
-    if (!is_state_key(key)) return "Данные сохранения повреждены: неизвестное поле состояния «" + key + "».";
+    if (!is_state_key(key))
+      return "Данные сохранения повреждены: неизвестное поле состояния «" + message_text(key) + "».";
   const json& version = at(state, "version");
   if (unsigned_value(version) != 7u) return kVersion;
 

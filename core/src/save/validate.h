@@ -3,14 +3,12 @@
 // changes nothing and reports the first fault it meets as one Russian sentence.
 #pragma once
 
-#include <optional>
-#include <string>
-
-#include <nlohmann/json.hpp>
+#include "save/json_value.h"
+#include "save/result.h"
 
 namespace korvan {
 
 // Nothing when the state may be loaded, else the message of the first fault.
-std::optional<std::string> validate_state_value(const nlohmann::json& state);
+MaybeMessage validate_state_value(const JsonValue& state);
 
 }  // namespace korvan

@@ -14,17 +14,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ids.h"
 #include "engine/names.h"
+#include "save/json_value.h"
+#include "save/result.h"
 
 namespace korvan {
 
 using u64 = std::uint64_t;
-
-// Nothing on success, else the one Russian sentence for the player.
-using MaybeMessage = std::optional<std::string>;
 
 // --- Numbers -------------------------------------------------------------------------
 
