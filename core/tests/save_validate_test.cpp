@@ -613,6 +613,22 @@ TEST(SaveValidate, LeavesTheValueUntouched) {
   EXPECT_EQ(s, before);
 }
 
+// Each section check stands on its own: given any value at all, it answers with a message
+// and never reads what is not there.
+TEST(SaveValidate, SectionChecksTakeAnyValue) {
+  const std::vector<json> junk = {nullptr, 5, "state", json::array({1, 2}), json::object(),
+                                  json{{"research", 5}, {"voxel_edits", {1}}, {"conveyors", {nullptr}}, {"vehicle", 1}}};
+  for (const json& v : junk) {
+    EXPECT_TRUE(check_research_value(v).error.has_value()) << v.dump();
+    EXPECT_TRUE(check_voxel_edits_value(v, 0).has_value()) << v.dump();
+    EXPECT_TRUE(check_conveyors_value(v, {}, {}).has_value()) << v.dump();
+    EXPECT_TRUE(check_vehicle_value(v).has_value()) << v.dump();
+    EXPECT_TRUE(validate_state_value(v).has_value()) << v.dump();
+  }
+  // A rover with no player beside it is judged against the origin.
+  EXPECT_FALSE(check_vehicle_value(json{{"vehicle", rover(1.5, 1)}}).has_value());
+}
+
 // --- The value vocabulary ----------------------------------------------------------------
 
 TEST(SaveValueClasses, Numbers) {
