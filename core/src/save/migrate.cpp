@@ -18,12 +18,6 @@ namespace {
 
 const char* const kStateMissing = "Данные сохранения повреждены: состояние мира отсутствует.";
 const char* const kEdits = "Данные сохранения повреждены: правки вокселей.";
-const char* const kEditShape = "Данные сохранения повреждены: описание правки вокселей.";
-const char* const kEditGrass = "Данные сохранения повреждены: в правках вокселей недопустимый блок.";
-const char* const kEditBounds = "Данные сохранения повреждены: правка вокселей вне границ мира.";
-const char* const kEditOrder =
-    "Данные сохранения повреждены: правки вокселей должны быть строго отсортированы без дублей.";
-const char* const kEditBase = "Данные сохранения повреждены: правка вокселей совпадает с базовым блоком.";
 const char* const kNoSeedOrNodes =
     "Не удалось мигрировать сохранение: отсутствуют seed или nodes для передовых залежей.";
 
@@ -50,42 +44,6 @@ u32 edit_seed(const json& state) {
   const json* s = member(state, "seed");
   if (const auto n = s ? unsigned_value(*s) : std::nullopt) return static_cast<u32>(*n);
   return 0;
-}
-
-// The legacy edit grids, as old saves used them.
-struct OldGrid {
-  i32 min_xz, max_xz, max_y;
-  BlockKind (*base)(u32, i32, i32, i32);
-};
-constexpr OldGrid kGridOneMetre{-64, 63, 23, base_block_v1};
-constexpr OldGrid kGridThird{-192, 191, 71, base_block_v3};
-
-struct OldEdit {
-  i32 x, y, z;
-  BlockKind block;
-};
-
-// Every edit of an old list, or the message of the first bad one.
-MaybeMessage read_old_edits(const json& edits, u32 seed, const OldGrid& grid,
-                                          std::vector<OldEdit>& out) {
-  std::optional<VoxelKey> previous;
-  out.reserve(edits.size());
-  for (const auto& e : edits) {
-    if (!has_exact_keys(e, {"x", "y", "z", "block"})) return kEditShape;
-    const auto x = i32_value(e["x"]), y = i32_value(e["y"]), z = i32_value(e["z"]);
-    if (!x || !y || !z) return kEditShape;
-    const auto block = enum_value<BlockKind>(e["block"]);
-    if (!block) return kEditShape;
-    if (*block == BlockKind::grass) return kEditGrass;
-    if (*x < grid.min_xz || *x > grid.max_xz || *z < grid.min_xz || *z > grid.max_xz || *y < 1 || *y > grid.max_y)
-      return kEditBounds;
-    const VoxelKey key{*x, *y, *z};
-    if (previous && !(*previous < key)) return kEditOrder;
-    previous = key;
-    if (*block == grid.base(seed, *x, *y, *z)) return kEditBase;
-    out.push_back({*x, *y, *z, *block});
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -156,13 +114,13 @@ MaybeMessage migrate_v3_v4(json& state) {
   const u32 seed = edit_seed(state);
   json* edits = child(state, "voxel_edits");
   if (!edits || !edits->is_array()) return kEdits;
-  std::vector<OldEdit> old;
-  if (auto e = read_old_edits(*edits, seed, kGridOneMetre, old)) return e;
+  std::vector<VoxelEdit> old;
+  if (auto e = check_edit_list(*edits, seed, kMetreEdits, &old)) return e;
   // Each metre voxel becomes 27 voxels here and each of those 8 in the next step.
   if (old.size() > kMaxMigratedEdits / (27 * 8)) return kEdits;
 
   VoxelMap voxels;
-  for (const OldEdit& e : old)
+  for (const VoxelEdit& e : old)
     for (i32 i = 0; i < 3; ++i)
       for (i32 j = 0; j < 3; ++j)
         for (i32 k = 0; k < 3; ++k) voxels[{3 * e.x + i, 3 * e.y + j, 3 * e.z + k}] = e.block;
@@ -192,13 +150,13 @@ MaybeMessage migrate_v5_v6(json& state) {
   const u32 seed = edit_seed(state);
   json* edits = child(state, "voxel_edits");
   if (!edits || !edits->is_array()) return kEdits;
-  std::vector<OldEdit> old;
-  if (auto e = read_old_edits(*edits, seed, kGridThird, old)) return e;
+  std::vector<VoxelEdit> old;
+  if (auto e = check_edit_list(*edits, seed, kThirdMetreEdits, &old)) return e;
 
   // Columns whose top voxel the player dug out: the finer terrain may rise above the old
   // surface there, and the opening must stay open.
   std::set<std::pair<i32, i32>> dug;
-  for (const OldEdit& e : old)
+  for (const VoxelEdit& e : old)
     if (e.block == BlockKind::air && static_cast<std::int64_t>(e.y) == static_cast<std::int64_t>(surface_level_v3(seed, e.x, e.z)) - 1)
       dug.insert({e.x, e.z});
 
@@ -222,7 +180,7 @@ MaybeMessage migrate_v5_v6(json& state) {
   if (old.size() > kMaxMigratedEdits / 8 || old.size() * 8 + extra > kMaxMigratedEdits) return kEdits;
 
   VoxelMap voxels;
-  for (const OldEdit& e : old)
+  for (const VoxelEdit& e : old)
     for (i32 i = 0; i < 2; ++i)
       for (i32 j = 0; j < 2; ++j)
         for (i32 k = 0; k < 2; ++k) voxels[{2 * e.x + i, 2 * e.y + j, 2 * e.z + k}] = e.block;

@@ -16,6 +16,7 @@
 
 #include "engine/ids.h"
 #include "engine/names.h"
+#include "engine/state.h"
 #include "save/json_value.h"
 #include "save/result.h"
 
@@ -125,6 +126,20 @@ struct ResearchCheck {
 };
 
 ResearchCheck check_research_value(const nlohmann::json& state);
+
+// The voxel grid a list of terrain edits lies on: its bounds and its untouched terrain.
+struct EditBounds {
+  i32 min_xz, max_xz, max_y;  // y runs from 1 (the bottom row is never edited)
+  BlockKind (*base)(u32 seed, i32 x, i32 y, i32 z);
+};
+// Edits of the current grid and of the grids old saves used.
+extern const EditBounds kSixthMetreEdits, kThirdMetreEdits, kMetreEdits;
+
+// Checks an array of edit objects edit by edit: well-formed, a block other than grass,
+// inside the grid, strictly ascending by (x, y, z) and unlike the untouched terrain. The
+// first fault's message; on success the edits are appended to `out` when it is given.
+MaybeMessage check_edit_list(const nlohmann::json& edits, u32 seed, const EditBounds& grid,
+                             std::vector<VoxelEdit>* out = nullptr);
 MaybeMessage check_voxel_edits_value(const nlohmann::json& state, u32 seed);
 MaybeMessage check_conveyors_value(const nlohmann::json& state, const CellSet& building_cells,
                                 const std::vector<BuildingCell>& building_list);
