@@ -156,9 +156,10 @@ MaybeMessage migrate_v5_v6(json& state) {
   // Columns whose top voxel the player dug out: the finer terrain may rise above the old
   // surface there, and the opening must stay open.
   std::set<std::pair<i32, i32>> dug;
-  for (const VoxelEdit& e : old)
-    if (e.block == BlockKind::air && static_cast<std::int64_t>(e.y) == static_cast<std::int64_t>(surface_level_v3(seed, e.x, e.z)) - 1)
-      dug.insert({e.x, e.z});
+  for (const VoxelEdit& e : old) {
+    const auto level = static_cast<std::int64_t>(surface_level_v3(seed, e.x, e.z));
+    if (e.block == BlockKind::air && e.y == level - 1) dug.insert({e.x, e.z});
+  }
 
   struct Clearing {
     i32 x, z, from, to;  // fine column, air for from <= y < to
