@@ -8,6 +8,7 @@
 
 #include "engine/new_game.h"
 #include "save/migrate.h"
+#include "save/save.h"
 #include "save/state_json.h"
 #include "save/validate.h"
 #include "save/value_checks.h"
@@ -111,6 +112,35 @@ TEST(SaveMigrate, EveryVersionReachesTheSameState) {
     ASSERT_FALSE(migrate_state(s).has_value()) << "version " << v;
     EXPECT_EQ(s, expected) << "version " << v;
   }
+}
+
+std::string envelope_of(const json& state, unsigned version) {
+  return json{{"format", "project-korvan-save"}, {"version", version}, {"savedAt", "2026-12-31T00:00:00.000Z"},
+              {"state", state}}
+      .dump();
+}
+
+// Through the whole loader: an old save file reads as the same game as the current one.
+TEST(SaveMigrate, OldSaveFilesLoad) {
+  auto current = parse_save(envelope_of(save_of_version(7), 7));
+  ASSERT_TRUE(current.ok()) << current.error();
+  const GameState& s = current.value();
+  EXPECT_EQ(s.version, 7u);
+  EXPECT_EQ(s.nodes.size(), 1 + wild_nodes(0).size());
+  EXPECT_FALSE(s.vehicle.has_value());
+  ASSERT_EQ(s.buildings.size(), 1u);
+  EXPECT_FALSE(s.buildings[0].active_recipe.has_value());
+  EXPECT_EQ(s.buildings[0].input[ResourceId::iron_ore], 2u);
+  EXPECT_EQ(s.research.progress.size(), kTechCount);
+  EXPECT_EQ(s.next_conveyor_id, 1u);
+  for (unsigned v = 1; v <= 6; ++v) {
+    auto old = parse_save(envelope_of(save_of_version(v), v));
+    ASSERT_TRUE(old.ok()) << "version " << v << ": " << old.error();
+    EXPECT_EQ(old.value(), s) << "version " << v;
+  }
+  auto first = parse_save(envelope_of(fixtures::version1_state(), 1));
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(first.value(), s);
 }
 
 TEST(SaveMigrate, StepOneToTwoKeepsWhatIsThere) {

@@ -240,6 +240,7 @@ TEST(SaveValidate, FarDeposits) {
   const std::string bad = damaged("передовые залежи.");
   run_cases({
       {"all four", [&](json& s) { s["nodes"] = far; }, ""},
+      {"none saved, any seed", [&](json& s) { s["seed"] = 12345; }, ""},
       {"mined out still matches",
        [&](json& s) {
          s["nodes"] = far;
