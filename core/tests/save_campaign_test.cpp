@@ -27,7 +27,8 @@ namespace {
 using nlohmann::json;
 
 // Every message a load may end with. Texts ending in an opening guillemet or bracket are
-// templates: the offending value follows.
+// templates: the offending value follows. The typed read's own refusal is left out on
+// purpose: whatever passes the state check must also read.
 const std::vector<std::string> kFixedMessages = {
     "Файл сохранения пуст.",
     "Сохранение повреждено: файл не является корректным UTF-8 текстом.",
