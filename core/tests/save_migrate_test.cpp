@@ -310,7 +310,9 @@ TEST(SaveMigrate, DugSurfaceStaysOpenOnTheFinerGrid) {
       for (int y = 2 * h - 2; y < std::max(top, 2 * h); ++y) {
         const bool edited = got.contains({fx, y, fz});
         EXPECT_EQ(edited, base_block(seed, fx, y, fz) != BlockKind::air) << fx << "," << y << "," << fz;
-        if (edited) EXPECT_EQ(got.at({fx, y, fz}), "air");
+        if (edited) {
+          EXPECT_EQ(got.at({fx, y, fz}), "air");
+        }
       }
     }
 

@@ -300,8 +300,11 @@ TEST(SaveValidate, BuildingRecordsAndKinds) {
       {"each kind plain",
        [](json& s) {
          int i = 0;
-         for (BT k : kAllBuildingTypes)
-           if (k != BT::cosmodrome) s["buildings"].push_back(building(k, "b" + std::to_string(++i), 10.0 * i, -20));
+         for (BT k : kAllBuildingTypes) {
+           if (k == BT::cosmodrome) continue;
+           ++i;
+           s["buildings"].push_back(building(k, "b" + std::to_string(i), 10.0 * i, -20));
+         }
          s["next_building_id"] = 7;
        },
        ""},
