@@ -8,6 +8,9 @@
 #include "automation/conveyors.h"
 #include "automation/interaction.h"
 #include "automation/placement.h"
+#include "automation/rover.h"
+#include "research/research.h"
+#include "content/content.h"
 #include "engine/new_game.h"
 #include "engine/step.h"
 #include "save/save.h"
@@ -24,9 +27,19 @@ class Player {
   void act(GameState& s) {
     const float px = s.vehicle && s.vehicle->occupied ? s.vehicle->x : s.player.x;
     const float pz = s.vehicle && s.vehicle->occupied ? s.vehicle->z : s.player.z;
-    switch (pick(8)) {
+    switch (pick(11)) {
+      case 8:
+        start_research(s, kAllTechs[pick(kTechCount)]);
+        break;
+      case 9:
+        if (pick(3) == 0) build_vehicle(s);
+        else toggle_vehicle(s);
+        break;
+      case 10:
+        toggle_lights(s);
+        break;
       case 0: {
-        const BuildingType kind = kAllBuildingTypes[pick(kBuildingTypeCount - 1)];  // no cosmodrome yet
+        const BuildingType kind = kAllBuildingTypes[pick(kBuildingTypeCount)];
         place_building(s, kind, px + spread(12), pz + spread(12), spread(3));
         break;
       }
@@ -73,19 +86,32 @@ void stock_up(GameState& s) {
 }
 
 TEST(SavePlayCheck, EveryStateOfRandomPlayPassesTheSaveCheck) {
+  int rovers = 0, pads = 0, belts = 0;
   for (std::uint64_t run = 0; run < 8; ++run) {
     const std::uint64_t seed = 0xC0FFEE00 + run;
     GameState s = new_game(run % 2 == 0 ? 20261221u : static_cast<u32>(seed));
     stock_up(s);
     Player player(seed);
-    for (int a = 0; a < 150; ++a) {
+    for (int a = 0; a < 240; ++a) {
       if (a % 50 == 0) stock_up(s);
+      if (a == 120) {  // everything researched: cosmodromes can now be placed and launched
+        for (TechId t : kAllTechs) s.research.progress[t] = static_cast<float>(tech_def(t).cost);
+        s.research.completed.assign(kAllTechs.begin(), kAllTechs.end());
+        s.research.current.reset();
+      }
       player.act(s);
       const auto m = validate_game_state(s);
       ASSERT_FALSE(m.has_value()) << "seed " << seed << ", action " << a << ": " << *m;
     }
     EXPECT_FALSE(s.buildings.empty()) << "seed " << seed;
+    rovers += s.vehicle.has_value();
+    belts += !s.conveyors.empty();
+    for (const BuildingState& b : s.buildings) pads += b.kind == BuildingType::cosmodrome;
   }
+  // The runs reach the sections whose rules are the subtlest.
+  EXPECT_GT(rovers, 0);
+  EXPECT_GT(pads, 0);
+  EXPECT_GT(belts, 0);
 }
 
 }  // namespace
