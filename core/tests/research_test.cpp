@@ -295,19 +295,19 @@ TEST(Research, MilestonesAndCompletionComeBeforeLaunches) {
             (Events{ev::ResearchCompleted{T::thermal_processing}, ev::SatelliteLaunched{"b2"}}));
 }
 
-// The machine and power rules apply the same technology factors as the queries report.
-TEST(Research, EffectsAgreeWithTheMachines) {
+// Each technology changes exactly its own number, whatever else is done.
+TEST(Research, EffectsFollowTheirTechnologies) {
   for (std::size_t mask = 0; mask < (1u << kTechCount); mask += 5) {
     GameState s = fresh();
     for (std::size_t i = 0; i < kTechCount; ++i)
       if (mask & (1u << i)) s.research.completed.push_back(kAllTechs[i]);
-    EXPECT_EQ(smelter_cycle_seconds(s), smelt_time(s)) << mask;
-    EXPECT_EQ(miner_cycle_seconds(s), auto_miner_def::kCycle * miner_cycle_factor(s)) << mask;
-    EXPECT_EQ(grid_buffer_kj(s), generator_buffer_kj(s)) << mask;
-    for (std::size_t r = 0; r < kAssemblyRecipeCount; ++r) {
-      const auto recipe = static_cast<AssemblyRecipeId>(r);
-      EXPECT_EQ(assembler_yield(s, recipe), assembly_output_amount(s, recipe)) << mask;
-    }
+    auto has = [&](T t) { return (mask & (1u << idx(t))) != 0; };
+    EXPECT_EQ(smelt_time(s), has(T::thermal_processing) ? 4.2f * 0.8f : 4.2f) << mask;
+    EXPECT_EQ(miner_cycle_factor(s), has(T::deep_drilling) ? 0.8f : 1.0f) << mask;
+    EXPECT_EQ(assembler_cycle_seconds(s, AssemblyRecipeId::gear), has(T::assembly_robotics) ? 3.0f * 0.8f : 3.0f);
+    EXPECT_EQ(generator_buffer_kj(s), has(T::power_storage) ? 36.0f : 24.0f) << mask;
+    EXPECT_EQ(assembly_output_amount(s, AssemblyRecipeId::circuit), has(T::printed_circuits) ? 2u : 1u) << mask;
+    EXPECT_EQ(assembly_output_amount(s, AssemblyRecipeId::iron_plate), 2u) << mask;
   }
 }
 

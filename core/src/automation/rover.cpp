@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "automation/power.h"
 #include "content/content.h"
+#include "engine/geometry.h"
 #include "voxel/voxel.h"
 
 namespace korvan {
@@ -43,7 +45,6 @@ constexpr double kDrainMoving = static_cast<double>(1.8f);
 constexpr double kDrainLights = static_cast<double>(0.1f);
 constexpr double kCameraFollow = 6.0;
 
-double dist(double ax, double az, double bx, double bz) { return std::hypot(ax - bx, az - bz); }
 
 // Ground under a point given in double precision; 0 outside the grid or over an empty column.
 double ground_at(const GameState& s, double x, double z) {
@@ -54,10 +55,10 @@ double ground_at(const GameState& s, double x, double z) {
 bool clear_of_objects(const GameState& s, double x, double z, const Clearances& buildings, double node_extra) {
   for (const ResourceNodeState& n : s.nodes) {
     if (n.remaining == 0) continue;
-    if (dist(x, z, n.x, n.z) < kNodeRadiusFactor * static_cast<double>(n.radius) + node_extra) return false;
+    if (horizontal_distance(x, z, n.x, n.z) < kNodeRadiusFactor * static_cast<double>(n.radius) + node_extra) return false;
   }
   for (const BuildingState& b : s.buildings)
-    if (dist(x, z, b.x, b.z) < static_cast<double>(buildings[idx(b.kind)])) return false;
+    if (horizontal_distance(x, z, b.x, b.z) < static_cast<double>(buildings[idx(b.kind)])) return false;
   return true;
 }
 
@@ -82,12 +83,6 @@ void stand_player(GameState& s, float x, float z, float facing) {
   s.player.facing = facing;
   s.player.vy = 0.0f;
   s.player.grounded = true;
-}
-
-bool any_generator_within(const GameState& s, double x, double z, double reach) {
-  for (const BuildingState& b : s.buildings)
-    if (b.kind == BuildingType::generator && dist(x, z, b.x, b.z) <= reach) return true;
-  return false;
 }
 
 double clamp_input(float v, double lo, double hi) {
@@ -141,7 +136,7 @@ bool rover_spot_free(const GameState& s, float x, float z) {
   if (static_cast<double>(hi) - static_cast<double>(lo) > kMaxSlope) return false;
   if (!clear_of_objects(s, dx, dz, kAssemblyClear, kNodeClearRover)) return false;
   if (on_conveyor(s, dx, dz)) return false;
-  return dist(dx, dz, s.player.x, s.player.z) >= kSpotPlayerGap;
+  return horizontal_distance(dx, dz, s.player.x, s.player.z) >= kSpotPlayerGap;
 }
 
 bool rover_can_move(const GameState& s, double from_x, double from_z, double to_x, double to_z) {
@@ -165,7 +160,7 @@ bool vehicle_can_charge(const GameState& s) {
   const VehicleState& v = *s.vehicle;
   if (!(v.battery_kj < rover::kChargedKj)) return false;
   if (!(std::fabs(static_cast<double>(v.speed)) < kStandStill)) return false;
-  return any_generator_within(s, v.x, v.z, rover::kChargeReach);
+  return near_generator(s, v.x, v.z);
 }
 
 Outcome<VehicleError> build_vehicle(GameState& s) {
@@ -226,7 +221,7 @@ Outcome<VehicleError> toggle_vehicle(GameState& s) {
     return Out::done({ev::VehicleLeft{v.id}});
   }
 
-  if (dist(s.player.x, s.player.z, v.x, v.z) > rover::kBoardingReach)
+  if (horizontal_distance(s.player.x, s.player.z, v.x, v.z) > rover::kBoardingReach)
     return Out::refused(VehicleError::TooFarToBoard);
   v.occupied = true;
   v.speed = 0.0f;

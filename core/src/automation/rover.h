@@ -29,7 +29,6 @@ inline constexpr double kBoardingReach = 3.0 + 1e-9;
 inline constexpr double kLandingZone = 38.9 + 1e-9;
 inline constexpr float kExitDistance = 1.22f;
 inline constexpr double kDriveLimit = 45.0 + 1e-9;
-inline constexpr double kChargeReach = 18.0 + 1e-9;
 inline constexpr float kFullBatteryKj = 36.0f;
 inline constexpr float kChargedKj = 35.999f;  // at or above this the rover takes no charge
 inline constexpr float kSeatedPitch = 0.34f;
