@@ -289,6 +289,37 @@ TEST(Property, RandomPlayKeepsTheStateSound) {
     EXPECT_TRUE(seen.test(kind)) << "no " << event_kind_name(kind) << " event in " << sequences << " sequences";
 }
 
+TEST(Property, TheChecksCatchBrokenStates) {
+  const GameState good = create_automation_demo(20261221);
+  ASSERT_EQ(testing::state_fault(good), std::nullopt);
+  // The first air voxel of the column under the player.
+  const i32 top = static_cast<i32>(surface_level(good.seed, 3, 27));
+  struct Case { const char* what; void (*breaks)(GameState&, i32 top); };
+  const Case cases[] = {
+      {"NaN time", [](GameState& s, i32) { s.time = std::numeric_limits<float>::quiet_NaN(); }},
+      {"infinite battery", [](GameState& s, i32) { s.buildings[0].battery_kj = std::numeric_limits<float>::infinity(); }},
+      {"NaN camera", [](GameState& s, i32) { s.camera.pitch = std::numeric_limits<float>::quiet_NaN(); }},
+      {"repeated building id", [](GameState& s, i32) { s.buildings[1].id = "b1"; }},
+      {"id past the counter", [](GameState& s, i32) { s.next_building_id = 2; }},
+      {"repeated node id", [](GameState& s, i32) { s.nodes[1].id = s.nodes[0].id; }},
+      {"conveyor past its counter",
+       [](GameState& s, i32) { s.conveyors.push_back(ConveyorState{.id = "c1", .tx = 9, .tz = 9}); }},
+      {"edit equal to the base block",
+       [](GameState& s, i32 top) { s.voxel_edits.push_back({3, top, 27, BlockKind::air}); }},
+      {"edits out of order",
+       [](GameState& s, i32 top) {
+         s.voxel_edits.push_back({4, top + 1, 27, BlockKind::stone});
+         s.voxel_edits.push_back({3, top + 1, 27, BlockKind::stone});
+       }},
+      {"satellite without a launch", [](GameState& s, i32) { s.stats.satellites_launched = 1; }},
+  };
+  for (const Case& c : cases) {
+    GameState s = good;
+    c.breaks(s, top);
+    EXPECT_NE(testing::state_fault(s), std::nullopt) << c.what;
+  }
+}
+
 TEST(Property, ASequenceReplaysExactly) {
   for (std::uint64_t seed : {3u, 4u}) {
     GameState a = starts()[seed % starts().size()].state, b = a;

@@ -2,11 +2,14 @@
 // finite numbers, consistent ids and counters, and a sorted, canonical voxel edit list.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "content/content.h"
 #include "engine/state.h"
@@ -39,19 +42,27 @@ inline std::optional<std::string> state_fault(const GameState& s) {
   for (float v : {s.camera.yaw, s.camera.pitch, s.camera.distance})
     if (!finite(v)) return "camera field not finite";
 
-  std::set<std::string> node_ids;
+  // Ids are gathered as views and sorted once: the check runs after every random operation.
+  auto repeated = [](std::vector<std::string_view>& ids) -> std::optional<std::string> {
+    std::sort(ids.begin(), ids.end());
+    auto it = std::adjacent_find(ids.begin(), ids.end());
+    if (it == ids.end()) return std::nullopt;
+    return std::string(*it);
+  };
+  std::vector<std::string_view> ids;
   for (const ResourceNodeState& n : s.nodes) {
-    if (!node_ids.insert(n.id).second) return "node id repeated: " + n.id;
+    ids.push_back(n.id);
     if (n.remaining > n.max) return "node " + n.id + " holds more than its max";
     for (float v : {n.x, n.z, n.radius, n.phase})
       if (!finite(v)) return "node " + n.id + " field not finite";
   }
+  if (auto id = repeated(ids)) return "node id repeated: " + *id;
+  ids.clear();
 
-  std::set<std::string> building_ids;
   std::set<std::pair<i32, i32>> cells;
   u32 launched = 0;
   for (const BuildingState& b : s.buildings) {
-    if (!building_ids.insert(b.id).second) return "building id repeated: " + b.id;
+    ids.push_back(b.id);
     const std::optional<u32> n = id_number(b.id, 'b');
     if (!n || *n >= s.next_building_id) return "building id " + b.id + " not below the counter";
     for (float v : {b.x, b.z, b.yaw, b.created_at, b.burn_kj, b.battery_kj, b.progress, b.power_fraction,
@@ -89,12 +100,13 @@ inline std::optional<std::string> state_fault(const GameState& s) {
         break;
     }
   }
+  if (auto id = repeated(ids)) return "building id repeated: " + *id;
+  ids.clear();
   if (launched != s.stats.satellites_launched) return "satellites_launched differs from launched cosmodromes";
 
-  std::set<std::string> belt_ids;
   std::set<std::pair<i32, i32>> tiles;
   for (const ConveyorState& c : s.conveyors) {
-    if (!belt_ids.insert(c.id).second) return "conveyor id repeated: " + c.id;
+    ids.push_back(c.id);
     const std::optional<u32> n = id_number(c.id, 'c');
     if (!n || *n >= s.next_conveyor_id) return "conveyor id " + c.id + " not below the counter";
     if (!tiles.insert({c.tx, c.tz}).second) return "two conveyors on one tile";
@@ -103,6 +115,8 @@ inline std::optional<std::string> state_fault(const GameState& s) {
     for (const BeltItem& item : c.items)
       if (!fraction(item.progress)) return "belt item progress out of 0..1";
   }
+
+  if (auto id = repeated(ids)) return "conveyor id repeated: " + *id;
 
   for (std::size_t i = 0; i < s.voxel_edits.size(); ++i) {
     const VoxelEdit& e = s.voxel_edits[i];
