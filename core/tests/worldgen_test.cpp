@@ -117,7 +117,9 @@ TEST(WorldGen, SeededIdsCountWithinTheirKind) {
   auto nodes = seeded_nodes(kSeed);
   std::size_t iron = 0;
   for (std::size_t i = 6; i < nodes.size(); ++i)
-    if (nodes[i].kind == OreKind::iron_ore) EXPECT_EQ(nodes[i].id, "iron-" + std::to_string(++iron));
+    if (nodes[i].kind == OreKind::iron_ore) {
+      EXPECT_EQ(nodes[i].id, "iron-" + std::to_string(++iron));
+    }
   EXPECT_LE(iron, 8u);
 }
 

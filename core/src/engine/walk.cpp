@@ -19,28 +19,11 @@ float finite_clamped(float v) {
   return std::clamp(v, -1.0f, 1.0f);
 }
 
-// The block of one voxel of a column whose untouched surface level is known.
-BlockKind column_block(const GameState& s, i32 level, i32 x, i32 y, i32 z) {
-  auto it = std::lower_bound(s.voxel_edits.begin(), s.voxel_edits.end(), VoxelEdit{x, y, z, BlockKind::air},
-                             [](const VoxelEdit& a, const VoxelEdit& b) {
-                               if (a.x != b.x) return a.x < b.x;
-                               if (a.y != b.y) return a.y < b.y;
-                               return a.z < b.z;
-                             });
-  if (it != s.voxel_edits.end() && it->x == x && it->y == y && it->z == z) return it->block;
-  if (y >= level) return BlockKind::air;
-  return BlockKind::stone;  // any solid kind: only solidity matters here
-}
-
-// Highest solid voxel row of the column under (x, z), addressed in double precision.
-std::optional<i32> top_solid_row(const GameState& s, double x, double z) {
+// Highest solid voxel row of the column under (x, z), the column addressed in double precision.
+std::optional<i32> top_solid_row_at(const GameState& s, double x, double z) {
   const double fx = std::floor(x / kVoxelD), fz = std::floor(z / kVoxelD);
   if (fx < kGridMinXZ || fx > kGridMaxXZ || fz < kGridMinXZ || fz > kGridMaxXZ) return std::nullopt;
-  const i32 cx = static_cast<i32>(fx), cz = static_cast<i32>(fz);
-  const i32 level = static_cast<i32>(surface_level(s.seed, cx, cz));
-  for (i32 y = kGridMaxY; y >= 0; --y)
-    if (column_block(s, level, cx, y, cz) != BlockKind::air) return y;
-  return std::nullopt;
+  return top_solid_row(s, static_cast<i32>(fx), static_cast<i32>(fz));
 }
 
 double widened(float v) { return static_cast<double>(v); }
@@ -52,7 +35,7 @@ bool is_walkable(const GameState& s, float xf, float zf, float yf, bool grounded
   const double x = xf, z = zf, y = yf;
   if (std::hypot(x, z) > widened(kWorldRadius)) return false;
 
-  const std::optional<i32> top = top_solid_row(s, x, z);
+  const std::optional<i32> top = top_solid_row_at(s, x, z);
   if (!top) return false;
   const double g = static_cast<double>(*top + 1) * kVoxelD;
   if (g < widened(kMinGround)) return false;

@@ -122,10 +122,8 @@ void set_voxel(GameState& s, i32 x, i32 y, i32 z, BlockKind block) {
   }
 }
 
-float ground_height(const GameState& s, float x, float z) {
-  if (!std::isfinite(x) || !std::isfinite(z)) return 0.0f;
-  const i32 cx = sat_floor(x / kVoxelSize), cz = sat_floor(z / kVoxelSize);
-  if (!voxel_in_grid(cx, 0, cz)) return 0.0f;
+std::optional<i32> top_solid_row(const GameState& s, i32 cx, i32 cz) {
+  if (!voxel_in_grid(cx, 0, cz)) return std::nullopt;
   // Walking, placement and the ghosts ask this every frame, so instead of probing all 144 rows
   // the column is read from its edits: edits run by x, then y, then z, so walking this x's
   // edits backwards meets the column's in falling y.
@@ -152,7 +150,14 @@ float ground_height(const GameState& s, float x, float z) {
       break;
     }
   }
-  return top < 0 ? 0.0f : static_cast<float>(top + 1) * kVoxelSize;
+  if (top < 0) return std::nullopt;
+  return top;
+}
+
+float ground_height(const GameState& s, float x, float z) {
+  if (!std::isfinite(x) || !std::isfinite(z)) return 0.0f;
+  const std::optional<i32> top = top_solid_row(s, sat_floor(x / kVoxelSize), sat_floor(z / kVoxelSize));
+  return top ? static_cast<float>(*top + 1) * kVoxelSize : 0.0f;
 }
 
 VoxelHit raycast_voxels(const GameState& s, std::array<float, 3> origin, std::array<float, 3> direction,

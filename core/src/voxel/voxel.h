@@ -34,6 +34,8 @@ BlockKind base_block(u32 seed, i32 x, i32 y, i32 z);
 BlockKind voxel_at(const GameState& s, i32 x, i32 y, i32 z);
 // Keeps voxel_edits sorted and canonical. Only for voxels inside the grid.
 void set_voxel(GameState& s, i32 x, i32 y, i32 z, BlockKind block);
+// Row of the highest solid voxel of column (cx, cz); none outside the grid or for an all-air column.
+std::optional<i32> top_solid_row(const GameState& s, i32 cx, i32 cz);
 float ground_height(const GameState& s, float x, float z);
 VoxelHit raycast_voxels(const GameState& s, std::array<float, 3> origin, std::array<float, 3> direction,
                         float max_distance);

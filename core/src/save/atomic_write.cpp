@@ -1,0 +1,147 @@
+#include "save/atomic_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <string>
+#include <system_error>
+
+#include "save/utf8.h"
+
+namespace korvan {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<std::uint64_t> g_save_counter{0};
+
+std::string os_text(int err) { return std::error_code(err, std::system_category()).message(); }
+
+bool has_file_name(const fs::path& p) {
+  const fs::path name = p.filename();
+  return !name.empty() && name != "." && name != "..";
+}
+
+// Follows a chain of symbolic links to the path that finally names a file (or nothing
+// yet), so the rename replaces the link's destination instead of the link.
+bool resolve_links(fs::path& p, int& err) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::error_code ec;
+    fs::path to = fs::read_symlink(p, ec);
+    if (ec) {
+      err = ec.value();
+      return false;
+    }
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  err = ELOOP;
+  return false;
+}
+
+// The file name as shown text (invalid UTF-8 as U+FFFD), cut at a character boundary so
+// that the whole temporary name stays within the file-name limit.
+std::string temp_name_part(const std::string& name, std::size_t room) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const Utf8Step st = utf8_next(name, i);
+    const std::size_t add = st.valid ? st.len : 3;
+    if (out.size() + add > room) break;
+    if (st.valid) out.append(name, i, st.len);
+    else out += "\xEF\xBF\xBD";
+    i += st.len;
+  }
+  return out;
+}
+
+std::string temp_name(const std::string& name, std::uint64_t n) {
+  const std::string tail = "." + std::to_string(::getpid()) + "." + std::to_string(n) + ".tmp";
+  const std::size_t limit = NAME_MAX;
+  const std::size_t room = limit > tail.size() + 1 ? limit - tail.size() - 1 : 0;
+  return "." + temp_name_part(name, room) + tail;
+}
+
+bool write_all(int fd, std::string_view text, int& err) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+// Makes the rename itself durable; the file's data is already on disk, so a directory
+// that cannot be synced (some file systems refuse) costs nothing but that guarantee.
+void sync_directory(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::uint64_t save_counter_value() { return g_save_counter.load(); }
+
+MaybeMessage write_file_atomically(const fs::path& path, std::string_view text) {
+  fs::path target = path;
+  int err = 0;
+  if (!resolve_links(target, err)) return "Не удалось сохранить: " + os_text(err);
+  if (!has_file_name(target)) return "Не удалось сохранить: недопустимый путь «" + path.string() + "».";
+
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  if (!fs::exists(dir, ec)) {
+    fs::create_directories(dir, ec);
+    if (ec) return "Не удалось сохранить: не удалось создать каталог «" + dir.string() + "»: " + ec.message();
+  }
+
+  // A name that is already taken (a leftover, or something planted there) is never
+  // opened: the next counter value is tried instead.
+  const std::string name = target.filename().string();
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    const std::uint64_t n = g_save_counter.fetch_add(1, std::memory_order_seq_cst);
+    temp = dir / temp_name(name, n);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return "Не удалось сохранить: " + os_text(errno);
+  }
+  if (fd < 0) return "Не удалось сохранить: " + os_text(EEXIST);
+
+  bool ok = write_all(fd, text, err);
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return "Не удалось сохранить: " + os_text(err);
+  }
+
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    err = errno;
+    ::unlink(temp.c_str());
+    return "Не удалось сохранить: не удалось заменить файл «" + path.string() + "»: " + os_text(err);
+  }
+  sync_directory(dir);
+  return std::nullopt;
+}
+
+}  // namespace korvan
