@@ -9,6 +9,7 @@
 #include "engine/demo.h"
 #include "engine/new_game.h"
 #include "engine/walk.h"
+#include "save/save.h"
 #include "state_invariants.h"
 #include "voxel/voxel.h"
 
@@ -47,6 +48,7 @@ void expect_common(const GameState& s, const char* what) {
   EXPECT_EQ(s.player.vy, 0.0f) << what;
   EXPECT_TRUE(s.player.grounded) << what;
   EXPECT_EQ(testing::state_fault(s), std::nullopt) << what;
+  EXPECT_EQ(validate_game_state(s), std::nullopt) << what;
 }
 
 struct Demo {
@@ -161,6 +163,7 @@ TEST(Demo, ResearchCountsTwoLabsWhateverStood) {
     EXPECT_EQ(s.stats.buildings_placed.lab, 2u) << seed;
     EXPECT_LE(count_of(s, B::lab), 2u) << seed;
     EXPECT_EQ(testing::state_fault(s), std::nullopt) << seed;
+    EXPECT_EQ(validate_game_state(s), std::nullopt) << seed;
   }
 }
 

@@ -3,7 +3,8 @@
 //
 // KORVAN_PROPERTY_SEQUENCES=n runs n sequences instead of the normal count;
 // KORVAN_PROPERTY_STEPS=n makes each sequence n operations long;
-// KORVAN_PROPERTY_SEED=s runs only the sequence with seed s (as printed by a failure).
+// KORVAN_PROPERTY_SEED=s runs only the sequence with seed s (as printed by a failure);
+// KORVAN_PROPERTY_SAVE_CHECK_EVERY=n runs the save check on every n-th operation.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,6 +26,7 @@
 #include "engine/status_texts.h"
 #include "engine/step.h"
 #include "automation/veins.h"
+#include "save/save.h"
 #include "state_invariants.h"
 #include "voxel/voxel.h"
 
@@ -33,6 +35,14 @@ namespace {
 
 constexpr int kNormalSequences = 300;
 constexpr int kNormalSteps = 200;
+// The save check builds the state's whole JSON tree, about 2 ms a call under the address
+// sanitizer: there it runs on every 100th operation and on each sequence's last state, and
+// on every operation in other builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSaveCheckEvery = 100;
+#else
+constexpr int kSaveCheckEvery = 1;
+#endif
 
 // Events the normal run is expected to produce somewhere.
 template <class E>
@@ -145,7 +155,8 @@ std::pair<float, float> destination(const GameState& s, Rng& rng) {
   return {s.player.x + rng.uniform(-8.0f, 8.0f), s.player.z + rng.uniform(-8.0f, 8.0f)};
 }
 
-// Everything the HUD would read; run for its sanitizer checks, its texts are tested apart.
+// Everything the HUD would read, on every fourth state; run for the sanitizers' sake, the
+// texts themselves are tested apart.
 void read_texts(const GameState& s) {
   (void)interaction_prompt(s);
   for (const BuildingState& b : s.buildings) {
@@ -255,18 +266,34 @@ class Player {
   bool walk_interact_ = false;
 };
 
+bool same_node_ids(const GameState& a, const GameState& b) {
+  if (a.nodes.size() != b.nodes.size()) return false;
+  for (std::size_t i = 0; i < a.nodes.size(); ++i)
+    if (a.nodes[i].id != b.nodes[i].id || a.nodes[i].kind != b.nodes[i].kind) return false;
+  return true;
+}
+
 // Plays one sequence; a failure names the seed, the start, the step and the operation.
 // Returns the kinds of event seen.
-std::bitset<kEventKindCount> play(std::uint64_t seed, int steps) {
+std::bitset<kEventKindCount> play(std::uint64_t seed, int steps, int save_check_every) {
   const std::vector<Start>& all = starts();
   const Start& start = all[seed % all.size()];
   GameState s = start.state;
+  if (auto fault = testing::state_fault(s)) ADD_FAILURE() << start.name << ": " << *fault;
   Rng rng(seed);
   Player player(s, rng);
   for (int i = 0; i < steps; ++i) {
     const std::string op = player.act();
-    read_texts(s);
-    if (const std::optional<std::string> fault = testing::state_fault(s)) {
+    if (i % 4 == 0) read_texts(s);
+    // Play never adds, removes or renames a deposit; the start's ids were checked once.
+    std::optional<std::string> fault = testing::state_fault(s, false);
+    if (!fault && !same_node_ids(s, start.state)) fault = "the deposits changed identity";
+    if (!fault) {
+      const bool last = i + 1 == steps;
+      if (last || i % save_check_every == 0)
+        if (MaybeMessage refused = validate_game_state(s)) fault = "the save check refuses it: " + *refused;
+    }
+    if (fault) {
       ADD_FAILURE() << "seed " << seed << " (" << start.name << "), step " << i << " (" << op << "): " << *fault
                     << "\n  rerun: KORVAN_PROPERTY_SEED=" << seed << " KORVAN_PROPERTY_STEPS=" << steps;
       break;
@@ -277,13 +304,15 @@ std::bitset<kEventKindCount> play(std::uint64_t seed, int steps) {
 
 TEST(Property, RandomPlayKeepsTheStateSound) {
   const int steps = env_int("KORVAN_PROPERTY_STEPS", kNormalSteps);
+  const int save_check_every = env_int("KORVAN_PROPERTY_SAVE_CHECK_EVERY", kSaveCheckEvery);
   if (const char* only = std::getenv("KORVAN_PROPERTY_SEED"); only && *only) {
-    play(std::strtoull(only, nullptr, 10), steps);
+    play(std::strtoull(only, nullptr, 10), steps, save_check_every);
     return;
   }
   const int sequences = env_int("KORVAN_PROPERTY_SEQUENCES", kNormalSequences);
   std::bitset<kEventKindCount> seen;
-  for (int i = 0; i < sequences && !HasFailure(); ++i) seen |= play(static_cast<std::uint64_t>(i), steps);
+  for (int i = 0; i < sequences && !HasFailure(); ++i)
+    seen |= play(static_cast<std::uint64_t>(i), steps, save_check_every);
   // The random play must reach the machinery it is meant to exercise.
   for (u8 kind : kExpectedKinds)
     EXPECT_TRUE(seen.test(kind)) << "no " << event_kind_name(kind) << " event in " << sequences << " sequences";

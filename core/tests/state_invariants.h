@@ -29,8 +29,9 @@ inline std::optional<u32> id_number(const std::string& id, char prefix) {
   return static_cast<u32>(n);
 }
 
-// The first broken rule, worded for a test failure; none when the state is sound.
-inline std::optional<std::string> state_fault(const GameState& s) {
+// The first broken rule, worded for a test failure; none when the state is sound. A caller
+// that already knows the node ids are distinct (they never change in play) may skip them.
+inline std::optional<std::string> state_fault(const GameState& s, bool check_node_ids = true) {
   auto finite = [](float v) { return std::isfinite(v); };
   auto fraction = [](float v) { return v >= 0.0f && v <= 1.0f; };
 
@@ -51,7 +52,7 @@ inline std::optional<std::string> state_fault(const GameState& s) {
   };
   std::vector<std::string_view> ids;
   for (const ResourceNodeState& n : s.nodes) {
-    ids.push_back(n.id);
+    if (check_node_ids) ids.push_back(n.id);
     if (n.remaining > n.max) return "node " + n.id + " holds more than its max";
     for (float v : {n.x, n.z, n.radius, n.phase})
       if (!finite(v)) return "node " + n.id + " field not finite";
