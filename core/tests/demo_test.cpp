@@ -118,9 +118,16 @@ TEST(Demo, ResearchHasItsLabsOnTheGridAndFiveTechnologiesDone) {
   ASSERT_GE(s.buildings.size(), 2u);
   EXPECT_EQ(s.buildings[0].kind, B::generator);
   EXPECT_EQ(s.buildings[1].kind, B::smelter);
-  EXPECT_LE(count_of(s, B::lab), 2u);
-  EXPECT_EQ(s.buildings.size(), 2u + count_of(s, B::lab));
-  EXPECT_EQ(s.next_building_id, 1u + s.buildings.size());
+  // The demo seed takes the first two candidate points.
+  ASSERT_EQ(s.buildings.size(), 4u);
+  EXPECT_EQ(s.next_building_id, 5u);
+  EXPECT_EQ(s.buildings[2].kind, B::lab);
+  EXPECT_EQ(s.buildings[2].x, -3.5f);
+  EXPECT_EQ(s.buildings[2].z, 1.5f);
+  EXPECT_EQ(s.buildings[3].kind, B::lab);
+  EXPECT_EQ(s.buildings[3].x, 4.5f);
+  EXPECT_EQ(s.buildings[3].z, 1.0f);
+  for (const BuildingState& b : s.buildings) EXPECT_TRUE(b.connected) << b.id;
   for (const BuildingState& b : s.buildings) {
     if (b.kind == B::generator) {
       EXPECT_EQ(b.fuel, 10u);
