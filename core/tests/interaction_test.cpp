@@ -161,6 +161,7 @@ TEST(Interaction, GeneratorTakesCoalUpToTen) {
   const Case cases[] = {{9, 5, 1}, {0, 5, 3}, {0, 2, 2}, {10, 5, 0}, {4, 0, 0}};
   for (const Case& c : cases) {
     GameState s = with_building(BuildingType::generator);
+    s.completed_objectives = {"generator", "fuel"};  // so that the fuel is the only event
     s.buildings[0].fuel = c.fuel;
     s.inventory[R::coal] = c.coal;
     const auto evs = perform_interaction(s, InteractMode::Normal);

@@ -272,8 +272,10 @@ TEST(Placement, PlacingPaysCountsAndNamesTheBuilding) {
   s.next_building_id = 7;
   const BuildingPlacement placed = place_building(s, B::generator, kPx, kPz, 1.25f);
   ASSERT_TRUE(placed.ok());
-  ASSERT_EQ(placed.events.size(), 1u);
+  // The first generator also completes its objective, reported after the placement.
+  ASSERT_EQ(placed.events.size(), 2u);
   EXPECT_EQ(std::get<ev::BuildingPlaced>(placed.events[0]), (ev::BuildingPlaced{B::generator, "b7"}));
+  EXPECT_EQ(std::get<ev::ObjectiveCompleted>(placed.events[1]).objective, "generator");
   const BuildingState expected{.id = "b7", .kind = B::generator, .x = kPx, .z = kPz, .yaw = 1.25f,
                                .created_at = 12.5f, .connected = true};
   EXPECT_EQ(placed.building, expected);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "automation/rover.h"
 #include "engine/new_game.h"
 #include "engine/step.h"
 
@@ -92,14 +93,18 @@ TEST(Step, ClockCooldownAndCameraTurn) {
   EXPECT_NEAR(s.camera.yaw, 0.0f, 1e-7f);
 }
 
-TEST(Step, ARiddenRoverKeepsThePlayerOffHisFeet) {
+TEST(Step, ARiddenRoverIsDrivenInsteadOfWalking) {
   GameState s = factory();
-  s.vehicle = VehicleState{.x = 20.0f, .z = 20.0f, .occupied = true};
-  const PlayerState player = s.player;
-  const CameraState camera = s.camera;
-  step(s, 0.05f, moving());
-  EXPECT_EQ(s.player, player);
-  EXPECT_EQ(s.camera, camera);
+  s.vehicle = VehicleState{.x = 20.0f, .z = 20.0f, .battery_kj = 36.0f, .occupied = true};
+  GameState driven = s;
+  FrameInput in = moving();
+  in.jump = false;  // no brake
+  step(s, 0.05f, in);
+  update_vehicle(driven, in, 0.05f);
+  EXPECT_GT(s.vehicle->speed, 0.0f);
+  EXPECT_EQ(s.vehicle, driven.vehicle);
+  EXPECT_EQ(s.player, driven.player);  // seated, not walked
+  EXPECT_EQ(s.camera, driven.camera);  // swung behind the rover, not turned by the turn keys
 }
 
 TEST(Step, RunsTheMachines) {

@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "content/content.h"
+#include "engine/geometry.h"
 #include "engine/new_game.h"
 #include "research/objectives.h"
 
 namespace korvan {
 namespace {
-
-double xz_distance(float ax, float az, float bx, float bz) {
-  return std::hypot(static_cast<double>(ax) - static_cast<double>(bx),
-                    static_cast<double>(az) - static_cast<double>(bz));
-}
 
 // A running best: a candidate replaces it only when strictly nearer, so ties keep the
 // earlier pass and the earlier list entry.
@@ -176,7 +172,7 @@ std::optional<InteractTarget> find_interact_target(const GameState& s) {
     const double reach = static_cast<double>(interact::kDrillReach) + 1e-9;
     for (const ResourceNodeState& n : s.nodes) {
       if (n.remaining == 0) continue;
-      const double d = xz_distance(s.vehicle->x, s.vehicle->z, n.x, n.z);
+      const double d = horizontal_distance(s.vehicle->x, s.vehicle->z, n.x, n.z);
       if (d <= reach) best.offer(d, InteractTargetKind::Node, BuildingType::generator, n.id);
     }
     return best.target;
@@ -184,15 +180,15 @@ std::optional<InteractTarget> find_interact_target(const GameState& s) {
   const PlayerState& p = s.player;
   for (const ResourceNodeState& n : s.nodes) {
     if (n.remaining == 0 || is_wild(n)) continue;
-    const double d = xz_distance(p.x, p.z, n.x, n.z);
+    const double d = horizontal_distance(p.x, p.z, n.x, n.z);
     if (d <= interact::kNodeReach) best.offer(d, InteractTargetKind::Node, BuildingType::generator, n.id);
   }
   for (const BuildingState& b : s.buildings) {
-    const double d = xz_distance(p.x, p.z, b.x, b.z);
+    const double d = horizontal_distance(p.x, p.z, b.x, b.z);
     if (d <= static_cast<double>(interact::kBuildingReach)) best.offer(d, InteractTargetKind::Facility, b.kind, b.id);
   }
   if (s.vehicle) {
-    const double d = xz_distance(p.x, p.z, s.vehicle->x, s.vehicle->z);
+    const double d = horizontal_distance(p.x, p.z, s.vehicle->x, s.vehicle->z);
     if (d <= interact::kVehicleReach)
       best.offer(d, InteractTargetKind::Vehicle, BuildingType::generator, s.vehicle->id);
   }

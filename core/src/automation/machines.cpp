@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "automation/power.h"
+#include "automation/rover.h"
 #include "content/content.h"
+#include "research/research.h"
 
 namespace korvan {
 namespace {
@@ -19,7 +21,7 @@ bool holds_ingredients(const Inventory& input, const AssemblyRecipe& r) {
 
 bool output_has_room(const GameState& s, const BuildingState& b, AssemblyRecipeId recipe) {
   const u32 total = inventory_total(b.output);
-  const u32 yield = assembler_yield(s, recipe);
+  const u32 yield = assembly_output_amount(s, recipe);
   return yield <= kMachineOutputCapacity && total <= kMachineOutputCapacity - yield;
 }
 
@@ -52,7 +54,7 @@ void finish_assembly(GameState& s, BuildingState& b, Events& events) {
     return;
   }
   for (const RecipeInput& in : r.inputs) b.input[in.resource] = sat_sub(b.input[in.resource], in.count);
-  const u32 yield = assembler_yield(s, r.id);
+  const u32 yield = assembly_output_amount(s, r.id);
   inventory_add(b.output, r.output, yield);
   inventory_add(s.stats.produced, r.output, yield);
   events.push_back(ev::Assembled{r.output, r.id, yield, b.id});
@@ -75,33 +77,10 @@ void finish_mining(GameState& s, BuildingState& b, VeinIndex vein, Events& event
 
 }  // namespace
 
-bool has_tech(const GameState& s, TechId tech) {
-  return std::find(s.research.completed.begin(), s.research.completed.end(), tech) != s.research.completed.end();
-}
-
-float smelter_cycle_seconds(const GameState& s) {
-  float cycle = smelter_recipe(RecipeId::iron).time;
-  if (has_tech(s, TechId::thermal_processing)) cycle *= tech_effect::kSmeltCycleFactor;
-  return cycle;
-}
-
-float miner_cycle_seconds(const GameState& s) {
-  float cycle = auto_miner_def::kCycle;
-  if (has_tech(s, TechId::deep_drilling)) cycle *= tech_effect::kMinerCycleFactor;
-  return cycle;
-}
-
 float assembler_cycle_seconds(const GameState& s, AssemblyRecipeId recipe) {
   float cycle = assembly_recipe(recipe).time;
-  if (has_tech(s, TechId::assembly_robotics)) cycle *= tech_effect::kAssemblyCycleFactor;
+  if (is_completed(s.research, TechId::assembly_robotics)) cycle *= tech_effect::kAssemblyCycleFactor;
   return cycle;
-}
-
-u32 assembler_yield(const GameState& s, AssemblyRecipeId recipe) {
-  u32 amount = assembly_recipe(recipe).amount;
-  if (recipe == AssemblyRecipeId::circuit && has_tech(s, TechId::printed_circuits))
-    amount = sat_add(amount, tech_effect::kExtraCircuits);
-  return amount;
 }
 
 std::optional<float> power_demand_kw(const GameState& s, const BuildingState& b, bool has_vein) {
@@ -129,12 +108,6 @@ std::optional<float> power_demand_kw(const GameState& s, const BuildingState& b,
     case BuildingType::storage: break;
   }
   return std::nullopt;
-}
-
-bool rover_wants_charge(const GameState& s) {
-  if (!s.vehicle) return false;
-  const VehicleState& v = *s.vehicle;
-  return v.battery_kj < 35.999f && std::fabs(v.speed) < 0.05f && near_generator(s, v.x, v.z);
 }
 
 void choose_smelter_recipe(BuildingState& b) {
@@ -174,7 +147,7 @@ Events tick_machines(GameState& s, float dt) {
       demand += static_cast<double>(*kw);
     }
   }
-  const bool charging = rover_wants_charge(s);
+  const bool charging = vehicle_can_charge(s);
   if (charging) demand += static_cast<double>(kRoverChargeKw);
 
   const double step = dt;
@@ -200,7 +173,7 @@ Events tick_machines(GameState& s, float dt) {
 
   Events events;
   if (!(fraction > 0.0)) return events;
-  const float smelt_cycle = smelter_cycle_seconds(s), mine_cycle = miner_cycle_seconds(s);
+  const float smelt_cycle = smelt_time(s), mine_cycle = auto_miner_def::kCycle * miner_cycle_factor(s);
   for (std::size_t i = 0; i < s.buildings.size(); ++i) {
     if (!wants[i]) continue;
     BuildingState& b = s.buildings[i];

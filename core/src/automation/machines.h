@@ -14,21 +14,12 @@ inline constexpr float kCycleDone = 0.99999f;  // a cycle completes at this prog
 inline constexpr u32 kMachineOutputCapacity = 8;
 inline constexpr float kRoverChargeKw = 2.0f;
 
-bool has_tech(const GameState& s, TechId tech);
-
-// Seconds per cycle, with the completed technologies applied (single precision).
-float smelter_cycle_seconds(const GameState& s);
-float miner_cycle_seconds(const GameState& s);
+// Seconds per assembler cycle, with assembly_robotics applied (single precision).
 float assembler_cycle_seconds(const GameState& s, AssemblyRecipeId recipe);
-// Items one assembler cycle makes.
-u32 assembler_yield(const GameState& s, AssemblyRecipeId recipe);
 
 // The kW a building wants this tick, or none when it wants no power. Uses the stored
 // `connected` flag and recipe; `has_vein` says whether an auto-miner has a vein.
 std::optional<float> power_demand_kw(const GameState& s, const BuildingState& b, bool has_vein);
-
-// Whether the rover stands still near a generator with room in its battery.
-bool rover_wants_charge(const GameState& s);
 
 // Keeps a smelter's recipe while its ore is loaded and its output has room; otherwise picks
 // a new one, iron ore first.

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "automation/machines.h"
+#include "automation/rover.h"
 #include "automation/veins.h"
 #include "content/content.h"
+#include "engine/geometry.h"
+#include "research/research.h"
 
 namespace korvan {
 namespace {
@@ -13,11 +16,6 @@ namespace {
 constexpr double kNone = 1e-9;  // energy at or below this counts as none
 constexpr double kKjPerCoal = generator_def::kKjPerCoal;
 constexpr double kMaxKw = generator_def::kOutputKw;
-
-double horizontal_distance(float ax, float az, float bx, float bz) {
-  return std::hypot(static_cast<double>(ax) - static_cast<double>(bx),
-                    static_cast<double>(az) - static_cast<double>(bz));
-}
 
 // Takes o kJ from the coal: whole units left in `fuel`, the opened unit's rest in `burn_kj`.
 void burn_fuel(BuildingState& g, double available, double o) {
@@ -41,12 +39,6 @@ void burn_fuel(BuildingState& g, double available, double o) {
 }
 
 }  // namespace
-
-float grid_buffer_kj(const GameState& s) {
-  float buffer = generator_def::kBufferKj;
-  if (has_tech(s, TechId::power_storage)) buffer *= tech_effect::kBufferFactor;
-  return buffer;
-}
 
 bool near_generator(const GameState& s, float x, float z) {
   for (const BuildingState& g : s.buildings)
@@ -75,7 +67,7 @@ std::vector<std::size_t> generator_indices(const GameState& s) {
 
 double run_generators(GameState& s, double need_kj, float dt) {
   const double step = dt;
-  const double buffer = grid_buffer_kj(s);
+  const double buffer = generator_buffer_kj(s);
   double missing = need_kj;
   for (BuildingState& g : s.buildings) {
     if (g.kind != BuildingType::generator) continue;
@@ -158,7 +150,7 @@ PowerSummary power_summary(const GameState& s) {
     }
   }
 
-  if (rover_wants_charge(s)) {
+  if (vehicle_can_charge(s)) {
     const double share = demand > kNone ? std::clamp(delivered / demand, 0.0, 1.0) : (p.producing ? 1.0 : 0.0);
     delivered += static_cast<double>(kRoverChargeKw) * share;
     demand += static_cast<double>(kRoverChargeKw);
@@ -169,7 +161,7 @@ PowerSummary power_summary(const GameState& s) {
   p.delivered_kw = static_cast<float>(delivered);
   p.stored_kj = static_cast<float>(stored);
   p.satisfaction = demand <= kNone ? 1.0f : static_cast<float>(std::clamp(delivered / demand, 0.0, 1.0));
-  p.capacity_kj = static_cast<float>(static_cast<double>(p.generators) * static_cast<double>(grid_buffer_kj(s)));
+  p.capacity_kj = static_cast<float>(static_cast<double>(p.generators) * static_cast<double>(generator_buffer_kj(s)));
   p.fuel_capacity = p.generators > kU32Max / generator_def::kFuelCapacity ? kU32Max
                                                                           : p.generators * generator_def::kFuelCapacity;
   return p;

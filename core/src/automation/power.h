@@ -33,9 +33,6 @@ struct PowerSummary {
   friend bool operator==(const PowerSummary&, const PowerSummary&) = default;
 };
 
-// 24 kJ, or 36 kJ with power storage researched.
-float grid_buffer_kj(const GameState& s);
-
 // Whether some generator stands within the grid reach of (x, z).
 bool near_generator(const GameState& s, float x, float z);
 

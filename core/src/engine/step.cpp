@@ -6,8 +6,10 @@
 #include "automation/conveyors.h"
 #include "automation/interaction.h"
 #include "automation/machines.h"
+#include "automation/rover.h"
 #include "engine/walk.h"
 #include "research/objectives.h"
+#include "research/research.h"
 
 namespace korvan {
 
@@ -22,7 +24,7 @@ Events step(GameState& s, float dt, const FrameInput& input) {
   s.interact_cooldown = cooldown > 0.0f ? cooldown : 0.0f;
 
   if (s.vehicle && s.vehicle->occupied) {
-    // Driving: update_vehicle(s, input, dt) moves the rover here instead of walking.
+    update_vehicle(s, input, dt);
   } else {
     const float turn = std::isfinite(input.turn) ? std::clamp(input.turn, -1.0f, 1.0f) : 0.0f;
     const float yaw = s.camera.yaw + turn * kCameraTurnRate * dt;
@@ -35,7 +37,7 @@ Events step(GameState& s, float dt, const FrameInput& input) {
   if (input.interact && s.interact_cooldown <= 0.0f) events = perform_interaction(s, InteractMode::Normal);
   append_events(events, tick_machines(s, dt));
   append_events(events, tick_conveyors(s, dt));
-  // Research: append the events of tick_research(s, dt) here.
+  append_events(events, tick_research(s, dt));
   append_events(events, check_objectives(s));
   return events;
 }

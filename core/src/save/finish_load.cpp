@@ -1,13 +1,16 @@
 #include "save/finish_load.h"
 
 #include "automation/power.h"
+#include "research/research.h"
 
 namespace korvan {
 
-// A building's grid connection is derived data that a file may get wrong, so it is
-// recomputed. A save also need not list research progress for every technology; once
-// the research module exists, its fill_research_progress(s.research) belongs here too,
-// before the grid, and gives every missing technology 0 points.
-void finish_loaded_state(GameState& s) { update_grid_connections(s); }
+// A save need not list research progress for every technology: each missing one gets 0
+// points. A building's grid connection is derived data that a file may get wrong, so it
+// is recomputed.
+void finish_loaded_state(GameState& s) {
+  fill_research_progress(s.research);
+  update_grid_connections(s);
+}
 
 }  // namespace korvan

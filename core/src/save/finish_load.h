@@ -1,5 +1,5 @@
 // Repairs the derived parts of a state that has just been read from a save: the grid
-// connections now, and the research points of unlisted technologies once research exists.
+// connections, and 0 research points for every technology the file leaves out.
 #pragma once
 
 #include "engine/state.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/geometry.h"
 #include "research/objectives.h"
 #include "voxel/terrain.h"
 
@@ -48,8 +49,6 @@ i32 sat_floor(float v) {
   if (f >= 2147483648.0f) return std::numeric_limits<i32>::max();
   return static_cast<i32>(f);
 }
-
-double horizontal_distance(double ax, double az, double bx, double bz) { return std::hypot(ax - bx, az - bz); }
 
 double edit_clearance(BuildingType kind) {
   switch (kind) {
