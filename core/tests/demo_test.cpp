@@ -9,6 +9,7 @@
 #include "engine/demo.h"
 #include "engine/new_game.h"
 #include "engine/walk.h"
+#include "research/research.h"
 #include "save/save.h"
 #include "state_invariants.h"
 #include "voxel/voxel.h"
@@ -161,6 +162,20 @@ TEST(Demo, ResearchHasItsLabsOnTheGridAndFiveTechnologiesDone) {
   placed.smelter = 1;
   placed.lab = 2;
   EXPECT_EQ(s.stats.buildings_placed, placed);
+}
+
+TEST(Demo, ResearchOffersTelemetryAndKeepsCosmonauticsLocked) {
+  const GameState s = create_research_demo(kDemoSeed);
+  EXPECT_EQ(suggested_tech(s), TechId::telemetry);
+  EXPECT_EQ(can_research(s, TechId::telemetry), std::nullopt);
+  EXPECT_EQ(can_research(s, TechId::cosmonautics), ResearchError::PrerequisitesMissing);
+  EXPECT_EQ(can_research(s, TechId::deep_drilling), ResearchError::AlreadyCompleted);
+}
+
+TEST(Demo, TransportHasNothingLeftToResearch) {
+  const GameState s = create_transport_demo(kDemoSeed);
+  for (TechId t : kAllTechs) EXPECT_EQ(can_research(s, t), ResearchError::AlreadyCompleted);
+  EXPECT_TRUE(building_unlocked(s, B::cosmodrome));
 }
 
 TEST(Demo, ResearchCountsTwoLabsWhateverStood) {

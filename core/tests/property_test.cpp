@@ -20,11 +20,13 @@
 #include "automation/conveyors.h"
 #include "automation/interaction.h"
 #include "automation/placement.h"
+#include "automation/rover.h"
 #include "engine/demo.h"
 #include "engine/names.h"
 #include "engine/new_game.h"
 #include "engine/status_texts.h"
 #include "engine/step.h"
+#include "research/research.h"
 #include "automation/veins.h"
 #include "save/save.h"
 #include "state_invariants.h"
@@ -51,7 +53,9 @@ const std::vector<u8> kExpectedKinds = {
     kind_of<ev::Gathered>(), kind_of<ev::FuelLoaded>(), kind_of<ev::OreLoaded>(), kind_of<ev::Collected>(),
     kind_of<ev::BuildingPlaced>(), kind_of<ev::Smelted>(), kind_of<ev::BlockDug>(), kind_of<ev::BlockPlaced>(),
     kind_of<ev::ConveyorPlaced>(), kind_of<ev::RecipeChanged>(), kind_of<ev::AutoMined>(), kind_of<ev::Assembled>(),
-    kind_of<ev::AssemblerLoaded>(),
+    kind_of<ev::AssemblerLoaded>(), kind_of<ev::ResearchStarted>(), kind_of<ev::ResearchPaused>(),
+    kind_of<ev::ResearchProgress>(), kind_of<ev::VehicleBuilt>(), kind_of<ev::VehicleBoarded>(),
+    kind_of<ev::VehicleLeft>(), kind_of<ev::VehicleLights>(),
 };
 
 // SplitMix64: the same numbers on every platform and standard library.
@@ -251,8 +255,28 @@ class Player {
  private:
   // Operations of the research and rover modules.
   std::string extra_operation() {
-    note(step(s_, 1.0f / 60.0f, FrameInput{}));
-    return "idle frame";
+    switch (rng_.below(6)) {
+      case 0: {
+        const TechId tech = kAllTechs[rng_.below(kTechCount)];
+        note(start_research(s_, tech));
+        return "start " + std::string(snake_name(tech));
+      }
+      case 1:
+        note(pause_research(s_));
+        return "pause research";
+      case 2:
+        note(build_vehicle(s_).events);
+        return "build rover";
+      case 3:
+        note(toggle_vehicle(s_).events);
+        return "board or leave";
+      case 4:
+        note(toggle_lights(s_).events);
+        return "lights";
+      default:
+        note(step(s_, 1.0f / 60.0f, FrameInput{}));
+        return "idle frame";
+    }
   }
 
   void note(const Events& events) {

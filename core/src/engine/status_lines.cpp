@@ -2,10 +2,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "automation/machines.h"
 #include "content/content.h"
 #include "engine/status_texts.h"
 #include "engine/text_format.h"
+#include "research/research.h"
 
 namespace korvan {
 
@@ -90,7 +90,7 @@ std::string assembler_status_text(const GameState& s, const BuildingState& b) {
   for (const RecipeInput& in : recipe.inputs)
     if (b.input[in.resource] < in.count) return "Ожидает ингредиенты";
   // Widened so that a yield near the u32 maximum cannot wrap the comparison.
-  const std::uint64_t after = std::uint64_t{inventory_total(b.output)} + assembler_yield(s, *b.assembly_recipe);
+  const std::uint64_t after = std::uint64_t{inventory_total(b.output)} + assembly_output_amount(s, *b.assembly_recipe);
   if (after > assembler_def::kOutputCapacity) return "Выход заполнен — заберите продукцию";
   if (auto line = power_line(b.power_fraction)) return *line;
   return name_and_percent(recipe.name, b.progress);
