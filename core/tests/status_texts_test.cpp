@@ -395,6 +395,13 @@ TEST(Prompt, NodeOnFootAndFromTheRover) {
   check_prompt("coal on foot", s, expect_prompt("iron-1", "Добывать: Уголь", "Осталось в жиле: 5 · в рюкзаке: 0", true));
   s.nodes[0].kind = OreKind::iron_ore;
 
+  s.nodes[0].remaining = 9;  // full
+  check_prompt("full deposit", s,
+               expect_prompt("iron-1", "Добывать: Железная руда", "Осталось в жиле: 9 · в рюкзаке: 3", true));
+  s.nodes[0].remaining = 0;  // exhausted: no longer a target, so no prompt
+  EXPECT_FALSE(interaction_prompt(s));
+  s.nodes[0].remaining = 5;
+
   s.vehicle = VehicleState{.occupied = true};
   s.vehicle->cargo[R::stone] = 59;
   check_prompt("drilling", s,
