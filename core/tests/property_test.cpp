@@ -319,7 +319,8 @@ std::bitset<kEventKindCount> play(std::uint64_t seed, int steps, int save_check_
     }
     if (fault) {
       ADD_FAILURE() << "seed " << seed << " (" << start.name << "), step " << i << " (" << op << "): " << *fault
-                    << "\n  rerun: KORVAN_PROPERTY_SEED=" << seed << " KORVAN_PROPERTY_STEPS=" << steps;
+                    << "\n  rerun: KORVAN_PROPERTY_SEED=" << seed << " KORVAN_PROPERTY_STEPS=" << steps
+                    << " KORVAN_PROPERTY_SAVE_CHECK_EVERY=1";
       break;
     }
   }
