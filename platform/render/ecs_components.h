@@ -1,0 +1,105 @@
+#pragma once
+// Components and resources through which ECS entities become renderables, lights and the
+// camera. Colours are linear RGB (convert sRGB values with srgb()/srgb_to_linear()).
+// An entity is drawn when it has Mesh3d, MeshMaterial3d and a GlobalTransform; it is
+// shown when its InheritedVisibility says so (no visibility components: shown).
+#include <cstdint>
+#include <string>
+
+#include <math/vec3.h>
+#include <math/vec4.h>
+
+#include "render/material.h"
+#include "render/mesh.h"
+
+namespace korvan::render {
+
+class Renderer;
+
+struct Mesh3d {
+    MeshHandle mesh;
+};
+
+struct MeshMaterial3d {
+    MaterialHandle material;
+};
+
+struct NotShadowCaster {};
+struct NotShadowReceiver {};
+
+// The entity's name, as tests and the self-play driver look entities up.
+struct Name {
+    std::string value;
+};
+
+struct CascadeShadowConfig {
+    int cascades = 3;
+    float bounds[3] = {26.f, 55.857f, 120.f};  // far bound of each cascade, metres
+
+    // Far bounds growing geometrically from `first_far` to `max_distance`:
+    // bound i = first_far × (max_distance / first_far)^(i / (cascades − 1)).
+    static CascadeShadowConfig geometric(int cascades, float first_far, float max_distance);
+};
+
+struct DirectionalLight {
+    float3 color{1, 1, 1};
+    float illuminance = 10000;  // lux
+    bool shadows_enabled = false;
+    float shadow_depth_bias = 0.02f;
+    float shadow_normal_bias = 1.8f;
+};
+
+// Point and spot lights never cast shadows here.
+struct PointLight {
+    float3 color{1, 1, 1};
+    float intensity = 0;  // lumens
+    float range = 20;     // metres, where the light fades out
+};
+
+struct SpotLight {
+    float3 color{1, 1, 1};
+    float intensity = 0;  // lumens
+    float range = 20;
+    float inner_angle = 0;     // radians from the axis (local −Z)
+    float outer_angle = 0.785f;
+};
+
+struct Camera3d {
+    float fov_y = 0.9075712f;  // radians
+    float near = 0.1f;
+    float far = 900.f;
+};
+
+// Linear distance fog, on the camera entity.
+struct DistanceFog {
+    float3 color{0, 0, 0};
+    float3 directional_light_color{0, 0, 0};
+    float directional_light_exponent = 20;
+    float start = 0, end = 100;
+};
+
+// Resources.
+struct AmbientLight {
+    float3 color{1, 1, 1};
+    float brightness = 80;
+};
+
+struct ClearColor {
+    float4 color{0, 0, 0, 1};  // linear
+};
+
+struct Msaa {
+    uint8_t samples = 4;
+};
+
+// Size of each shadow-map cascade of the sun, in texels (a power of two).
+struct DirectionalShadowMap {
+    uint32_t size = 2048;
+};
+
+// The renderer the sync system writes to (not owned).
+struct RenderContext {
+    Renderer* renderer = nullptr;
+};
+
+}  // namespace korvan::render

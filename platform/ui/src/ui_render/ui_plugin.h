@@ -1,0 +1,15 @@
+#pragma once
+// The UI layer in an app drawn by the renderer: its resources, the pointer and the viewport from
+// the window, update_ui, and the drawing over the 3D view, all in PostUpdate (set "Ui").
+#include "ecs/ecs.h"
+
+namespace korvan::render {
+class Renderer;
+}
+
+namespace korvan::ui {
+
+// The app's world holds the UI's Filament view: destroy the app before the renderer.
+void add_ui_plugin(ecs::App& app, render::Renderer& renderer);
+
+}  // namespace korvan::ui
