@@ -171,8 +171,8 @@ const LayCase kLayCases[] = {
      kTx, kTz, Dir::north, std::nullopt},
     {"pointing away from a generator", [](GameState& s) { s.buildings.push_back(building_at("b1", B::generator, kTx, kTz + 1)); },
      kTx, kTz, Dir::north, std::nullopt},
-    {"the id counter at its maximum", [](GameState& s) { s.next_conveyor_id = std::numeric_limits<u32>::max(); }, kTx, kTz,
-     Dir::north, E::IdsExhausted},
+    {"the id counter at its last free value", [](GameState& s) { s.next_conveyor_id = std::numeric_limits<u32>::max() - 1; },
+     kTx, kTz, Dir::north, E::IdsExhausted},
 };
 
 TEST(ConveyorPlacement, RefusalsInTheOrderOfTheChecks) {

@@ -10,6 +10,7 @@
 #include "automation/conveyors.h"
 #include "automation/placement.h"
 #include "content/content.h"
+#include "save/save.h"
 #include "voxel/voxel.h"
 
 // Counts heap allocations so the tests can prove the per-frame checks make none.
@@ -200,8 +201,8 @@ const Case kCases[] = {
      B::auto_miner, kPx, kPz, E::NoResourceInRange},
     {"every building id taken",
      [](GameState& s) {
-       s.next_building_id = std::numeric_limits<u32>::max();
-       s.buildings.push_back(building("b4294967295", B::lab, -8.0f, -2.0f));
+       s.next_building_id = std::numeric_limits<u32>::max() - 1;
+       s.buildings.push_back(building("b4294967293", B::lab, -8.0f, -2.0f));
      },
      B::generator, kPx, kPz, E::IdsExhausted},
 };
@@ -317,14 +318,16 @@ TEST(Placement, GridReachIsEighteenMetres) {
   EXPECT_FALSE(s.buildings[1].connected);
 }
 
-TEST(Placement, TheIdCounterStopsAtItsMaximum) {
+// The counter never reaches the u32 maximum, which a save could not hold.
+TEST(Placement, TheIdCounterStopsBelowItsMaximum) {
   GameState s = plateau();
-  s.next_building_id = std::numeric_limits<u32>::max();
+  s.next_building_id = std::numeric_limits<u32>::max() - 2;
   const BuildingPlacement first = place_building(s, B::storage, kPx, kPz, 0.0f);
   ASSERT_TRUE(first.ok());
-  EXPECT_EQ(first.building.id, "b4294967295");
-  EXPECT_EQ(s.next_building_id, std::numeric_limits<u32>::max());
-  // A second building would repeat that id; it is refused instead.
+  EXPECT_EQ(first.building.id, "b4294967293");
+  EXPECT_EQ(s.next_building_id, std::numeric_limits<u32>::max() - 1);
+  EXPECT_FALSE(validate_game_state(s).has_value());
+  // The next building would leave the counter at the maximum; it is refused instead.
   const GameState before = s;
   const BuildingPlacement second = place_building(s, B::storage, -3.5f, -2.5f, 0.0f);
   EXPECT_EQ(second.error, E::IdsExhausted);

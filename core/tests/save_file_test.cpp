@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <tuple>
 #include <thread>
 
 #include "engine/new_game.h"
@@ -20,6 +22,7 @@
 namespace korvan {
 namespace testing {
 GameState varied_state();
+GameState loadable_state();
 }
 namespace {
 
@@ -58,7 +61,7 @@ class SaveFile : public ::testing::Test {
 };
 
 TEST_F(SaveFile, SaveThenLoadLeavesOnlyTheTarget) {
-  const GameState s = testing::varied_state();
+  const GameState s = testing::loadable_state();
   const fs::path target = dir_ / "savegame.json";
   ASSERT_EQ(save_game(target, s), std::nullopt);
   EXPECT_EQ(listing(dir_), std::vector<std::string>{"savegame.json"});
@@ -245,8 +248,11 @@ TEST_F(SaveFile, LoadRefusals) {
 TEST_F(SaveFile, KilledSaverNeverLeavesAPartialFile) {
   GameState big = new_game(77);
   big.time = 1.0f;
-  for (int i = 0; i < 3000; ++i) big.completed_objectives.push_back("padding-" + std::to_string(i));
-  std::vector<GameState> states = {new_game(11), testing::varied_state(), big};
+  for (i32 z = -384; z < 384; ++z)
+    for (i32 x = -2; x < 2; ++x) big.voxel_edits.push_back({x, 140, z, BlockKind::stone});
+  std::sort(big.voxel_edits.begin(), big.voxel_edits.end(),
+            [](const VoxelEdit& a, const VoxelEdit& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); });
+  std::vector<GameState> states = {new_game(11), testing::loadable_state(), big};
   const fs::path target = dir_ / "savegame.json";
   // One save timed here sets the range of the kill moments, whatever the machine's load.
   const auto t0 = std::chrono::steady_clock::now();

@@ -2,6 +2,7 @@
 // default, and checks that it really is.
 #include <gtest/gtest.h>
 
+#include "content/content.h"
 #include "engine/new_game.h"
 #include "engine/state.h"
 
@@ -67,6 +68,68 @@ GameState varied_state() {
   for (TechId t : kAllTechs) s.research.progress[t] = 0.1f * static_cast<float>(code(t) + 1);
   s.vehicle = VehicleState{"v1", -20.5f, 30.25f, 3.14159f, -4.5f, 36.0f,
                            inventory_of({{ResourceId::stone, 60}}), true, true};
+  return s;
+}
+
+// A state far from a new game that the save check accepts, for the tests that save and
+// load: varied_state() holds values no play can reach and is refused on saving.
+GameState loadable_state() {
+  GameState s = new_game(3141592653u);
+  s.time = 1234.5f;
+  s.camera = {0.3f, 0.9f, 12.0f};
+  for (std::size_t i = 0; i < kResourceCount; ++i) s.inventory.counts[i] = static_cast<u32>(i * 7 + 1);
+  s.inventory[ResourceId::circuit] = 4294967295u;
+  s.nodes[0].id = "start-\"iron\"\n1";
+  s.nodes[0].remaining = 1;
+  BuildingState g;
+  g.id = "b1";
+  g.kind = BuildingType::generator;
+  g.x = 3.5f;
+  g.z = -4.5f;
+  g.yaw = -1.5f;
+  g.created_at = 10.0f;
+  g.fuel = 3;
+  g.burn_kj = 12.5f;
+  g.battery_kj = 30.0f;  // above 24: the buffer is larger with power storage
+  g.connected = true;
+  g.power_fraction = 1.0f;
+  g.output_kw = 4.0f;
+  g.battery_kw = -2.25f;
+  BuildingState a = g;
+  a.id = "b2";
+  a.kind = BuildingType::assembler;
+  a.x = 1e-40f;  // subnormal
+  a.fuel = 0;
+  a.burn_kj = 0;
+  a.battery_kj = 0;
+  a.input = inventory_of({{ResourceId::iron_plate, 1}, {ResourceId::copper_wire, 2}});
+  a.output = inventory_of({{ResourceId::circuit, 1}});
+  a.progress = 0.75f;
+  a.assembly_recipe = AssemblyRecipeId::circuit;
+  a.power_fraction = 0.5f;
+  a.output_kw = 0;
+  a.battery_kw = 0;
+  s.buildings = {g, a};
+  s.next_building_id = 3;
+  s.stats.gathered = inventory_of({{ResourceId::iron_ore, 11}, {ResourceId::soil, 4}});
+  s.stats.produced = inventory_of({{ResourceId::iron_ingot, 6}});
+  s.stats.coal_loaded = 9;
+  for (BuildingType t : kAllBuildingTypes) s.stats.buildings_placed[t] = code(t) + 2u;
+  s.stats.conveyors_placed = 5;
+  s.completed_objectives = {"gather", "fuel"};
+  s.interact_cooldown = 0.25f;
+  s.voxel_edits = {{-384, 1, 5, BlockKind::stone}, {-2, 70, -300, BlockKind::stone}, {383, 143, 383, BlockKind::dirt}};
+  s.conveyors = {
+      {"c1", -20, 20, Dir::west, {{ResourceId::copper_wire, 0.0f}, {ResourceId::gear, 0.25f}}, 100.0f},
+      {"c7", 12, -3, Dir::south, {}, 0.5f},
+  };
+  s.next_conveyor_id = 8;
+  s.research.completed = {TechId::thermal_processing, TechId::assembly_robotics, TechId::power_storage};
+  s.research.current = TechId::printed_circuits;
+  for (TechId t : s.research.completed) s.research.progress[t] = static_cast<float>(tech_def(t).cost);
+  s.research.progress[TechId::printed_circuits] = 12.5f;
+  s.vehicle = VehicleState{"v1", -2.5f, 8.25f, 3.14159f, -4.5f, 36.0f, inventory_of({{ResourceId::stone, 60}}), true, true};
+  s.player = {-2.5f, 2.5f, 8.25f, 0.1f, -0.5f, false};
   return s;
 }
 

@@ -9,6 +9,7 @@
 #include <math/vec3.h>
 #include <math/vec4.h>
 
+#include "ecs/name.h"
 #include "render/material.h"
 #include "render/mesh.h"
 
@@ -27,10 +28,7 @@ struct MeshMaterial3d {
 struct NotShadowCaster {};
 struct NotShadowReceiver {};
 
-// The entity's name, as tests and the self-play driver look entities up.
-struct Name {
-    std::string value;
-};
+using ecs::Name;
 
 struct CascadeShadowConfig {
     int cascades = 3;

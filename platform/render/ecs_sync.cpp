@@ -1,7 +1,9 @@
 #include "render/ecs_sync.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace korvan::render {
 
@@ -178,7 +180,10 @@ void set_window_runner(App& app, window::Window& window, Renderer& renderer) {
             // Wall time, so that game time keeps pace even when frames are skipped.
             a.update(float(clock.tick()));
             if (auto code = a.exit_code()) return *code;
-            renderer.render_frame();
+            // A skipped frame returns at once; without a pause the loop would spin, running
+            // updates microseconds apart, too short for a single-precision game clock to
+            // advance by.
+            if (!renderer.render_frame()) std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
     });
 }

@@ -206,7 +206,8 @@ std::optional<ConveyorError> validate_conveyor_placement(const GameState& s, i32
   if ((on_ahead && on_ahead->dir != dir) || feeds_in_crooked) return E::MisalignedAhead;
   if (auto b = building_on_tile(s, ahead.first, ahead.second); b && !takes_from_belt(s.buildings[*b].kind))
     return E::RejectingBuildingAhead;
-  if (s.next_conveyor_id == kU32Max) return E::IdsExhausted;
+  // As with buildings: the counter after this belt must stay below the u32 maximum.
+  if (s.next_conveyor_id >= kU32Max - 1) return E::IdsExhausted;
   return std::nullopt;
 }
 

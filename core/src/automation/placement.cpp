@@ -21,11 +21,9 @@ bool researched(const GameState& s, TechId tech) {
   return std::find(s.research.completed.begin(), s.research.completed.end(), tech) != s.research.completed.end();
 }
 
-// The counter saturates, so at its maximum the next id may already be in use.
-bool building_ids_exhausted(const GameState& s) {
-  if (s.next_building_id != kU32Max) return false;
-  return find_building(s, building_id(kU32Max)) != nullptr;
-}
+// A saved counter must stay below the u32 maximum (the save check refuses it there, since a
+// saturated counter could hand out an id twice), so the last id given is b{max - 2}.
+bool building_ids_exhausted(const GameState& s) { return s.next_building_id >= kU32Max - 1; }
 
 }  // namespace
 

@@ -1,4 +1,6 @@
-// The check of a state object before it is read (on loading) or written (on saving).
+// Whether the JSON value of a saved state may be loaded: every record's keys and value
+// classes, the ranges the game's rules keep, and the relations between sections. Pure: it
+// changes nothing and reports the first fault it meets as one Russian sentence.
 #pragma once
 
 #include "save/json_value.h"

@@ -13,7 +13,7 @@ namespace {
 struct Health {
   int hp = 0;
 };
-struct Name {
+struct Label {
   std::string text;
 };
 
@@ -56,17 +56,17 @@ TEST_F(WorldTest, NullAndUnknownIdsAreRefused) {
 }
 
 TEST_F(WorldTest, SpawnWithBundleInsertReplaceAndRemove) {
-  const Entity e = world.spawn(Health{5}, Name{"rover"});
+  const Entity e = world.spawn(Health{5}, Label{"rover"});
   EXPECT_EQ(world.get<Health>(e)->hp, 5);
-  EXPECT_EQ(world.get<Name>(e)->text, "rover");
+  EXPECT_EQ(world.get<Label>(e)->text, "rover");
 
   EXPECT_TRUE(world.insert(e, Health{7}));  // replaces
   EXPECT_EQ(world.get<Health>(e)->hp, 7);
   EXPECT_EQ(world.pool<Health>().size(), 1u);
 
-  EXPECT_TRUE(world.remove<Name>(e));
-  EXPECT_FALSE(world.has<Name>(e));
-  EXPECT_FALSE(world.remove<Name>(e));
+  EXPECT_TRUE(world.remove<Label>(e));
+  EXPECT_FALSE(world.has<Label>(e));
+  EXPECT_FALSE(world.remove<Label>(e));
   EXPECT_TRUE(world.has<Health>(e));
 }
 
@@ -100,13 +100,13 @@ TEST_F(WorldTest, RemovalKeepsOtherEntitiesIntact) {
 TEST_F(WorldTest, ResourcesAreOnePerType) {
   EXPECT_EQ(world.resource<Health>(), nullptr);
   world.insert_resource(Health{3});
-  world.insert_resource(Name{"a"});
+  world.insert_resource(Label{"a"});
   EXPECT_EQ(world.resource<Health>()->hp, 3);
   world.insert_resource(Health{4});  // replaces
   EXPECT_EQ(world.resource<Health>()->hp, 4);
   EXPECT_TRUE(world.remove_resource<Health>());
   EXPECT_FALSE(world.has_resource<Health>());
-  EXPECT_EQ(world.resource<Name>()->text, "a");
+  EXPECT_EQ(world.resource<Label>()->text, "a");
 }
 
 }  // namespace

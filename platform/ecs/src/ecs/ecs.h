@@ -25,6 +25,7 @@
 #include "ecs/entity.h"
 #include "ecs/events.h"
 #include "ecs/hierarchy.h"
+#include "ecs/name.h"
 #include "ecs/query.h"
 #include "ecs/schedule.h"
 #include "ecs/system.h"

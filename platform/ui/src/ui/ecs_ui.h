@@ -18,10 +18,8 @@ namespace korvan::ui {
 // A button node: blocks the pointer from the nodes below it and gets an `Interaction`.
 struct Button {};
 
-// An entity name; named roots are how the shell finds its trees.
-struct Name {
-  std::string value;
-};
+// Named roots are how the shell finds its trees.
+using ecs::Name;
 
 // The window's size in logical pixels and the pointer over it, kept by the window layer.
 struct UiViewport {

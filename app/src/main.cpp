@@ -1,0 +1,29 @@
+// Korvan: reads its mode from the environment, prints the banner, builds the game and hands control
+// to the window's frame loop until the window is closed or self-play asks to end; both end with status 0.
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+
+#include "env.h"
+#include "game_window.h"
+#include "schedules.h"
+
+int main() {
+  using namespace korvan::app;
+  const std::filesystem::path cwd = working_directory();
+  const Mode mode = read_mode(process_env(), cwd);
+  std::fputs(banner(mode, cwd).c_str(), stdout);
+  std::fflush(stdout);
+
+  korvan::ecs::App app;
+  build_app(app, mode, real_sources());
+  std::string error;
+  GameWindow game = open_game_window(app, &error);
+  if (!game.window) {
+    // Without a window there is no game: say so and fail, rather than end as if the player had quit.
+    spdlog::error("не удалось открыть окно: {}", error);
+    return 1;
+  }
+  app.run();  // its result does not change how the process ends
+  return 0;
+}

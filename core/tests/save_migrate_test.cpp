@@ -1,0 +1,413 @@
+// Upgrading old saves: each step from a hand-written save of its version, the whole
+// chain into a state that passes the state check, and the refusals on the way.
+#include <set>
+#include <string>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "engine/new_game.h"
+#include "save/migrate.h"
+#include "save/save.h"
+#include "save/state_json.h"
+#include "save/validate.h"
+#include "save/value_checks.h"
+#include "save_fixtures.h"
+#include "voxel/voxel.h"
+
+namespace korvan {
+namespace {
+
+using nlohmann::json;
+
+const std::string kPrefix = "Данные сохранения повреждены: ";
+
+// The same save in the current form, worked out by hand from the steps.
+const char* const kVersion1Upgraded = R"({
+  "version": 7, "seed": 0, "time": 12.5,
+  "player": {"x": 0.0, "y": 3.5, "z": 0.0, "facing": 3.1415927, "vy": 0.0, "grounded": true},
+  "camera": {"yaw": 0.0, "pitch": 0.37, "distance": 10.4},
+  "inventory": {"iron_ore": 3, "copper_ore": 0, "coal": 2, "stone": 0, "iron_ingot": 0, "copper_ingot": 0,
+                "soil": 0, "iron_plate": 0, "copper_wire": 0, "gear": 0, "circuit": 0},
+  "nodes": [{"id": "iron-a", "kind": "iron_ore", "x": -3.9, "z": -4.4, "remaining": 1, "max": 4, "radius": 1.05,
+             "variant": 7, "phase": 0.5}],
+  "buildings": [{"id": "b1", "kind": "smelter", "x": 5.5, "z": 5.5, "yaw": 0.0, "created_at": 1.0, "fuel": 0,
+                 "burn_kj": 0.0, "battery_kj": 0.0,
+                 "input": {"iron_ore": 2, "iron_plate": 0, "copper_wire": 0, "gear": 0, "circuit": 0},
+                 "output": {"iron_plate": 0, "copper_wire": 0, "gear": 0, "circuit": 0}, "progress": 0.0,
+                 "active_recipe": null, "assembly_recipe": null, "launch_started": false,
+                 "connected": false, "power_fraction": 0.0, "output_kw": 0.0, "battery_kw": 0.0}],
+  "next_building_id": 2,
+  "stats": {"gathered": {"iron_ore": 5, "copper_ore": 0, "coal": 2, "stone": 5, "iron_ingot": 0, "copper_ingot": 0,
+                         "soil": 0, "iron_plate": 0, "copper_wire": 0, "gear": 0, "circuit": 0},
+            "produced": {"iron_ore": 0, "copper_ore": 0, "coal": 0, "stone": 0, "iron_ingot": 0, "copper_ingot": 0,
+                         "soil": 0, "iron_plate": 0, "copper_wire": 0, "gear": 0, "circuit": 0},
+            "coal_loaded": 0,
+            "buildings_placed": {"generator": 0, "smelter": 1, "assembler": 0, "auto_miner": 0, "storage": 0,
+                                 "lab": 0, "cosmodrome": 0},
+            "conveyors_placed": 0, "satellites_launched": 0},
+  "completed_objectives": ["gather"], "interact_cooldown": 0.0,
+  "voxel_edits": [], "conveyors": [], "next_conveyor_id": 1,
+  "research": {"completed": [], "current": null,
+               "progress": {"thermal_processing": 0.0, "deep_drilling": 0.0, "assembly_robotics": 0.0,
+                            "power_storage": 0.0, "printed_circuits": 0.0, "telemetry": 0.0, "cosmonautics": 0.0}},
+  "vehicle": null
+})";
+
+json far_nodes(u32 seed) {
+  json out = json::array();
+  for (const ResourceNodeState& n : wild_nodes(seed)) out.push_back(node_to_json_value(n).value());
+  return out;
+}
+
+// A save of the given version with everything that version already had.
+json save_of_version(unsigned version) {
+  json s = json::parse(kVersion1Upgraded);
+  s["version"] = version;
+  if (version >= 7) {
+    for (const json& n : far_nodes(0)) s["nodes"].push_back(n);
+  }
+  if (version < 7) s.erase("vehicle");
+  if (version < 5) {
+    s.erase("research");
+    s["stats"].erase("satellites_launched");
+    s["stats"]["buildings_placed"].erase("lab");
+    s["stats"]["buildings_placed"].erase("cosmodrome");
+    s["buildings"][0].erase("launch_started");
+  }
+  if (version < 3) {
+    for (json* inv : {&s["inventory"], &s["stats"]["gathered"], &s["stats"]["produced"], &s["buildings"][0]["input"],
+                      &s["buildings"][0]["output"]})
+      for (const char* k : {"iron_plate", "copper_wire", "gear", "circuit"}) inv->erase(k);
+    for (const char* k : {"assembler", "auto_miner", "storage"}) s["stats"]["buildings_placed"].erase(k);
+    s["stats"].erase("conveyors_placed");
+    s["buildings"][0].erase("assembly_recipe");
+    s.erase("conveyors");
+    s.erase("next_conveyor_id");
+  }
+  if (version < 2)
+    for (json* inv : {&s["inventory"], &s["stats"]["gathered"], &s["stats"]["produced"]}) inv->erase("soil");
+  return s;
+}
+
+json edit(int x, int y, int z, const std::string& block) { return {{"x", x}, {"y", y}, {"z", z}, {"block", block}}; }
+
+std::string name_of(BlockKind b) { return std::string(snake_name(b)); }
+
+TEST(SaveMigrate, VersionOneBecomesTheCurrentForm) {
+  json s = fixtures::version1_state();
+  ASSERT_FALSE(migrate_state(s).has_value());
+  json expected = json::parse(kVersion1Upgraded);
+  for (const json& n : far_nodes(0)) expected["nodes"].push_back(n);
+  EXPECT_EQ(s, expected);
+  EXPECT_FALSE(validate_state_value(s).has_value()) << validate_state_value(s).value_or("");
+}
+
+TEST(SaveMigrate, EveryVersionReachesTheSameState) {
+  const json expected = save_of_version(7);
+  EXPECT_FALSE(validate_state_value(expected).has_value());
+  for (unsigned v = 1; v <= 6; ++v) {
+    json s = save_of_version(v);
+    if (v == 1) s["buildings"][0].erase("active_recipe");
+    ASSERT_FALSE(migrate_state(s).has_value()) << "version " << v;
+    EXPECT_EQ(s, expected) << "version " << v;
+  }
+}
+
+std::string envelope_of(const json& state, unsigned version) {
+  return json{{"format", "project-korvan-save"}, {"version", version}, {"savedAt", "2026-12-31T00:00:00.000Z"},
+              {"state", state}}
+      .dump();
+}
+
+// Through the whole loader: an old save file reads as the same game as the current one.
+TEST(SaveMigrate, OldSaveFilesLoad) {
+  auto current = parse_save(envelope_of(save_of_version(7), 7));
+  ASSERT_TRUE(current.ok()) << current.error();
+  const GameState& s = current.value();
+  EXPECT_EQ(s.version, 7u);
+  EXPECT_EQ(s.nodes.size(), 1 + wild_nodes(0).size());
+  EXPECT_FALSE(s.vehicle.has_value());
+  ASSERT_EQ(s.buildings.size(), 1u);
+  EXPECT_FALSE(s.buildings[0].active_recipe.has_value());
+  EXPECT_EQ(s.buildings[0].input[ResourceId::iron_ore], 2u);
+  EXPECT_EQ(s.research.progress.size(), kTechCount);
+  EXPECT_EQ(s.next_conveyor_id, 1u);
+  for (unsigned v = 1; v <= 6; ++v) {
+    auto old = parse_save(envelope_of(save_of_version(v), v));
+    ASSERT_TRUE(old.ok()) << "version " << v << ": " << old.error();
+    EXPECT_EQ(old.value(), s) << "version " << v;
+  }
+  auto first = parse_save(envelope_of(fixtures::version1_state(), 1));
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(first.value(), s);
+}
+
+TEST(SaveMigrate, StepOneToTwoKeepsWhatIsThere) {
+  json s = save_of_version(1);
+  s.erase("voxel_edits");
+  s["inventory"]["soil"] = 5;
+  ASSERT_FALSE(migrate_v1_v2(s).has_value());
+  EXPECT_EQ(s["version"], 2);
+  EXPECT_EQ(s["voxel_edits"], json::array());
+  EXPECT_EQ(s["inventory"]["soil"], 5);
+  EXPECT_EQ(s["stats"]["gathered"]["soil"], 0);
+  EXPECT_EQ(s["stats"]["produced"]["soil"], 0);
+  // Nothing is added inside a value that is not an object.
+  json odd = save_of_version(1);
+  odd["stats"] = 3;
+  ASSERT_FALSE(migrate_v1_v2(odd).has_value());
+  EXPECT_EQ(odd["stats"], 3);
+}
+
+TEST(SaveMigrate, StepsTouchOnlyTheirOwnVersion) {
+  json s = save_of_version(4);
+  const json before = s;
+  for (auto step : {migrate_v1_v2, migrate_v2_v3, migrate_v3_v4, migrate_v5_v6, migrate_v6_v7}) {
+    ASSERT_FALSE(step(s).has_value());
+    EXPECT_EQ(s, before);
+  }
+  json number = 5;
+  for (auto step : {migrate_v1_v2, migrate_v2_v3, migrate_v3_v4, migrate_v4_v5, migrate_v5_v6, migrate_v6_v7})
+    EXPECT_EQ(step(number).value_or(""), kPrefix + "состояние мира отсутствует.");
+}
+
+TEST(SaveMigrate, OtherVersionsPassUnchanged) {
+  for (json version : {json(7), json(0), json(8), json(7.5), json("3"), json(-1)}) {
+    json s = save_of_version(7);
+    s["version"] = version;
+    const json before = s;
+    EXPECT_FALSE(migrate_state(s).has_value());
+    EXPECT_EQ(s, before);
+  }
+  json s = save_of_version(7);
+  s.erase("version");
+  const json before = s;
+  EXPECT_FALSE(migrate_state(s).has_value());
+  EXPECT_EQ(s, before);
+  json number = 12;
+  EXPECT_EQ(migrate_state(number).value_or(""), kPrefix + "состояние мира отсутствует.");
+}
+
+TEST(SaveMigrate, VersionTwoWithoutEditsIsRefused) {
+  json s = save_of_version(2);
+  s.erase("voxel_edits");
+  EXPECT_EQ(migrate_state(s).value_or(""), kPrefix + "правки вокселей.");
+}
+
+TEST(SaveMigrate, DefaultResearch) {
+  const json r = default_research_value();
+  EXPECT_EQ(r["completed"], json::array());
+  EXPECT_TRUE(r["current"].is_null());
+  ASSERT_EQ(r["progress"].size(), 7u);
+  for (TechId t : kAllTechs) {
+    const json& p = r["progress"][std::string(snake_name(t))];
+    EXPECT_TRUE(p.is_number_float());
+    EXPECT_EQ(p.get<double>(), 0.0);
+  }
+}
+
+// Old metre voxels become 27 voxels of 1/3 m; those equal to the finer terrain drop out.
+TEST(SaveMigrate, MetreEditsMoveToThirdMetreVoxels) {
+  const u32 seed = 0;
+  // At the origin the metre terrain is grass at y = 2 and dirt below it.
+  ASSERT_EQ(base_block_v1(seed, 0, 2, 0), BlockKind::grass);
+  ASSERT_EQ(base_block_v1(seed, 0, 1, 0), BlockKind::dirt);
+  json s = save_of_version(3);
+  s["voxel_edits"] = {edit(0, 1, 0, "stone"), edit(0, 2, 0, "air")};
+  ASSERT_FALSE(migrate_v3_v4(s).has_value());
+  EXPECT_EQ(s["version"], 4);
+
+  std::set<std::tuple<int, int, int, std::string>> expected;
+  for (int y = 3; y <= 8; ++y)
+    for (int x = 0; x < 3; ++x)
+      for (int z = 0; z < 3; ++z) {
+        const BlockKind b = y < 6 ? BlockKind::stone : BlockKind::air;
+        if (b != base_block_v3(seed, x, y, z)) expected.insert({x, y, z, name_of(b)});
+      }
+  std::set<std::tuple<int, int, int, std::string>> got;
+  std::tuple<int, int, int> previous{-1000, 0, 0};
+  for (const json& e : s["voxel_edits"]) {
+    ASSERT_EQ(e.size(), 4u);
+    const std::tuple<int, int, int> key{e["x"].get<int>(), e["y"].get<int>(), e["z"].get<int>()};
+    EXPECT_LT(previous, key);
+    previous = key;
+    got.insert({e["x"].get<int>(), e["y"].get<int>(), e["z"].get<int>(), e["block"].get<std::string>()});
+  }
+  EXPECT_EQ(got, expected);
+  EXPECT_GT(got.size(), 20u);  // the dug metre is mostly solid on the finer grid too
+}
+
+TEST(SaveMigrate, OldEditRefusals) {
+  struct Case {
+    json edits;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {json::object(), "правки вокселей."},
+      {{edit(1, 1, 0, "air"), edit(0, 1, 0, "air")}, "правки вокселей должны быть строго отсортированы без дублей."},
+      {{edit(0, 1, 0, "air"), edit(0, 1, 0, "stone")}, "правки вокселей должны быть строго отсортированы без дублей."},
+      {{edit(0, 0, 0, "air")}, "правка вокселей вне границ мира."},
+      {{edit(0, 24, 0, "stone")}, "правка вокселей вне границ мира."},
+      {{edit(64, 5, 0, "stone")}, "правка вокселей вне границ мира."},
+      {{edit(0, 20, 0, "grass")}, "в правках вокселей недопустимый блок."},
+      {{edit(0, 20, 0, "sand")}, "описание правки вокселей."},
+      {{json{{"x", 0}, {"y", 20}, {"z", 0}}}, "описание правки вокселей."},
+      {{json{{"x", 0.0}, {"y", 20}, {"z", 0}, {"block", "stone"}}}, "описание правки вокселей."},
+      {{edit(0, 20, 0, "air")}, "правка вокселей совпадает с базовым блоком."},
+  };
+  for (const Case& c : cases) {
+    json s = save_of_version(3);
+    s["voxel_edits"] = c.edits;
+    const json before = s;
+    EXPECT_EQ(migrate_v3_v4(s).value_or(""), kPrefix + c.message) << c.edits.dump();
+    EXPECT_EQ(s, before) << "nothing changes before the edits are known to be good";
+  }
+  // The same rules on the 1/3 m grid, with its own bounds.
+  json s = save_of_version(5);
+  s["voxel_edits"] = {edit(0, 72, 0, "stone")};
+  EXPECT_EQ(migrate_v5_v6(s).value_or(""), kPrefix + "правка вокселей вне границ мира.");
+  s["voxel_edits"] = {edit(191, 71, -192, "stone")};
+  EXPECT_FALSE(migrate_v5_v6(s).has_value());
+}
+
+// A column of the 1/3 m grid whose finer terrain rises above twice its old level somewhere.
+std::optional<std::pair<int, int>> rising_column(u32 seed) {
+  for (int x = -60; x < 60; ++x)
+    for (int z = -60; z < 60; ++z) {
+      const u32 h = surface_level_v3(seed, x, z);
+      if (h < 3 || h > 60) continue;
+      for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 2; ++k)
+          if (surface_level(seed, 2 * x + i, 2 * z + k) > 2 * h) return std::pair{x, z};
+    }
+  return std::nullopt;
+}
+
+std::map<std::tuple<int, int, int>, std::string> edits_by_voxel(const json& edits) {
+  std::map<std::tuple<int, int, int>, std::string> out;
+  for (const json& e : edits)
+    out[{e["x"].get<int>(), e["y"].get<int>(), e["z"].get<int>()}] = e["block"].get<std::string>();
+  return out;
+}
+
+TEST(SaveMigrate, DugSurfaceStaysOpenOnTheFinerGrid) {
+  const u32 seed = 0;
+  const auto column = rising_column(seed);
+  ASSERT_TRUE(column.has_value());
+  const auto [x, z] = *column;
+  const int h = static_cast<int>(surface_level_v3(seed, x, z));
+
+  json s = save_of_version(5);
+  s["voxel_edits"] = {edit(x, h - 1, z, "air")};
+  ASSERT_FALSE(migrate_v5_v6(s).has_value());
+  EXPECT_EQ(s["version"], 6);
+  const auto got = edits_by_voxel(s["voxel_edits"]);
+  for (int i = 0; i < 2; ++i)
+    for (int k = 0; k < 2; ++k) {
+      const int fx = 2 * x + i, fz = 2 * z + k;
+      const int top = static_cast<int>(surface_level(seed, fx, fz));
+      for (int y = 2 * h - 2; y < std::max(top, 2 * h); ++y) {
+        const bool edited = got.contains({fx, y, fz});
+        EXPECT_EQ(edited, base_block(seed, fx, y, fz) != BlockKind::air) << fx << "," << y << "," << fz;
+        if (edited) {
+          EXPECT_EQ(got.at({fx, y, fz}), "air");
+        }
+      }
+    }
+
+  // One voxel lower the column's top stays: nothing is cleared above the old surface.
+  json lower = save_of_version(5);
+  lower["voxel_edits"] = {edit(x, h - 2, z, "air")};
+  ASSERT_FALSE(migrate_v5_v6(lower).has_value());
+  for (const auto& [key, block] : edits_by_voxel(lower["voxel_edits"])) {
+    EXPECT_LT(std::get<1>(key), 2 * h - 2);
+    EXPECT_EQ(block, "air");
+  }
+}
+
+// A block the player put above the old surface of a dug column is the player's work: the
+// clearing of the opening must not turn it into air.
+TEST(SaveMigrate, ClearingKeepsPlacedBlocks) {
+  const u32 seed = 0;
+  const auto column = rising_column(seed);
+  ASSERT_TRUE(column.has_value());
+  const auto [x, z] = *column;
+  const int h = static_cast<int>(surface_level_v3(seed, x, z));
+  json s = save_of_version(5);
+  s["voxel_edits"] = {edit(x, h - 1, z, "air"), edit(x, h, z, "stone")};
+  ASSERT_FALSE(migrate_v5_v6(s).has_value());
+  const auto got = edits_by_voxel(s["voxel_edits"]);
+  for (int i = 0; i < 2; ++i)
+    for (int k = 0; k < 2; ++k)
+      for (int j = 0; j < 2; ++j) {
+        const std::tuple<int, int, int> key{2 * x + i, 2 * h + j, 2 * z + k};
+        if (base_block(seed, 2 * x + i, 2 * h + j, 2 * z + k) == BlockKind::stone) continue;
+        ASSERT_TRUE(got.contains(key));
+        EXPECT_EQ(got.at(key), "stone");
+      }
+}
+
+TEST(SaveMigrate, ExpansionIsBoundedBeforeItHappens) {
+  // Valid metre edits, one per column, as many as the bound allows plus one.
+  const std::size_t limit = kMaxMigratedEdits / (27 * 8);
+  json edits = json::array();
+  for (int x = -64; x < 64 && edits.size() <= limit; ++x)
+    for (int z = -64; z < 64 && edits.size() <= limit; ++z)
+      edits.push_back(edit(x, 1, z, base_block_v1(0, x, 1, z) == BlockKind::air ? "stone" : "air"));
+  json s = save_of_version(3);
+  s["voxel_edits"] = edits;
+  EXPECT_EQ(migrate_v3_v4(s).value_or(""), kPrefix + "правки вокселей.");
+  EXPECT_EQ(s["voxel_edits"].size(), limit + 1) << "refused before anything was expanded";
+
+  json third = json::array();
+  for (int x = -192; x < 192 && third.size() <= kMaxMigratedEdits / 8; ++x)
+    for (int z = -192; z < 192 && third.size() <= kMaxMigratedEdits / 8; ++z)
+      third.push_back(edit(x, 1, z, base_block_v3(0, x, 1, z) == BlockKind::air ? "stone" : "air"));
+  json v5 = save_of_version(5);
+  v5["voxel_edits"] = third;
+  EXPECT_EQ(migrate_v5_v6(v5).value_or(""), kPrefix + "правки вокселей.");
+}
+
+TEST(SaveMigrate, FarDepositsAndRover) {
+  json s = save_of_version(6);
+  json own = far_nodes(0)[0];
+  own["remaining"] = 3;
+  s["nodes"].push_back(own);
+  s["vehicle"] = fixtures::rover(10, 10);
+  ASSERT_FALSE(migrate_v6_v7(s).has_value());
+  EXPECT_EQ(s["version"], 7);
+  EXPECT_EQ(s["vehicle"], fixtures::rover(10, 10));
+  const json far = far_nodes(0);
+  ASSERT_EQ(s["nodes"].size(), 1 + far.size());
+  EXPECT_EQ(s["nodes"][1], own) << "a far deposit already saved is kept as it is";
+  for (std::size_t i = 1; i < far.size(); ++i) EXPECT_EQ(s["nodes"][1 + i], far[i]);
+
+  for (json seed : {json(-1), json(4294967296ull), json(12.0), json("1")}) {
+    json bad = save_of_version(6);
+    bad["seed"] = seed;
+    EXPECT_EQ(migrate_v6_v7(bad).value_or(""),
+              "Не удалось мигрировать сохранение: отсутствуют seed или nodes для передовых залежей.");
+  }
+  json no_nodes = save_of_version(6);
+  no_nodes["nodes"] = json::object();
+  EXPECT_EQ(migrate_v6_v7(no_nodes).value_or(""),
+            "Не удалось мигрировать сохранение: отсутствуют seed или nodes для передовых залежей.");
+}
+
+TEST(SaveMigrate, MissingSmelterRecipeBecomesNone) {
+  for (unsigned v = 1; v <= 6; ++v) {
+    json s = save_of_version(v);
+    s["buildings"][0].erase("active_recipe");
+    ASSERT_FALSE(migrate_state(s).has_value());
+    EXPECT_TRUE(s["buildings"][0]["active_recipe"].is_null());
+    EXPECT_FALSE(validate_state_value(s).has_value()) << "version " << v;
+  }
+  json kept = save_of_version(6);
+  kept["buildings"][0]["active_recipe"] = "iron";
+  ASSERT_FALSE(migrate_state(kept).has_value());
+  EXPECT_EQ(kept["buildings"][0]["active_recipe"], "iron");
+}
+
+}  // namespace
+}  // namespace korvan
