@@ -1,9 +1,10 @@
-// Writes the valid saves the fuzzer starts from (new games, a played state, an old save)
+// Writes the valid saves the fuzzer starts from (new games, the demo states, a played state, an old save)
 // into the directory given as the only argument.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "engine/demo.h"
 #include "engine/new_game.h"
 #include "save/save.h"
 #include "save_fixtures.h"
@@ -18,6 +19,14 @@ int main(int argc, char** argv) {
   for (korvan::u32 seed : {20261221u, 0u, 777u}) {
     std::ofstream(dir + "/new_game_" + std::to_string(seed) + ".json", std::ios::binary)
         << korvan::serialize_state(korvan::new_game(seed));
+    ++n;
+  }
+  const std::pair<const char*, korvan::GameState> demos[] = {
+      {"automation", korvan::create_automation_demo(20261221)},
+      {"research", korvan::create_research_demo(20261221)},
+      {"transport", korvan::create_transport_demo(20261221)}};
+  for (const auto& [name, state] : demos) {
+    std::ofstream(dir + "/demo_" + name + ".json", std::ios::binary) << korvan::serialize_state(state);
     ++n;
   }
   // A played state, and a first-version save that runs every upgrade step.

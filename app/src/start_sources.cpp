@@ -1,6 +1,7 @@
 // The start-up load's real sources: the core's new world and demo states, the save module, the disk.
 #include <system_error>
 
+#include "engine/demo.h"
 #include "engine/new_game.h"
 #include "save/save.h"
 #include "startup_load.h"
@@ -14,8 +15,14 @@ LoadResult load_save_file(const std::filesystem::path& path) {
   return r.error();
 }
 
-// The core's demo states are landing separately; until they do, no scenario starts from one.
-std::optional<GameState> demo_state(BotScenario, u32) { return std::nullopt; }
+std::optional<GameState> demo_state(BotScenario scenario, u32 seed) {
+  switch (scenario) {
+    case BotScenario::Automation: return create_automation_demo(seed);
+    case BotScenario::Research: return create_research_demo(seed);
+    case BotScenario::Transport: return create_transport_demo(seed);
+    default: return std::nullopt;
+  }
+}
 
 std::optional<std::string> create_dirs(const std::filesystem::path& dir) {
   std::error_code ec;

@@ -66,6 +66,24 @@ TEST(HeadlessRun, NewGame) {
   expect_valid(app);
 }
 
+// Self-play scenarios that start from a prepared factory: the machines run and the state stays savable.
+TEST(HeadlessRun, DemoStates) {
+  const std::pair<BotScenario, std::size_t> cases[] = {
+      {BotScenario::Automation, 2}, {BotScenario::Research, 4}, {BotScenario::Transport, 4}};
+  for (const auto& [scenario, buildings] : cases) {
+    SCOPED_TRACE(std::string(scenario_name(scenario)));
+    TempDir t;
+    ecs::App app;
+    build_app(app, mode_in(t.path, true, scenario), real_sources());
+    EXPECT_EQ(app.run_frames(kFrames, kFrame), static_cast<std::uint64_t>(kFrames));
+    const Game* game = app.world().resource<Game>();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->state.buildings.size(), buildings);
+    EXPECT_EQ(game->state.completed_objectives.size(), 5u);
+    expect_valid(app);
+  }
+}
+
 TEST(HeadlessRun, SavedGame) {
   TempDir t;
   GameState saved = new_game(99);

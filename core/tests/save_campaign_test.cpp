@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "engine/demo.h"
 #include "engine/new_game.h"
 #include "save/migrate.h"
 #include "save/save.h"
@@ -89,6 +90,9 @@ std::string envelope_of(const json& state, const json& version = 7) {
 std::vector<std::string> seed_saves() {
   std::vector<std::string> out;
   for (u32 seed : {20261221u, 0u, 777u}) out.push_back(serialize_state(new_game(seed)));
+  for (GameState demo : {create_automation_demo(20261221), create_research_demo(20261221),
+                         create_transport_demo(20261221)})
+    out.push_back(serialize_state(demo));
   out.push_back(serialize_state(testing::loadable_state()));
   out.push_back(envelope_of(fixtures::rich_state()));
   out.push_back(envelope_of(fixtures::version1_state(), 1));

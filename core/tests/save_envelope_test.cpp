@@ -3,6 +3,7 @@
 #include <limits>
 #include <regex>
 
+#include "engine/demo.h"
 #include "engine/new_game.h"
 #include "save/envelope.h"
 #include "save/finish_load.h"
@@ -143,7 +144,8 @@ TEST(SaveEnvelope, AcceptedForms) {
 }
 
 TEST(SaveEnvelope, RoundTripThroughTheSaveText) {
-  for (const GameState& s : {new_game(20261221), testing::loadable_state(), new_game(0)}) {
+  for (const GameState& s : {new_game(20261221), testing::loadable_state(), new_game(0), create_automation_demo(20261221),
+                             create_research_demo(20261221), create_transport_demo(20261221)}) {
     const std::string text = serialize_state(s);
     auto back = parse_save(text);
     ASSERT_TRUE(back.ok()) << back.error();

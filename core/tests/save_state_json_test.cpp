@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "engine/demo.h"
 #include "engine/new_game.h"
 #include "save/json_value.h"
 #include "save/state_json.h"
@@ -19,7 +20,12 @@ std::string state_text(const GameState& s) {
 }
 
 std::vector<std::pair<const char*, GameState>> sample_states() {
-  return {{"new game", new_game(20261221)}, {"varied", testing::varied_state()}, {"empty", GameState{}}};
+  return {{"new game", new_game(20261221)},
+          {"varied", testing::varied_state()},
+          {"empty", GameState{}},
+          {"automation demo", create_automation_demo(20261221)},
+          {"research demo", create_research_demo(20261221)},
+          {"transport demo", create_transport_demo(20261221)}};
 }
 
 TEST(SaveStateJson, WrittenTextReadsBackToTheSameState) {
