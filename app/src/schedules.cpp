@@ -1,8 +1,10 @@
 #include "schedules.h"
 
+#include "actions.h"
 #include "bot_state.h"
 #include "env.h"
 #include "frame_advance.h"
+#include "input.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "resources.h"
@@ -75,7 +77,10 @@ void add_update_sets(ecs::App& app) {
   app.configure_sets(ecs::Stage::Update, order);
   // The eight registrations, in order. Those of later work go where the comments say:
   // 1. Bot: update_frame_stats, bot_window_watchdog, and bot_driver with .run_if(condition<bot_enabled>()).
-  // 2. Input: collect_input.  3. Actions: apply_actions.
+  // 2. Input:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Input, ecs::system<collect_input>());
+  // 3. Actions:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Actions, ecs::system<apply_actions>());
   // 4. Sim:
   app.add_systems(ecs::Stage::Update, UpdateSet::Sim, ecs::system<advance_simulation>());
   // 5. Events: handle_engine_events, energy_watch, update_ghost, update_block_ghost, update_conveyor_ghost,

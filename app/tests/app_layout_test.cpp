@@ -51,8 +51,6 @@ const std::set<std::string> kStillMissing = {
     "setup_voxel_overlays", "setup_conveyor_ghost", "setup_hud", "setup_research_hud",
     // Bot
     "update_frame_stats", "bot_window_watchdog", "bot_driver",
-    // Input, Actions
-    "collect_input", "apply_actions",
     // Events
     "handle_engine_events", "energy_watch", "update_ghost", "update_block_ghost", "update_conveyor_ghost",
     "autosave", "tick_overlay", "tick_m4_overlay", "reset_world_visuals",
