@@ -183,6 +183,32 @@ TEST(Actions, RecipeAndHalfNeedSomethingInReach) {
   EXPECT_TRUE(sh.toasts().empty()) << "dropped silently while the interaction cools down";
 }
 
+TEST(Actions, ShiftFTakesHalfOfAStorageAndNoPlainInteraction) {
+  Shell sh;
+  fill_inventory(sh.state());
+  sh.act({act::Select{kBuilding, static_cast<u8>(BuildingType::storage)}, act::Place{}}, 0);
+  ASSERT_EQ(sh.state().buildings.size(), 1u) << (sh.toasts().empty() ? "" : sh.toasts()[0].text);
+  BuildingState& store = sh.state().buildings[0];
+  store.output[ResourceId::iron_ore] = 9;
+  sh.state().player.x = store.x;
+  sh.state().player.z = store.z + 2.0f;
+  sh.state().inventory = Inventory{};
+  // Straight through the dispatch, with the plain interaction already asked for this frame.
+  Shell& s = sh;
+  s.res<Intent>().frame.interact = true;
+  s.res<Intent>().actions = {act::WithdrawHalf{}};
+  ActionContext ctx{s.res<Game>(),       s.res<Intent>(),     s.res<Selection>(), s.res<EngineEvents>(),
+                    s.res<Mode>(),       s.res<Overlay>(),    s.res<SaveStatus>(), s.res<WorldReset>(),
+                    s.res<LastLoaded>(), s.res<ResearchUi>(), s.res<M4Overlay>(),  s.res<DigCooldown>(),
+                    s.res<AimState>(),   s.res<ConveyorGhost>(), [] { return std::int64_t{0}; }, {}};
+  apply_queued_actions(ctx);
+  EXPECT_TRUE(ctx.toasts.empty());
+  EXPECT_TRUE(s.res<Intent>().actions.empty());
+  EXPECT_FALSE(s.res<Intent>().frame.interact);
+  EXPECT_EQ(sh.state().buildings[0].output[ResourceId::iron_ore], 4u);
+  EXPECT_EQ(sh.state().inventory[ResourceId::iron_ore], 5u);
+}
+
 TEST(Actions, RoverRefusalsShowTheTextAlone) {
   Shell sh;
   sh.state().inventory = Inventory{};
