@@ -2,6 +2,7 @@
 
 #include "bot_state.h"
 #include "env.h"
+#include "event_feedback.h"
 #include "frame_advance.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
@@ -78,7 +79,9 @@ void add_update_sets(ecs::App& app) {
   // 2. Input: collect_input.  3. Actions: apply_actions.
   // 4. Sim:
   app.add_systems(ecs::Stage::Update, UpdateSet::Sim, ecs::system<advance_simulation>());
-  // 5. Events: handle_engine_events, energy_watch, update_ghost, update_block_ghost, update_conveyor_ghost,
+  // 5. Events: handle_engine_events first, so that the overlay timers see this frame's events.
+  app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system<handle_engine_events>());
+  //    Then energy_watch, update_ghost, update_block_ghost, update_conveyor_ghost,
   //    autosave, tick_overlay, tick_m4_overlay, reset_world_visuals.
   // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, sync_conveyors,
   //    update_belt_visuals, update_conveyor_ghost_visual, sync_ore_visuals, update_ore_visuals,

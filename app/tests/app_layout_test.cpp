@@ -54,7 +54,7 @@ const std::set<std::string> kStillMissing = {
     // Input, Actions
     "collect_input", "apply_actions",
     // Events
-    "handle_engine_events", "energy_watch", "update_ghost", "update_block_ghost", "update_conveyor_ghost",
+    "energy_watch", "update_ghost", "update_block_ghost", "update_conveyor_ghost",
     "autosave", "tick_overlay", "tick_m4_overlay", "reset_world_visuals",
     // Visuals
     "animate_environment", "update_day_night", "sync_voxel_chunks", "sync_conveyors", "update_belt_visuals",
