@@ -1,5 +1,6 @@
 #include "schedules.h"
 
+#include "autosave.h"
 #include "bot_state.h"
 #include "env.h"
 #include "event_feedback.h"
@@ -80,7 +81,8 @@ void add_update_sets(ecs::App& app) {
   // 4. Sim:
   app.add_systems(ecs::Stage::Update, UpdateSet::Sim, ecs::system<advance_simulation>());
   // 5. Events: handle_engine_events first, so that the overlay timers see this frame's events.
-  app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system<handle_engine_events>());
+  app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system<handle_engine_events>(),
+                  ecs::system<autosave>());
   //    Then energy_watch, update_ghost, update_block_ghost, update_conveyor_ghost,
   //    autosave, tick_overlay, tick_m4_overlay, reset_world_visuals.
   // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, sync_conveyors,

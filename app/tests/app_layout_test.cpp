@@ -55,7 +55,7 @@ const std::set<std::string> kStillMissing = {
     "collect_input", "apply_actions",
     // Events
     "energy_watch", "update_ghost", "update_block_ghost", "update_conveyor_ghost",
-    "autosave", "tick_overlay", "tick_m4_overlay", "reset_world_visuals",
+    "tick_overlay", "tick_m4_overlay", "reset_world_visuals",
     // Visuals
     "animate_environment", "update_day_night", "sync_voxel_chunks", "sync_conveyors", "update_belt_visuals",
     "update_conveyor_ghost_visual", "sync_ore_visuals", "update_ore_visuals", "sync_buildings",
