@@ -2,14 +2,18 @@
 
 #include "autosave.h"
 #include "bot_state.h"
+#include "building_ghost.h"
+#include "energy_watch.h"
 #include "env.h"
 #include "event_feedback.h"
 #include "frame_advance.h"
+#include "overlays.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "resources.h"
 #include "scene_resources.h"
 #include "visual_resources.h"
+#include "world_reset.h"
 
 namespace korvan::app {
 
@@ -82,9 +86,9 @@ void add_update_sets(ecs::App& app) {
   app.add_systems(ecs::Stage::Update, UpdateSet::Sim, ecs::system<advance_simulation>());
   // 5. Events: handle_engine_events first, so that the overlay timers see this frame's events.
   app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system<handle_engine_events>(),
-                  ecs::system<autosave>());
-  //    Then energy_watch, update_ghost, update_block_ghost, update_conveyor_ghost,
-  //    autosave, tick_overlay, tick_m4_overlay, reset_world_visuals.
+                  ecs::system<energy_watch>(), ecs::system<update_ghost>(), ecs::system<autosave>(),
+                  ecs::system<tick_overlay>(), ecs::system<tick_m4_overlay>(), ecs::system<reset_world_visuals>());
+  //    update_block_ghost and update_conveyor_ghost join them.
   // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, sync_conveyors,
   //    update_belt_visuals, update_conveyor_ghost_visual, sync_ore_visuals, update_ore_visuals,
   //    sync_buildings, animate_buildings, animate_m4, sync_satellites, animate_satellites, fx_launch_trail.

@@ -54,8 +54,7 @@ const std::set<std::string> kStillMissing = {
     // Input, Actions
     "collect_input", "apply_actions",
     // Events
-    "energy_watch", "update_ghost", "update_block_ghost", "update_conveyor_ghost",
-    "tick_overlay", "tick_m4_overlay", "reset_world_visuals",
+    "update_block_ghost", "update_conveyor_ghost",
     // Visuals
     "animate_environment", "update_day_night", "sync_voxel_chunks", "sync_conveyors", "update_belt_visuals",
     "update_conveyor_ghost_visual", "sync_ore_visuals", "update_ore_visuals", "sync_buildings",
