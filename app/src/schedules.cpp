@@ -12,6 +12,7 @@
 #include "render/ecs_components.h"
 #include "resources.h"
 #include "scene_resources.h"
+#include "screenshots.h"
 #include "visual_resources.h"
 #include "world_reset.h"
 
@@ -80,7 +81,8 @@ void add_update_sets(ecs::App& app) {
   std::vector<ecs::Label> order(std::begin(kUpdateSets), std::end(kUpdateSets));
   app.configure_sets(ecs::Stage::Update, order);
   // The eight registrations, in order. Those of later work go where the comments say:
-  // 1. Bot: update_frame_stats, bot_window_watchdog, and bot_driver with .run_if(condition<bot_enabled>()).
+  // 1. Bot: update_frame_stats, then bot_window_watchdog, and bot_driver with .run_if(condition<bot_enabled>()).
+  app.add_systems(ecs::Stage::Update, UpdateSet::Bot, ecs::system<update_frame_stats>());
   // 2. Input: collect_input.  3. Actions: apply_actions.
   // 4. Sim:
   app.add_systems(ecs::Stage::Update, UpdateSet::Sim, ecs::system<advance_simulation>());
@@ -98,7 +100,8 @@ void add_update_sets(ecs::App& app) {
   // 8. Hud: update_hud_texts, update_hud_prompt_layout, update_hud_bars, update_hud_objective_colors,
   //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
   //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,
-  //    update_toasts, process_screenshots.
+  //    update_toasts, and last of all process_screenshots:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Hud, ecs::system<process_screenshots>());
 }
 
 void build_app(ecs::App& app, const Mode& mode, StartSources sources) {

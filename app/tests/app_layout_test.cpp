@@ -50,7 +50,7 @@ const std::set<std::string> kStillMissing = {
     "setup_world", "setup_camera_and_lights", "setup_font", "setup_player", "setup_ghost",
     "setup_voxel_overlays", "setup_conveyor_ghost", "setup_hud", "setup_research_hud",
     // Bot
-    "update_frame_stats", "bot_window_watchdog", "bot_driver",
+    "bot_window_watchdog", "bot_driver",
     // Input, Actions
     "collect_input", "apply_actions",
     // Events
@@ -66,7 +66,7 @@ const std::set<std::string> kStillMissing = {
     "update_hud_texts", "update_hud_prompt_layout", "update_hud_bars", "update_hud_objective_colors",
     "update_build_cards", "update_build_prices", "update_block_cards", "update_block_prices",
     "update_conveyor_card", "update_aim_hud", "update_continue_button", "update_research_hud",
-    "spawn_toasts", "update_toasts", "process_screenshots",
+    "spawn_toasts", "update_toasts",
 };
 
 StartSources quiet_sources() {
