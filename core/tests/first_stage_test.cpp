@@ -11,9 +11,12 @@
 #include "engine/step.h"
 #include "research/objectives.h"
 #include "research/research.h"
+#include "test_buildings.h"
 
 namespace korvan {
 namespace {
+
+using testing::add_building;
 
 constexpr float kFrame = 0.05f;
 
@@ -118,16 +121,6 @@ TEST(FirstStage, PlayedThroughTheFrameStep) {
                  std::holds_alternative<ev::Stage1Completed>(run.log[i]));
 }
 
-BuildingState& put(GameState& s, BuildingType kind, float x, float z) {
-  BuildingState b;
-  b.id = building_id(s.next_building_id++);
-  b.kind = kind;
-  b.x = x;
-  b.z = z;
-  s.buildings.push_back(b);
-  return s.buildings.back();
-}
-
 // One frame in which every part reports: the held F first (with the objective it completes),
 // then the machines, the belts, research, and the objectives checked at the end.
 TEST(FrameStep, ReportsItsPartsInOrder) {
@@ -139,15 +132,15 @@ TEST(FrameStep, ReportsItsPartsInOrder) {
   s.player.x = -5.6f;  // 1.5 m from copper-a
   s.player.z = -6.1f;
 
-  BuildingState& gen = put(s, BuildingType::generator, 14.0f, 5.0f);
+  BuildingState& gen = add_building(s, BuildingType::generator, 14.0f, 5.0f);
   gen.fuel = 10;
   gen.battery_kj = 24.0f;
-  BuildingState& smelter = put(s, BuildingType::smelter, 10.0f, 5.0f);
+  BuildingState& smelter = add_building(s, BuildingType::smelter, 10.0f, 5.0f);
   smelter.input[ResourceId::iron_ore] = 1;
   smelter.active_recipe = RecipeId::iron;
   smelter.progress = 0.999f;
-  put(s, BuildingType::lab, 10.0f, 9.0f);
-  put(s, BuildingType::storage, 21.5f, 0.5f);  // on the tile ahead of the belt
+  add_building(s, BuildingType::lab, 10.0f, 9.0f);
+  add_building(s, BuildingType::storage, 21.5f, 0.5f);  // on the tile ahead of the belt
   ConveyorState belt;
   belt.id = conveyor_id(s.next_conveyor_id++);
   belt.tx = 20;

@@ -4,21 +4,14 @@
 #include "content/content.h"
 #include "engine/new_game.h"
 #include "research/objectives.h"
+#include "test_buildings.h"
 
 namespace korvan {
 namespace {
 
-GameState fresh() { return new_game(20261221); }
+using testing::add_building;
 
-BuildingState& add_building(GameState& s, BuildingType kind, float x, float z) {
-  BuildingState b;
-  b.id = building_id(s.next_building_id++);
-  b.kind = kind;
-  b.x = x;
-  b.z = z;
-  s.buildings.push_back(b);
-  return s.buildings.back();
-}
+GameState fresh() { return new_game(20261221); }
 
 GoalStatus status(const GameState& s, std::string_view id) {
   for (GoalStatus& g : goal_statuses(s))

@@ -9,9 +9,12 @@
 #include "engine/new_game.h"
 #include "engine/step.h"
 #include "voxel/voxel.h"
+#include "test_buildings.h"
 
 namespace korvan {
 namespace {
+
+using testing::add_building;
 
 constexpr u32 kSeed = 20261221;
 constexpr float kPiF = std::numbers::pi_v<float>;
@@ -26,15 +29,6 @@ GameState with_parts() {
   s.inventory = rover_def().cost;
   s.inventory[ResourceId::coal] = 7;  // left untouched by the assembly
   return s;
-}
-
-void add_building(GameState& s, BuildingType kind, float x, float z) {
-  BuildingState b;
-  b.id = building_id(s.next_building_id++);
-  b.kind = kind;
-  b.x = x;
-  b.z = z;
-  s.buildings.push_back(b);
 }
 
 // A rover already in place, parked at (x, z) with the given heading.
