@@ -1,15 +1,22 @@
 #include "schedules.h"
 
 #include "actions.h"
+#include "autosave.h"
 #include "bot_state.h"
+#include "building_ghost.h"
+#include "energy_watch.h"
 #include "env.h"
+#include "event_feedback.h"
 #include "frame_advance.h"
 #include "input.h"
+#include "overlays.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "resources.h"
 #include "scene_resources.h"
+#include "screenshots.h"
 #include "visual_resources.h"
+#include "world_reset.h"
 
 namespace korvan::app {
 
@@ -76,15 +83,19 @@ void add_update_sets(ecs::App& app) {
   std::vector<ecs::Label> order(std::begin(kUpdateSets), std::end(kUpdateSets));
   app.configure_sets(ecs::Stage::Update, order);
   // The eight registrations, in order. Those of later work go where the comments say:
-  // 1. Bot: update_frame_stats, bot_window_watchdog, and bot_driver with .run_if(condition<bot_enabled>()).
+  // 1. Bot: update_frame_stats, then bot_window_watchdog, and bot_driver with .run_if(condition<bot_enabled>()).
+  app.add_systems(ecs::Stage::Update, UpdateSet::Bot, ecs::system<update_frame_stats>());
   // 2. Input:
   app.add_systems(ecs::Stage::Update, UpdateSet::Input, ecs::system<collect_input>());
   // 3. Actions:
   app.add_systems(ecs::Stage::Update, UpdateSet::Actions, ecs::system<apply_actions>());
   // 4. Sim:
   app.add_systems(ecs::Stage::Update, UpdateSet::Sim, ecs::system<advance_simulation>());
-  // 5. Events: handle_engine_events, energy_watch, update_ghost, update_block_ghost, update_conveyor_ghost,
-  //    autosave, tick_overlay, tick_m4_overlay, reset_world_visuals.
+  // 5. Events: handle_engine_events first, so that the overlay timers see this frame's events.
+  app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system<handle_engine_events>(),
+                  ecs::system<energy_watch>(), ecs::system<update_ghost>(), ecs::system<autosave>(),
+                  ecs::system<tick_overlay>(), ecs::system<tick_m4_overlay>(), ecs::system<reset_world_visuals>());
+  //    update_block_ghost and update_conveyor_ghost join them.
   // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, sync_conveyors,
   //    update_belt_visuals, update_conveyor_ghost_visual, sync_ore_visuals, update_ore_visuals,
   //    sync_buildings, animate_buildings, animate_m4, sync_satellites, animate_satellites, fx_launch_trail.
@@ -94,7 +105,8 @@ void add_update_sets(ecs::App& app) {
   // 8. Hud: update_hud_texts, update_hud_prompt_layout, update_hud_bars, update_hud_objective_colors,
   //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
   //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,
-  //    update_toasts, process_screenshots.
+  //    update_toasts, and last of all process_screenshots:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Hud, ecs::system<process_screenshots>());
 }
 
 void build_app(ecs::App& app, const Mode& mode, StartSources sources) {

@@ -119,7 +119,7 @@ TEST(Actions, PlacedBuildingDropsTheToolAndASecondPlaceDoesNothing) {
   EXPECT_EQ(sh.state().buildings[0].x, spot.x);
   EXPECT_EQ(sh.state().buildings[0].z, spot.z);
   EXPECT_EQ(sh.res<Selection>().tool, kNoTool);
-  EXPECT_TRUE(sh.toasts().empty());
+  for (const ToastEvent& t : sh.toasts()) EXPECT_NE(t.kind, ToastKind::Error) << t.text;  // no refusal
 }
 
 TEST(Actions, ConveyorNeedsATileAndReportsRefusals) {
@@ -225,7 +225,7 @@ TEST(Actions, BuildingTheRoverDropsTheTool) {
   sh.act({act::Select{kBlock, 3}, act::BuildVehicle{}});
   if (!sh.state().vehicle) GTEST_SKIP() << "no room for the rover at the start spot: " << sh.toasts()[0].text;
   EXPECT_EQ(sh.res<Selection>().tool, kNoTool);
-  EXPECT_TRUE(sh.toasts().empty());
+  for (const ToastEvent& t : sh.toasts()) EXPECT_NE(t.kind, ToastKind::Error) << t.text;  // no refusal
   sh.act({act::Select{kBlock, 3}, act::ToggleLights{}});
   EXPECT_TRUE(sh.state().vehicle->lights_on);
   EXPECT_EQ(sh.res<Selection>().tool, kBlock) << "lights leave the tool in hand";

@@ -50,10 +50,9 @@ const std::set<std::string> kStillMissing = {
     "setup_world", "setup_camera_and_lights", "setup_font", "setup_player", "setup_ghost",
     "setup_voxel_overlays", "setup_conveyor_ghost", "setup_hud", "setup_research_hud",
     // Bot
-    "update_frame_stats", "bot_window_watchdog", "bot_driver",
+    "bot_window_watchdog", "bot_driver",
     // Events
-    "handle_engine_events", "energy_watch", "update_ghost", "update_block_ghost", "update_conveyor_ghost",
-    "autosave", "tick_overlay", "tick_m4_overlay", "reset_world_visuals",
+    "update_block_ghost", "update_conveyor_ghost",
     // Visuals
     "animate_environment", "update_day_night", "sync_voxel_chunks", "sync_conveyors", "update_belt_visuals",
     "update_conveyor_ghost_visual", "sync_ore_visuals", "update_ore_visuals", "sync_buildings",
@@ -65,7 +64,7 @@ const std::set<std::string> kStillMissing = {
     "update_hud_texts", "update_hud_prompt_layout", "update_hud_bars", "update_hud_objective_colors",
     "update_build_cards", "update_build_prices", "update_block_cards", "update_block_prices",
     "update_conveyor_card", "update_aim_hud", "update_continue_button", "update_research_hud",
-    "spawn_toasts", "update_toasts", "process_screenshots",
+    "spawn_toasts", "update_toasts",
 };
 
 StartSources quiet_sources() {

@@ -62,7 +62,8 @@ TEST(HeadlessRun, NewGame) {
   EXPECT_NEAR(game->state.time, kFrames * kFrame, 1e-3);
   EXPECT_EQ(*app.world().resource<StartupLoad>(), StartupLoad{});
   EXPECT_TRUE(fs::is_directory(t.path / "shots"));
-  EXPECT_FALSE(fs::exists(t.path / "savegame.json"));
+  // Five seconds of play: the first autosave has just been written.
+  EXPECT_TRUE(load_game(t.path / "savegame.json").ok());
   expect_valid(app);
 }
 
@@ -124,7 +125,8 @@ TEST(HeadlessRun, DamagedSaveIsKeptUnderANewName) {
   EXPECT_EQ(toasts[0].second.text, "Не удалось загрузить сохранение: Сохранение повреждено: некорректный JSON. — "
                                    "начата новая игра. Файл сохранён как «savegame.json.damaged-1»");
   EXPECT_EQ(read(t.path / "savegame.json.damaged-1"), damaged);
-  EXPECT_FALSE(fs::exists(t.path / "savegame.json"));
+  // What stands at the save path now is the new game's first autosave, not the damaged text.
+  EXPECT_TRUE(load_game(t.path / "savegame.json").ok());
   EXPECT_FALSE(app.world().resource<SaveStatus>()->autosave_held);
   EXPECT_EQ(app.world().resource<Game>()->state.seed, kDefaultSeed);
   expect_valid(app);

@@ -200,6 +200,7 @@ TEST(SaveActions, ResearchToggleStartsPausesAndExplains) {
   EXPECT_EQ(sh.state().research.current, TechId::thermal_processing);
   sh.act({act::ConfirmResearch{}}, 0);
   EXPECT_FALSE(sh.state().research.current) << "confirming the current research pauses it";
+  sh.toasts();  // the start and the pause are announced by the event feedback
   sh.act({act::PickTech{99}}, 0);
   EXPECT_EQ(sh.res<ResearchUi>().cursor, 6u);
   EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{

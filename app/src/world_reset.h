@@ -1,0 +1,19 @@
+// Clearing the shell's own transient effect state once per load in play, so nothing of the old game
+// carries over into the loaded one.
+#pragma once
+
+#include "ecs/ecs.h"
+#include "resources.h"
+#include "visual_resources.h"
+
+namespace korvan::app {
+
+// Returns whether this generation was new (and the state cleared). The stage-complete overlay and the
+// power watch are deliberately left as they are.
+bool reset_on_new_generation(u32& seen, u32 generation, VehicleAnim& anim, LaunchFx& launch, M4Overlay& m4,
+                             ResearchUi& research);
+
+void reset_world_visuals(ecs::Res<WorldReset> reset, ecs::Local<u32> seen, ecs::ResMut<VehicleAnim> anim,
+                         ecs::ResMut<LaunchFx> launch, ecs::ResMut<M4Overlay> m4, ecs::ResMut<ResearchUi> research);
+
+}  // namespace korvan::app
