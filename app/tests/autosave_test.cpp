@@ -8,23 +8,13 @@
 #include "engine/new_game.h"
 #include "save/save.h"
 #include "schedules.h"
+#include "temp_dir.h"
 
 namespace korvan::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "korvan-autosave-XXXXXX").native();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using testing::TempDir;
 
 Mode mode_in(const fs::path& dir, bool bot) {
   Mode m;

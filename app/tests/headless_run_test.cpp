@@ -8,23 +8,13 @@
 #include "engine/new_game.h"
 #include "save/save.h"
 #include "schedules.h"
+#include "temp_dir.h"
 
 namespace korvan::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "korvan-run-XXXXXX").native();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using testing::TempDir;
 
 std::string read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -11,25 +11,13 @@
 #include "resources.h"
 #include "scene_resources.h"
 #include "schedules.h"
+#include "temp_dir.h"
 #include "visual_resources.h"
 #include "window/input.h"
 
 namespace korvan::app::testing {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "korvan-act-XXXXXX").native();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path, ec);
-  }
-};
 
 inline constexpr float kFrame = 1.0f / 60;
 

@@ -9,11 +9,13 @@
 
 #include "engine/new_game.h"
 #include "startup_load.h"
+#include "temp_dir.h"
 
 namespace korvan::app {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TempDir;
 
 GameState marked(u32 seed, float time) {
   GameState s;
@@ -236,19 +238,6 @@ TEST(StartupLoad, ShotDirFailureIsOnlyLogged) {
 }
 
 // ---- the real file-system pieces
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "korvan-startup-XXXXXX").native();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path, ec);
-  }
-};
 
 void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 std::string read(const fs::path& p) {
