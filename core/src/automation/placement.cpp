@@ -8,6 +8,7 @@
 #include "automation/veins.h"
 #include "content/content.h"
 #include "research/objectives.h"
+#include "research/research.h"
 #include "voxel/voxel.h"
 
 namespace korvan {
@@ -16,10 +17,6 @@ namespace {
 double footprint(BuildingType kind) { return static_cast<double>(building_def(kind).footprint); }
 
 bool known_kind(BuildingType kind) { return idx(kind) < kBuildingTypeCount; }
-
-bool researched(const GameState& s, TechId tech) {
-  return std::find(s.research.completed.begin(), s.research.completed.end(), tech) != s.research.completed.end();
-}
 
 // A saved counter must stay below the u32 maximum (the save check refuses it there, since a
 // saturated counter could hand out an id twice), so the last id given is b{max - 2}.
@@ -78,7 +75,7 @@ std::optional<PlacementError> validate_placement(const GameState& s, BuildingTyp
   using E = PlacementError;
   if (!known_kind(kind)) return E::UnknownBuilding;
   if (!std::isfinite(x) || !std::isfinite(z)) return E::OutOfBounds;
-  if (kind == BuildingType::cosmodrome && !researched(s, cosmodrome_def::kRequires)) return E::TechLocked;
+  if (!building_unlocked(s, kind)) return E::TechLocked;
   if (!inventory_covers(s.inventory, building_def(kind).cost)) return E::InsufficientResources;
 
   const double r = footprint(kind);
