@@ -1,0 +1,36 @@
+// Root components of the deposit and building models, and the marker of the overlay's continue button.
+// The feedback on core events finds a model by its game id and pokes its timers; the model systems
+// own everything else about them.
+#pragma once
+
+#include <string>
+
+#include "engine/ids.h"
+
+namespace korvan::app {
+
+struct OreVisual {
+  std::string id;  // the deposit's id
+  float x = 0;
+  float base_y = 0;  // ground height at spawn minus 0.07
+  float z = 0;
+  float hit_timer = 1.0f;  // seconds since ore was last taken, held between 0 and 2
+  float phase = 0;
+};
+
+struct BuildingVisual {
+  std::string id;  // "b{N}"
+  float x = 0, z = 0, yaw = 0;
+  float base_y = 0;
+  float age = 0;  // seconds since the model appeared; drives its pop-in
+  float smoke_timer = 0.6f;
+  float spark_timer = 0.3f;
+  float phase = 0;
+  float pulse = 0;  // 1 right after a belt hands the building an item, decaying to 0
+  u8 kind = 0;      // BuildingType code
+};
+
+// The continue button of the stage-complete overlay; its interaction state is the UI layer's.
+struct ContinueButton {};
+
+}  // namespace korvan::app
