@@ -25,7 +25,13 @@ void tick_final_overlay(M4Overlay& m4, ResearchUi& research, LaunchFx& launch, f
   }
 }
 
-void tick_overlay(ecs::Res<ecs::Time> time, ecs::ResMut<Overlay> overlay) { tick_stage_overlay(*overlay, time->delta); }
+void tick_overlay(ecs::Res<ecs::Time> time, ecs::ResMut<Overlay> overlay,
+                  ecs::Query<const ui::Interaction, ecs::With<ContinueButton>, ecs::Changed<ui::Interaction>> pressed) {
+  tick_stage_overlay(*overlay, time->delta);
+  pressed.each([&](const ui::Interaction& i) {
+    if (i == ui::Interaction::Pressed) overlay->visible = false;
+  });
+}
 
 void tick_m4_overlay(ecs::Res<ecs::Time> time, ecs::ResMut<M4Overlay> m4, ecs::ResMut<ResearchUi> research,
                      ecs::ResMut<LaunchFx> launch) {

@@ -4,6 +4,8 @@
 
 #include "ecs/ecs.h"
 #include "resources.h"
+#include "ui/tree.h"
+#include "visual_components.h"
 
 namespace korvan::app {
 
@@ -14,7 +16,10 @@ inline constexpr float kFinalOverlaySeconds = 12.0f;
 void tick_stage_overlay(Overlay& overlay, float dt);
 void tick_final_overlay(M4Overlay& m4, ResearchUi& research, LaunchFx& launch, float dt);
 
-void tick_overlay(ecs::Res<ecs::Time> time, ecs::ResMut<Overlay> overlay);
+// Only buttons whose interaction changed since the last run are seen, so a button held down across
+// frames hides the overlay once.
+void tick_overlay(ecs::Res<ecs::Time> time, ecs::ResMut<Overlay> overlay,
+                  ecs::Query<const ui::Interaction, ecs::With<ContinueButton>, ecs::Changed<ui::Interaction>> pressed);
 void tick_m4_overlay(ecs::Res<ecs::Time> time, ecs::ResMut<M4Overlay> m4, ecs::ResMut<ResearchUi> research,
                      ecs::ResMut<LaunchFx> launch);
 

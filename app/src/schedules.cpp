@@ -10,6 +10,7 @@
 #include "frame_advance.h"
 #include "input.h"
 #include "overlays.h"
+#include "particles.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "resources.h"
@@ -101,7 +102,8 @@ void add_update_sets(ecs::App& app) {
   //    sync_buildings, animate_buildings, animate_m4, sync_satellites, animate_satellites, fx_launch_trail.
   // 7. Visuals, second group: sync_vehicle, animate_vehicle, animate_vehicle_agents, animate_player,
   //    update_camera, update_voxel_aim, update_aim_visuals, update_block_ghost_visual, update_ghost_visual,
-  //    update_particles.
+  //    and update_particles:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<update_particles>());
   // 8. Hud: update_hud_texts, update_hud_prompt_layout, update_hud_bars, update_hud_objective_colors,
   //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
   //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,

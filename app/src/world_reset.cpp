@@ -13,9 +13,14 @@ bool reset_on_new_generation(u32& seen, u32 generation, VehicleAnim& anim, Launc
   return true;
 }
 
-void reset_world_visuals(ecs::Res<WorldReset> reset, ecs::Local<u32> seen, ecs::ResMut<VehicleAnim> anim,
-                         ecs::ResMut<LaunchFx> launch, ecs::ResMut<M4Overlay> m4, ecs::ResMut<ResearchUi> research) {
-  reset_on_new_generation(*seen, reset->generation, *anim, *launch, *m4, *research);
+void reset_world_visuals(ecs::Commands commands, ecs::Res<WorldReset> reset, ecs::Local<u32> seen,
+                         ecs::ResMut<VehicleAnim> anim, ecs::ResMut<LaunchFx> launch, ecs::ResMut<M4Overlay> m4,
+                         ecs::ResMut<ResearchUi> research, ecs::Query<ecs::Entity, ecs::With<Particle>> particles,
+                         ecs::Query<ecs::Entity, ecs::With<ShockRing>> rings) {
+  if (!reset_on_new_generation(*seen, reset->generation, *anim, *launch, *m4, *research)) return;
+  // An entity carrying both is despawned twice; the second is skipped quietly.
+  particles.each([&](ecs::Entity e) { commands.entity(e).despawn(); });
+  rings.each([&](ecs::Entity e) { commands.entity(e).despawn(); });
 }
 
 }  // namespace korvan::app

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ecs/ecs.h"
+#include "particles.h"
 #include "resources.h"
 #include "visual_resources.h"
 
@@ -13,7 +14,10 @@ namespace korvan::app {
 bool reset_on_new_generation(u32& seen, u32 generation, VehicleAnim& anim, LaunchFx& launch, M4Overlay& m4,
                              ResearchUi& research);
 
-void reset_world_visuals(ecs::Res<WorldReset> reset, ecs::Local<u32> seen, ecs::ResMut<VehicleAnim> anim,
-                         ecs::ResMut<LaunchFx> launch, ecs::ResMut<M4Overlay> m4, ecs::ResMut<ResearchUi> research);
+// Also removes every particle and shock ring alive when it runs, with that frame's commands.
+void reset_world_visuals(ecs::Commands commands, ecs::Res<WorldReset> reset, ecs::Local<u32> seen,
+                         ecs::ResMut<VehicleAnim> anim, ecs::ResMut<LaunchFx> launch, ecs::ResMut<M4Overlay> m4,
+                         ecs::ResMut<ResearchUi> research, ecs::Query<ecs::Entity, ecs::With<Particle>> particles,
+                         ecs::Query<ecs::Entity, ecs::With<ShockRing>> rings);
 
 }  // namespace korvan::app

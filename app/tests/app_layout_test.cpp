@@ -59,7 +59,6 @@ const std::set<std::string> kStillMissing = {
     "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
     "sync_vehicle", "animate_vehicle", "animate_vehicle_agents", "animate_player", "update_camera",
     "update_voxel_aim", "update_aim_visuals", "update_block_ghost_visual", "update_ghost_visual",
-    "update_particles",
     // Hud
     "update_hud_texts", "update_hud_prompt_layout", "update_hud_bars", "update_hud_objective_colors",
     "update_build_cards", "update_build_prices", "update_block_cards", "update_block_prices",

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/new_game.h"
+#include "voxel_chunks.h"
 
 namespace korvan::app {
 namespace {
@@ -184,6 +185,8 @@ TEST(EventFeedback, SystemDrainsTheQueueInOrder) {
   w.insert_resource(M4Overlay{});
   w.insert_resource(LaunchFx{});
   w.insert_resource(ecs::Events<ToastEvent>{});
+  w.insert_resource(Meshes3d{});
+  w.insert_resource(Mats{});
   auto sys = ecs::system<handle_engine_events>();
   sys.system_->run(w);
   EXPECT_TRUE(w.resource<EngineEvents>()->events.empty());
