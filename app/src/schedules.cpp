@@ -17,6 +17,7 @@
 #include "scene_resources.h"
 #include "screenshots.h"
 #include "visual_resources.h"
+#include "world_assets.h"
 #include "world_reset.h"
 
 namespace korvan::app {
@@ -74,10 +75,11 @@ void insert_resources(ecs::App& app, const Mode& mode) {
 }
 
 void add_startup_chain(ecs::App& app, StartSources sources) {
-  // Each step sees what the earlier ones inserted through commands. The scene, the visuals and the HUD
-  // add their steps here in this order: setup_world, setup_camera_and_lights, setup_font, setup_player,
-  // setup_ghost, setup_voxel_overlays, setup_conveyor_ghost, setup_hud, setup_research_hud.
-  app.add_startup(load_initial_state(std::move(sources)));
+  // Each step sees what the earlier ones inserted through commands: setup_world finds Game, and every
+  // later step finds Meshes3d and Mats. The visuals and the HUD add their steps after setup_world in this
+  // order: setup_camera_and_lights, setup_font, setup_player, setup_ghost, setup_voxel_overlays,
+  // setup_conveyor_ghost, setup_hud, setup_research_hud.
+  app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>());
 }
 
 void add_update_sets(ecs::App& app) {
