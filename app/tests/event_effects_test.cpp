@@ -7,6 +7,7 @@
 
 #include "effects_fixture.h"
 #include "event_feedback.h"
+#include "shell_harness.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -152,6 +153,19 @@ TEST(EventEffects, TwoPicksInOneFrameGiveTwoBurstsInOrder) {
   EXPECT_EQ(w.get<OreVisual>(model)->hit_timer, 0.0f);
   const auto ps = fx.particles();
   EXPECT_EQ(ps.size(), 20u + 29u + 10u);
+}
+
+// In the running shell a dug block's crumbs are spawned in the frame of the event and have all gone
+// once the longest life has passed.
+TEST(EventEffects, TheShellSpawnsAndRetiresTheEffects) {
+  testing::Shell shell;
+  auto count = [&] { return ecs::Query<ecs::Entity, ecs::With<Particle>>(shell.app.world(), 0).count(); };
+  shell.res<EngineEvents>().events.push_back(ev::BlockDug{R::soil, BlockKind::grass, 3, 20, 4, 1});
+  shell.act({});
+  EXPECT_EQ(count(), 28u);
+  EXPECT_EQ(shell.toasts().size(), 1u);
+  for (int i = 0; i < 61; ++i) shell.act({});
+  EXPECT_EQ(count(), 0u);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 namespace korvan::app {
 namespace {
 
+enum class TestSet { Events };
+
 TEST(Overlays, StageOverlayLastsMoreThanFourteenSeconds) {
   Overlay o{0, true};
   for (int i = 0; i < 56; ++i) tick_stage_overlay(o, 0.25f);
@@ -41,6 +43,35 @@ TEST(Overlays, LaunchClockRunsOnceALaunchIsSet) {
   LaunchFx l{"b3", 0};
   for (int i = 0; i < 4; ++i) tick_final_overlay(m, r, l, 0.5f);
   EXPECT_EQ(l.timer, 2.0f);
+}
+
+// The continue button acts in the frame its interaction changes to pressed, even before the 14 s are up,
+// and a button held down across frames acts only once.
+TEST(Overlays, TheContinueButtonHidesTheStageOverlayWhenPressed) {
+  ecs::App app;
+  app.configure_sets(ecs::Stage::Update, {TestSet::Events});
+  app.add_systems(ecs::Stage::Update, TestSet::Events, ecs::system<tick_overlay>());
+  app.insert_resource(Overlay{0, true});
+  ecs::World& w = app.world();
+  const ecs::Entity button = w.spawn();
+  w.insert(button, ContinueButton{}, ui::Interaction::Hovered);
+  const ecs::Entity other = w.spawn();  // a pressed button that is not the continue button
+  w.insert(other, ui::Interaction::Pressed);
+  auto overlay = [&] { return *w.resource<Overlay>(); };
+
+  app.update(0.5f);
+  EXPECT_TRUE(overlay().visible);
+  w.insert(button, ui::Interaction::Pressed);
+  app.update(0.5f);
+  EXPECT_FALSE(overlay().visible);
+  EXPECT_EQ(overlay().timer, 1.0f);
+
+  *w.resource<Overlay>() = Overlay{0, true};  // shown again while the button is still held
+  app.update(0.5f);
+  EXPECT_TRUE(overlay().visible);
+  w.insert(button, ui::Interaction::None);
+  app.update(0.5f);
+  EXPECT_TRUE(overlay().visible);
 }
 
 }  // namespace

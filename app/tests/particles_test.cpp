@@ -196,8 +196,7 @@ TEST(Particles, ARingWidensThinsAndEnds) {
 
   fx.app.update(0.05f);
   const float first = fx.transform(e).scale.y;
-  EXPECT_LT(first, 0.175f);
-  EXPECT_GT(first, 0.16f);
+  EXPECT_NEAR(first, 0.015f + 0.16f * std::pow(0.9f, 1.4f), 1e-6);  // from 0.175 at age 0
   for (int i = 0; i < 4; ++i) fx.app.update(0.05f);
   EXPECT_NEAR(fx.transform(e).scale.x, 1.4875f, 1e-5);
   EXPECT_NEAR(fx.transform(e).translation.y, 1.085f, 1e-5);

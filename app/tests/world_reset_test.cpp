@@ -58,5 +58,32 @@ TEST(WorldReset, ALoadInPlayIsFollowedByTheSystems) {
   EXPECT_FALSE(w.resource<M4Overlay>()->visible);
 }
 
+// Effects alive when the load is seen go with that frame's commands; without a load they live on.
+TEST(WorldReset, ALoadRemovesEveryParticleAndRing) {
+  ecs::App app;
+  Mode mode;
+  mode.bot = true;
+  build_app(app, mode, real_sources());
+  app.run_frames(1, 1.0f / 60);
+  ecs::World& w = app.world();
+  auto spawn = [&](auto effect) {
+    const ecs::Entity e = w.spawn();
+    w.insert(e, ecs::Transform::from_xyz(0, 30, 0), effect);
+  };
+  Particle p;
+  p.life = p.max_life = 100;
+  for (int i = 0; i < 5; ++i) spawn(p);
+  spawn(ShockRing{0, 100, 1, 2, {0, 30, 0}});
+  auto effects = [&] {
+    return ecs::Query<ecs::Entity, ecs::With<Particle>>(w, 0).count() +
+           ecs::Query<ecs::Entity, ecs::With<ShockRing>>(w, 0).count();
+  };
+  app.run_frames(2, 1.0f / 60);
+  EXPECT_EQ(effects(), 6u);
+  w.resource<WorldReset>()->generation += 1;
+  app.run_frames(1, 1.0f / 60);
+  EXPECT_EQ(effects(), 0u);
+}
+
 }  // namespace
 }  // namespace korvan::app
