@@ -99,23 +99,23 @@ struct Handler {
     return base_of(*b) + glm::vec3(local.x * c + local.z * s, local.y, -local.x * s + local.z * c);
   }
 
-  // Effects reach the scene only when there is one.
-  FeedbackScene* scene() const { return out.scene; }
+  // Effects reach the scene only when there is one; their positions are worked out only then.
   template <class F>
   void effects(F&& f) const {
     if (out.scene) f(out.scene->commands, out.scene->meshes, out.scene->mats);
   }
-  // Two bursts from one anchor seed; the second continues where the first left the generator.
-  void burst_pair(const std::optional<glm::vec3>& at, const render::MaterialHandle& first, const BurstSpec& a,
-                  const render::MaterialHandle& second, const BurstSpec& b, std::uint32_t seed) const {
-    if (!at || !out.scene) return;
-    spawn_burst(out.scene->commands, out.scene->meshes, first, *at, a, seed);
-    spawn_burst(out.scene->commands, out.scene->meshes, second, *at, b, seed);
+  // The shell's own bursts: one anchor seed; a second burst continues where the first left the generator.
+  static void bursts(ecs::Commands& c, const Meshes3d& m, glm::vec3 at, std::uint32_t seed,
+                     const render::MaterialHandle& first, const BurstSpec& a,
+                     const render::MaterialHandle* second = nullptr, const BurstSpec* b = nullptr) {
+    spawn_burst(c, m, first, at, a, seed);
+    if (second) spawn_burst(c, m, *second, at, *b, seed);
   }
-  void loading_puff(const std::string& building, glm::vec3 local, const render::MaterialHandle* puff) const {
-    if (!out.scene) return;
-    const std::optional<glm::vec3> at = building_point(building, local);
-    if (at) burst_pair(at, *puff, kPuff, spark_material(out.scene->mats), kSpark, anchor_seed(*at, 991, 733, 0x10ad));
+  void loading_puff(const std::string& building, glm::vec3 local, render::MaterialHandle Mats::*puff) const {
+    effects([&](auto& c, auto& m, auto& mats) {
+      if (auto at = building_point(building, local))
+        bursts(c, m, *at, anchor_seed(*at, 991, 733, 0x10ad), mats.*puff, kPuff, &spark_material(mats), &kSpark);
+    });
   }
   void hit_ore(const std::string& node) const {
     if (out.scene && out.scene->ore_visual)
@@ -126,8 +126,9 @@ struct Handler {
   }
 
   void operator()(const ev::Gathered& e) {
-    if (auto p = node_point(e.node, 0.85f))
-      effects([&](auto& c, auto& m, auto& mats) { fx_gather(c, m, mats, *p, static_cast<u8>(e.resource), e.depleted); });
+    effects([&](auto& c, auto& m, auto& mats) {
+      if (auto p = node_point(e.node, 0.85f)) fx_gather(c, m, mats, *p, static_cast<u8>(e.resource), e.depleted);
+    });
     hit_ore(e.node);
     if (e.depleted)
       toast(fmt::format("Добыто: {} +{} · жила истощена", item_name(e.resource), e.amount), ToastKind::Warning);
@@ -135,39 +136,42 @@ struct Handler {
       toast(fmt::format("Добыто: {} +{}", item_name(e.resource), e.amount), ToastKind::Success);
   }
   void operator()(const ev::FuelLoaded& e) {
-    if (scene()) loading_puff(e.building, {0.5f, 2.6f, -0.32f}, &scene()->mats.smoke);
+    loading_puff(e.building, {0.5f, 2.6f, -0.32f}, &Mats::smoke);
     shake(0.28f);
     toast(fmt::format("В генератор загружен уголь: +{}", e.amount), ToastKind::Success);
   }
   void operator()(const ev::OreLoaded& e) {
-    if (scene()) loading_puff(e.building, {0, 1.0f, 0.9f}, &scene()->mats.smoke);
+    loading_puff(e.building, {0, 1.0f, 0.9f}, &Mats::smoke);
     shake(0.16f);
     toast(fmt::format("В печь загружено: {} +{}", item_name(e.resource), e.amount), ToastKind::Info);
   }
   void operator()(const ev::Collected& e) {
     ++out.counters.collected;
     const BuildingState* b = find_building(state, e.building);
-    if (b != nullptr && scene()) {
-      const glm::vec3 at = *building_point(e.building, collect_offset(b->kind)) + glm::vec3(0, 0.4f, 0);
-      std::uint32_t seed = anchor_seed(at, 1013, 619, 0xc011ec7);
-      spawn_burst(scene()->commands, scene()->meshes, pickup_material(scene()->mats), at, kCollect, seed);
-    }
+    if (b != nullptr)
+      effects([&](auto& c, auto& m, auto& mats) {
+        const glm::vec3 at = *building_point(e.building, collect_offset(b->kind)) + glm::vec3(0, 0.4f, 0);
+        bursts(c, m, at, anchor_seed(at, 1013, 619, 0xc011ec7), pickup_material(mats), kCollect);
+      });
     shake(0.2f);
     const bool smelter = b == nullptr || b->kind == BuildingType::smelter;
     toast((smelter ? "Слитки собраны: " : "Получено: ") + inventory_text(e.items), ToastKind::Highlight);
   }
   void operator()(const ev::BuildingPlaced& e) {
-    if (auto p = building_base(e.building))
-      effects([&](auto& c, auto& m, auto& mats) { fx_building_placed(c, m, mats, *p, static_cast<u8>(e.kind)); });
+    effects([&](auto& c, auto& m, auto& mats) {
+      if (auto p = building_base(e.building)) fx_building_placed(c, m, mats, *p, static_cast<u8>(e.kind));
+    });
     shake(0.55f);
     if (BuildingVisual* v = building_visual(e.building)) v->age = 0;
     toast(fmt::format("Построено: {}", pick(kBuildingNames, static_cast<u8>(e.kind))), ToastKind::Highlight);
   }
   void operator()(const ev::Smelted& e) {
     ++out.counters.smelted;
-    const auto spark = building_point(e.building, {0, 0.85f, 0.95f});
-    const auto glow = building_point(e.building, {0.66f, 0.45f, 0.94f});
-    if (spark && glow) effects([&](auto& c, auto& m, auto& mats) { fx_smelted(c, m, mats, *spark, *glow); });
+    effects([&](auto& c, auto& m, auto& mats) {
+      const auto spark = building_point(e.building, {0, 0.85f, 0.95f});
+      const auto glow = building_point(e.building, {0.66f, 0.45f, 0.94f});
+      if (spark && glow) fx_smelted(c, m, mats, *spark, *glow);
+    });
     shake(0.32f);
     toast(fmt::format("Выплавлено: {} +{}", item_name(e.resource), e.amount), ToastKind::Highlight);
   }
@@ -186,11 +190,11 @@ struct Handler {
   }
   void operator()(const ev::BlockPlaced& e) {
     mark_voxel_dirty(out.dirty, e.x, e.z);
-    if (scene()) {
+    effects([&](auto& c, auto& m, auto& mats) {
       const glm::vec3 at = voxel_centre(e.x, e.y, e.z);
       const std::uint32_t seed = anchor_seed(at, 991, 733, 0xb10c91a) ^ u32s(at.y * 211);
-      burst_pair(at, block_material(scene()->mats, e.block), kChips, scene()->mats.dust, kBlockDust, seed);
-    }
+      bursts(c, m, at, seed, block_material(mats, e.block), kChips, &mats.dust, &kBlockDust);
+    });
     shake(0.14f);
     toast(fmt::format("Поставлено: {}", pick(kBlockNames, static_cast<u8>(e.block))), ToastKind::Highlight);
   }
@@ -211,21 +215,23 @@ struct Handler {
     ++out.counters.auto_mined;
     if (e.resource == ResourceId::iron_ore) ++out.counters.auto_mined_iron;
     if (e.resource == ResourceId::copper_ore) ++out.counters.auto_mined_copper;
-    if (auto p = node_point(e.node, 0.85f))
-      effects([&](auto& c, auto& m, auto& mats) { fx_mined(c, m, mats, *p, static_cast<u8>(e.resource)); });
+    effects([&](auto& c, auto& m, auto& mats) {
+      if (auto p = node_point(e.node, 0.85f)) fx_mined(c, m, mats, *p, static_cast<u8>(e.resource));
+    });
     hit_ore(e.node);
     if (e.depleted) toast(fmt::format("Жила {} истощена", e.node), ToastKind::Warning);
   }
   void operator()(const ev::Assembled& e) {
     ++out.counters.assembled;
-    if (auto p = building_point(e.building, {0, 1.02f, 0.56f}))
-      effects([&](auto& c, auto& m, auto& mats) { fx_assembled(c, m, mats, *p, static_cast<u8>(e.resource)); });
+    effects([&](auto& c, auto& m, auto& mats) {
+      if (auto p = building_point(e.building, {0, 1.02f, 0.56f})) fx_assembled(c, m, mats, *p, static_cast<u8>(e.resource));
+    });
     shake(0.22f);
     toast(fmt::format("Собрано: {} ×{}", item_name(e.resource), e.amount), ToastKind::Highlight);
   }
   void operator()(const ev::AssemblerLoaded& e) {
     ++out.counters.assembler_loaded;
-    if (scene()) loading_puff(e.building, {0, 1.02f, 0.8f}, &scene()->mats.dust);
+    loading_puff(e.building, {0, 1.02f, 0.8f}, &Mats::dust);
     shake(0.12f);
     toast(fmt::format("В станок загружено: {}", inventory_text(e.items)), ToastKind::Info);
   }
@@ -235,12 +241,11 @@ struct Handler {
   }
   void operator()(const ev::ConveyorPlaced& e) {
     ++out.counters.conveyor_placed;
-    if (scene()) {
+    effects([&](auto& c, auto& m, auto& mats) {
       const float x = static_cast<float>(e.tx) + 0.5f, z = static_cast<float>(e.tz) + 0.5f;
       const glm::vec3 at{x, ground(x, z) + 0.12f, z};
-      std::uint32_t seed = anchor_seed(at, 977, 131, 0xc04e01);
-      spawn_burst(scene()->commands, scene()->meshes, scene()->mats.dust, at, kBeltDust, seed);
-    }
+      bursts(c, m, at, anchor_seed(at, 977, 131, 0xc04e01), mats.dust, kBeltDust);
+    });
     shake(0.1f);
     toast(fmt::format("Конвейер проложен: {}", pick(kDirNames, static_cast<u8>(e.dir))), ToastKind::Info);
   }
@@ -273,11 +278,13 @@ struct Handler {
   void operator()(const ev::LaunchStarted& e) {
     ++out.counters.launch_started;
     shake(0.3f);
-    if (auto base = building_base(e.building); base && scene()) {
-      const glm::vec3 at = *base + glm::vec3(0, 0.35f, 0);
-      burst_pair(at, scene()->mats.smoke, kLaunchSmoke, exhaust_material(scene()->mats), kLaunchFlash,
-                 anchor_seed(at, 733, 577, 0x1a0c));
-    }
+    effects([&](auto& c, auto& m, auto& mats) {
+      if (auto base = building_base(e.building)) {
+        const glm::vec3 at = *base + glm::vec3(0, 0.35f, 0);
+        bursts(c, m, at, anchor_seed(at, 733, 577, 0x1a0c), mats.smoke, kLaunchSmoke, &exhaust_material(mats),
+               &kLaunchFlash);
+      }
+    });
     toast("Запуск «Зари-1» начат: подготовка 40 с · 3.0 кВт", ToastKind::Highlight);
   }
   void operator()(const ev::SatelliteLaunched& e) {
@@ -285,8 +292,9 @@ struct Handler {
     shake(0.9f);
     out.launch.building = e.building;
     out.launch.timer = 0;
-    if (auto p = building_base(e.building))
-      effects([&](auto& c, auto& m, auto& mats) { fx_satellite_launched(c, m, mats, *p); });
+    effects([&](auto& c, auto& m, auto& mats) {
+      if (auto p = building_base(e.building)) fx_satellite_launched(c, m, mats, *p);
+    });
     toast("Спутник «Заря-1» выведен на орбиту!", ToastKind::Highlight);
   }
   void operator()(const ev::M4Completed&) {
@@ -317,8 +325,9 @@ struct Handler {
   }
   void operator()(const ev::VehicleMined& e) {
     ++out.counters.vehicle_mined;
-    if (auto p = node_point(e.node, 0.9f))
-      effects([&](auto& c, auto& m, auto& mats) { fx_mined(c, m, mats, *p, static_cast<u8>(e.resource)); });
+    effects([&](auto& c, auto& m, auto& mats) {
+      if (auto p = node_point(e.node, 0.9f)) fx_mined(c, m, mats, *p, static_cast<u8>(e.resource));
+    });
     spdlog::info("[m5] борт-бур {}: {} → {} +{}, осталось {}, depleted={}", e.vehicle, e.node,
                  item_name(e.resource), e.amount, e.remaining, e.depleted);
   }

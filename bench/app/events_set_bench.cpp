@@ -1,5 +1,5 @@
 // The Events set's per-frame work with a 60-building factory: the core's events of a frame turned into
-// feedback, the power watch, the ghost verdict, the autosave clock (writing every five seconds, so the
+// feedback (toasts and their bursts), the power watch, the ghost verdict, the autosave clock (writing every five seconds, so the
 // save's cost is spread over its 300 frames), the overlay timers and the reset check.
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
@@ -15,7 +15,11 @@
 #include "engine/step.h"
 #include "event_feedback.h"
 #include "overlays.h"
+#include "particles.h"
+#include "render/ecs_components.h"
+#include "render/renderer.h"
 #include "save/save.h"
+#include "world_assets.h"
 #include "world_reset.h"
 
 namespace korvan::app {
@@ -37,8 +41,53 @@ GameState sixty_buildings() {
   return s;
 }
 
+// The scene side of the feedback: real mesh and material handles from a renderer without a GPU, the
+// effects' command queue, and a model root for every building and deposit to be found by id.
+struct BenchScene {
+  std::unique_ptr<render::Renderer> renderer;
+  ecs::World world;
+  ecs::CommandQueue queue;
+  ecs::Commands commands{world, queue};
+  std::vector<OreVisual> ores;
+  std::vector<BuildingVisual> models;
+  std::unique_ptr<FeedbackScene> scene;
+
+  explicit BenchScene(const GameState& s) {
+    render::RenderConfig rc;
+    rc.noop_backend = true;
+    renderer = render::Renderer::create(rc);
+    world.insert_resource(render::RenderContext{renderer.get()});
+    world.insert_resource(Game{s});
+    setup_world(world);
+    for (const ResourceNodeState& n : s.nodes) ores.push_back(OreVisual{n.id});
+    for (const BuildingState& b : s.buildings) models.push_back(BuildingVisual{b.id});
+    scene = std::make_unique<FeedbackScene>(FeedbackScene{
+        commands, *world.resource<Meshes3d>(), *world.resource<Mats>(),
+        [this](std::string_view id) -> OreVisual* {
+          for (OreVisual& v : ores)
+            if (v.id == id) return &v;
+          return nullptr;
+        },
+        [this](std::string_view id) -> BuildingVisual* {
+          for (BuildingVisual& v : models)
+            if (v.id == id) return &v;
+          return nullptr;
+        }});
+  }
+  // The spawned effects are the particle system's to retire; here they are cleared outside the timing.
+  std::size_t clear_effects() {
+    std::vector<ecs::Entity> all;
+    ecs::Query<ecs::Entity, ecs::With<Particle>>(world, 0).each([&](ecs::Entity e) { all.push_back(e); });
+    ecs::Query<ecs::Entity, ecs::With<ShockRing>>(world, 0).each([&](ecs::Entity e) { all.push_back(e); });
+    for (ecs::Entity e : all) world.despawn(e);
+    return all.size();
+  }
+};
+
 void BM_EventsSetFrame(benchmark::State& st) {
   GameState s = sixty_buildings();
+  BenchScene scene(s);
+  std::size_t effects = 0;
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("korvan-bench-" + std::to_string(::getpid()) + ".json");
   Mode mode;
@@ -67,8 +116,9 @@ void BM_EventsSetFrame(benchmark::State& st) {
     toasts.clear();
     st.ResumeTiming();
     events += evs.size();
-    FeedbackTargets out{toasts, rig, dirty, counters, overlay, m4, launch};
+    FeedbackTargets out{toasts, rig, dirty, counters, overlay, m4, launch, scene.scene.get()};
     for (const EngineEvent& e : evs) feedback_event(s, e, out);
+    scene.queue.apply(scene.world);
     const PowerSummary p = power_summary(s);
     now += dt;
     if (auto t = watch_power(watch, p.demand_kw, p.satisfaction, now)) toasts.push_back(*t);
@@ -78,8 +128,12 @@ void BM_EventsSetFrame(benchmark::State& st) {
     tick_final_overlay(m4, research, launch, dt);
     reset_on_new_generation(seen, 0, anim, launch, m4, research);
     benchmark::DoNotOptimize(toasts.data());
+    st.PauseTiming();
+    effects += scene.clear_effects();
+    st.ResumeTiming();
   }
   st.counters["buildings"] = static_cast<double>(s.buildings.size());
+  st.counters["effects/frame"] = static_cast<double>(effects) / static_cast<double>(st.iterations());
   st.counters["events/frame"] = static_cast<double>(events) / static_cast<double>(st.iterations());
   st.counters["saves"] = status.saves;
   std::filesystem::remove(path);
@@ -87,8 +141,12 @@ void BM_EventsSetFrame(benchmark::State& st) {
 BENCHMARK(BM_EventsSetFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The feedback alone for a busy frame: one event of every kind that names a building of the factory.
+// Without a scene only the toasts, counters and overlays; with one also every burst (the completed
+// cycle alone spawns 58 particles at the player and at each of the 60 buildings).
 void BM_FeedbackThirtyEvents(benchmark::State& st) {
+  const bool with_scene = st.range(0) != 0;
   const GameState s = sixty_buildings();
+  BenchScene scene(s);
   const std::string b = s.buildings.back().id;
   Inventory inv;
   inv[ResourceId::iron_plate] = 4;
@@ -115,15 +173,50 @@ void BM_FeedbackThirtyEvents(benchmark::State& st) {
   Overlay overlay;
   M4Overlay m4;
   LaunchFx launch;
+  std::size_t effects = 0;
   for (auto _ : st) {
     toasts.clear();
-    FeedbackTargets out{toasts, rig, dirty, counters, overlay, m4, launch};
+    FeedbackTargets out{toasts, rig, dirty, counters, overlay, m4, launch, with_scene ? scene.scene.get() : nullptr};
     for (const EngineEvent& e : evs) feedback_event(s, e, out);
     benchmark::DoNotOptimize(toasts.data());
+    if (!with_scene) continue;
+    scene.queue.apply(scene.world);
+    st.PauseTiming();
+    effects += scene.clear_effects();
+    st.ResumeTiming();
   }
+  st.counters["effects"] = static_cast<double>(effects) / static_cast<double>(st.iterations());
   spdlog::set_level(spdlog::level::info);
 }
-BENCHMARK(BM_FeedbackThirtyEvents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FeedbackThirtyEvents)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// update_particles on a field of live effects over the voxel terrain: one ground height per particle.
+void BM_UpdateParticles(benchmark::State& st) {
+  const auto n = static_cast<std::size_t>(st.range(0));
+  ecs::World w;
+  w.insert_resource(Game{create_automation_demo(20261221)});
+  w.insert_resource(ecs::Time{1.0f / 60, 0, 0});
+  for (std::size_t i = 0; i < n; ++i) {
+    Particle p;
+    p.life = p.max_life = 1e9f;  // never ends: the load stays the same
+    p.gravity = 5;
+    p.drag = 0.6f;
+    p.size = 0.1f;
+    p.spin = {1, 2, 3};
+    p.velocity = {1, 2, 0.5f};
+    const ecs::Entity e = w.spawn();
+    const float x = -30.0f + static_cast<float>(i % 60), z = -30.0f + static_cast<float>(i / 60 % 60);
+    w.insert(e, ecs::Transform::from_xyz(x, 5, z), p);
+  }
+  auto sys = ecs::system<update_particles>();
+  for (auto _ : st) {
+    sys.system_->run(w);
+    sys.system_->commands().apply(w);
+  }
+  st.counters["per particle"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateParticles)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace korvan::app
