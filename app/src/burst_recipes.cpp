@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "particles.h"
 
@@ -18,6 +19,17 @@ struct Effects {
 
   void burst(const render::MaterialHandle& m, glm::vec3 at, const BurstSpec& spec) {
     spawn_burst(c, meshes, m, at, spec, seed);
+  }
+  // The celebratory bursts: one set of burst numbers in three colours, only the counts differing.
+  struct Part {
+    const render::MaterialHandle& material;
+    std::uint64_t count;
+  };
+  void bursts(glm::vec3 at, BurstSpec spec, std::initializer_list<Part> parts) {
+    for (const Part& part : parts) {
+      spec.count = part.count;
+      burst(part.material, at, spec);
+    }
   }
   void ring(const render::MaterialHandle& m, glm::vec3 at, float start, float end, float life) {
     spawn_shock_ring(c, meshes, m, at, start, end, life);
@@ -77,35 +89,23 @@ void fx_mined(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::v
 
 void fx_tech_unlocked(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p) {
   Effects fx{c, meshes, seed_of(911, p.x, 733, p.z, 0x4E51)};
-  BurstSpec spec{16, 0.7f, 2.6f, 1.0f, 3.4f, 2.2f, 0.6f, 1.5f, 0.045f, 0.11f, 0.9f, 0.1f, Shape::Cube};
-  fx.burst(mats.lamp_teal, p + up(0.75f), spec);
-  spec.count = 10;
-  fx.burst(mats.spark_copper_wire, p + up(0.75f), spec);
-  spec.count = 6;
-  fx.burst(mats.lamp_amber, p + up(0.75f), spec);
+  fx.bursts(p + up(0.75f), {0, 0.7f, 2.6f, 1.0f, 3.4f, 2.2f, 0.6f, 1.5f, 0.045f, 0.11f, 0.9f, 0.1f, Shape::Cube},
+            {{mats.lamp_teal, 16}, {mats.spark_copper_wire, 10}, {mats.lamp_amber, 6}});
   fx.ring(mats.lamp_teal, p + up(0.08f), 0.4f, 3.2f, 0.7f);
 }
 
 void fx_satellite_launched(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p) {
   Effects fx{c, meshes, seed_of(811, p.x, 613, p.z, 0x11F7)};
-  BurstSpec spec{26, 0.8f, 3.6f, 0.0f, 2.4f, 1.6f, 0.5f, 1.4f, 0.06f, 0.16f, 1.2f, 0.4f, Shape::Sphere};
-  fx.burst(mats.flame, p + up(0.3f), spec);
-  spec.count = 16;
-  fx.burst(mats.spark_ingot, p + up(0.3f), spec);
-  spec.count = 14;
-  fx.burst(mats.lamp_orange, p + up(0.3f), spec);
+  fx.bursts(p + up(0.3f), {0, 0.8f, 3.6f, 0.0f, 2.4f, 1.6f, 0.5f, 1.4f, 0.06f, 0.16f, 1.2f, 0.4f, Shape::Sphere},
+            {{mats.flame, 26}, {mats.spark_ingot, 16}, {mats.lamp_orange, 14}});
   fx.ring(mats.spark_ingot, p + up(0.1f), 0.8f, 7.5f, 0.9f);
   fx.ring(mats.flame, p + up(0.1f), 0.5f, 5.0f, 0.7f);
 }
 
 void fx_cycle_complete(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p) {
   Effects fx{c, meshes, seed_of(1000, p.x, 1000, p.z, 0xF1A1)};
-  BurstSpec spec{26, 1.2f, 4.2f, 2.4f, 6.5f, 5.8f, 0.8f, 1.7f, 0.06f, 0.16f, 0.7f, 0, Shape::Shard};
-  fx.burst(mats.spark_ingot, p + up(0.6f), spec);
-  spec.count = 18;
-  fx.burst(mats.lamp_green, p + up(0.6f), spec);
-  spec.count = 14;
-  fx.burst(mats.lamp_orange, p + up(0.6f), spec);
+  fx.bursts(p + up(0.6f), {0, 1.2f, 4.2f, 2.4f, 6.5f, 5.8f, 0.8f, 1.7f, 0.06f, 0.16f, 0.7f, 0, Shape::Shard},
+            {{mats.spark_ingot, 26}, {mats.lamp_green, 18}, {mats.lamp_orange, 14}});
   fx.ring(mats.spark_ingot, p + up(0.05f), 0.8f, 6.5f, 0.9f);
   fx.ring(mats.lamp_green, p + up(0.05f), 0.4f, 4.6f, 0.7f);
 }

@@ -133,28 +133,6 @@ TEST(EventEffects, CompletedTechnologyAtEveryLabAndTheCycleAtEveryBuilding) {
   EXPECT_EQ(rings[0].origin, glm::vec3(f.state.player.x, f.state.player.y + 0.05f, f.state.player.z));
 }
 
-TEST(EventEffects, TwoPicksInOneFrameGiveTwoBurstsInOrder) {
-  EffectsScene fx;
-  ecs::World& w = fx.world;
-  w.insert_resource(EngineEvents{{ev::Gathered{R::iron_ore, false, 1, "iron-a"},
-                                  ev::Gathered{R::iron_ore, true, 1, "iron-a"}}});
-  w.insert_resource(CameraRig{});
-  w.insert_resource(VoxelDirty{});
-  w.insert_resource(EventCounters{});
-  w.insert_resource(Overlay{});
-  w.insert_resource(M4Overlay{});
-  w.insert_resource(LaunchFx{});
-  w.insert_resource(ecs::Events<ToastEvent>{});
-  const ecs::Entity model = w.spawn();
-  w.insert(model, OreVisual{"iron-a"});
-  auto sys = ecs::system<handle_engine_events>();
-  sys.system_->run(w);
-  sys.system_->commands().apply(w);
-  EXPECT_EQ(w.get<OreVisual>(model)->hit_timer, 0.0f);
-  const auto ps = fx.particles();
-  EXPECT_EQ(ps.size(), 20u + 29u + 10u);
-}
-
 // In the running shell a dug block's crumbs are spawned in the frame of the event and have all gone
 // once the longest life has passed.
 TEST(EventEffects, TheShellSpawnsAndRetiresTheEffects) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "effects_fixture.h"
 #include "engine/new_game.h"
 #include "voxel_chunks.h"
 
@@ -173,9 +174,10 @@ TEST(EventFeedback, VoxelEditsMarkTheirChunks) {
   EXPECT_EQ(sink.dirty.chunks, (Set{{4, 4}}));
 }
 
+// Two picks in one frame: two toasts and two bursts in event order, and the deposit's model is hit.
 TEST(EventFeedback, SystemDrainsTheQueueInOrder) {
-  ecs::World w;
-  w.insert_resource(Game{new_game(1)});
+  testing::EffectsScene fx;
+  ecs::World& w = fx.world;
   w.insert_resource(EngineEvents{{ev::Gathered{R::iron_ore, false, 1, "iron-a"},
                                   ev::Gathered{R::iron_ore, true, 1, "iron-a"}}});
   w.insert_resource(CameraRig{});
@@ -185,12 +187,26 @@ TEST(EventFeedback, SystemDrainsTheQueueInOrder) {
   w.insert_resource(M4Overlay{});
   w.insert_resource(LaunchFx{});
   w.insert_resource(ecs::Events<ToastEvent>{});
-  w.insert_resource(Meshes3d{});
-  w.insert_resource(Mats{});
+  const ecs::Entity model = w.spawn();
+  w.insert(model, OreVisual{"iron-a"});
   auto sys = ecs::system<handle_engine_events>();
   sys.system_->run(w);
+  sys.system_->commands().apply(w);
   EXPECT_TRUE(w.resource<EngineEvents>()->events.empty());
   EXPECT_EQ(w.resource<ecs::Events<ToastEvent>>()->size(), 2u);
+  EXPECT_EQ(w.get<OreVisual>(model)->hit_timer, 0.0f);
+  // The ordinary pick's 13 + 7 come first, then the last pick's 22 + 7 and its 10 puffs of dust.
+  const auto ps = fx.particles();
+  ASSERT_EQ(ps.size(), 20u + 29u + 10u);
+  EXPECT_EQ(fx.particles_by_material().size(), 2u);
+  const auto pick = item_material(fx.mats(), 0).get();
+  std::size_t i = 0;
+  for (ecs::Entity e : [&] {
+         std::vector<ecs::Entity> all;
+         ecs::Query<ecs::Entity, ecs::With<Particle>>(w, 0).each([&](ecs::Entity x) { all.push_back(x); });
+         return all;
+       }())
+    EXPECT_EQ(w.get<render::MeshMaterial3d>(e)->material.get() == pick, i++ < 49u) << i;
 }
 
 }  // namespace
