@@ -1,9 +1,9 @@
 #include "theme.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+
+#include "save/utf8.h"
 
 namespace korvan::app {
 namespace {
@@ -15,42 +15,25 @@ bool is_unicode_space(char32_t c) {
          c == 0x3000;
 }
 
-// The code point encoded by exactly the bytes of `s`, if they are one well-formed UTF-8 sequence.
-std::optional<char32_t> decode_one(std::string_view s) {
-  if (s.empty() || s.size() > 4) return std::nullopt;
-  const auto b0 = static_cast<std::uint8_t>(s[0]);
-  std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  if (len != s.size()) return std::nullopt;
-  if (len == 1) return b0;
-  char32_t c = b0 & (0x7F >> len);
-  for (std::size_t i = 1; i < len; ++i) {
-    const auto b = static_cast<std::uint8_t>(s[i]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kShortest[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return c;
-}
-
-std::size_t sequence_length(std::uint8_t lead) {
-  return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+// The whole well-formed character that `s` ends with, if it is white space: its length, else 0.
+std::size_t trailing_space(std::string_view s) {
+  // Step back over continuation bytes to the start of the last sequence.
+  std::size_t start = s.size() - 1;
+  while (start > 0 && s.size() - start < 4 && (static_cast<std::uint8_t>(s[start]) & 0xC0) == 0x80) --start;
+  const Utf8Step c = utf8_next(s, start);
+  return c.valid && start + c.len == s.size() && is_unicode_space(c.cp) ? c.len : 0;
 }
 
 std::string_view trim_unicode_space(std::string_view s) {
   while (!s.empty()) {
-    const std::size_t n = std::min(sequence_length(static_cast<std::uint8_t>(s.front())), s.size());
-    const auto c = decode_one(s.substr(0, n));
-    if (!c || !is_unicode_space(*c)) break;
-    s.remove_prefix(n);
+    const Utf8Step c = utf8_next(s, 0);
+    if (!c.valid || !is_unicode_space(c.cp)) break;
+    s.remove_prefix(c.len);
   }
   while (!s.empty()) {
-    // Step back over continuation bytes to the start of the last sequence.
-    std::size_t start = s.size() - 1;
-    while (start > 0 && s.size() - start < 4 && (static_cast<std::uint8_t>(s[start]) & 0xC0) == 0x80) --start;
-    const auto c = decode_one(s.substr(start));
-    if (!c || !is_unicode_space(*c)) break;
-    s.remove_suffix(s.size() - start);
+    const std::size_t n = trailing_space(s);
+    if (n == 0) break;
+    s.remove_suffix(n);
   }
   return s;
 }
