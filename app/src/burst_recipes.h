@@ -14,6 +14,8 @@ namespace korvan::app {
 // Float to seed term: NaN and negatives give 0, values beyond the range the largest value, the rest
 // truncated towards zero.
 std::uint32_t u32s(float v);
+// The seed of an effect anchored at p: u32s(mx·x) ^ u32s(mz·z) ^ k, the products taken in single precision.
+std::uint32_t position_seed(glm::vec3 p, float mx, float mz, std::uint32_t k);
 
 void fx_smelted(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p, glm::vec3 glow);
 void fx_assembled(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p, u8 resource);

@@ -52,8 +52,6 @@ const render::MaterialHandle& block_material(const Mats& m, BlockKind b) {
   }
 }
 
-// Seeds from an anchor position, so the same thing at the same place always looks the same.
-std::uint32_t anchor_seed(glm::vec3 p, float mx, float mz, std::uint32_t k) { return u32s(p.x * mx) ^ u32s(p.z * mz) ^ k; }
 
 glm::vec3 voxel_centre(i32 i, i32 j, i32 k) {
   return {(static_cast<float>(i) + 0.5f) / 6.0f, (static_cast<float>(j) + 0.5f) / 6.0f,
@@ -114,7 +112,7 @@ struct Handler {
   void loading_puff(const std::string& building, glm::vec3 local, render::MaterialHandle Mats::*puff) const {
     effects([&](auto& c, auto& m, auto& mats) {
       if (auto at = building_point(building, local))
-        bursts(c, m, *at, anchor_seed(*at, 991, 733, 0x10ad), mats.*puff, kPuff, &spark_material(mats), &kSpark);
+        bursts(c, m, *at, position_seed(*at, 991, 733, 0x10ad), mats.*puff, kPuff, &spark_material(mats), &kSpark);
     });
   }
   void hit_ore(const std::string& node) const {
@@ -151,7 +149,7 @@ struct Handler {
     if (b != nullptr)
       effects([&](auto& c, auto& m, auto& mats) {
         const glm::vec3 at = *building_point(e.building, collect_offset(b->kind)) + glm::vec3(0, 0.4f, 0);
-        bursts(c, m, at, anchor_seed(at, 1013, 619, 0xc011ec7), pickup_material(mats), kCollect);
+        bursts(c, m, at, position_seed(at, 1013, 619, 0xc011ec7), pickup_material(mats), kCollect);
       });
     shake(0.2f);
     const bool smelter = b == nullptr || b->kind == BuildingType::smelter;
@@ -192,7 +190,7 @@ struct Handler {
     mark_voxel_dirty(out.dirty, e.x, e.z);
     effects([&](auto& c, auto& m, auto& mats) {
       const glm::vec3 at = voxel_centre(e.x, e.y, e.z);
-      const std::uint32_t seed = anchor_seed(at, 991, 733, 0xb10c91a) ^ u32s(at.y * 211);
+      const std::uint32_t seed = position_seed(at, 991, 733, 0xb10c91a) ^ u32s(at.y * 211);
       bursts(c, m, at, seed, block_material(mats, e.block), kChips, &mats.dust, &kBlockDust);
     });
     shake(0.14f);
@@ -244,7 +242,7 @@ struct Handler {
     effects([&](auto& c, auto& m, auto& mats) {
       const float x = static_cast<float>(e.tx) + 0.5f, z = static_cast<float>(e.tz) + 0.5f;
       const glm::vec3 at{x, ground(x, z) + 0.12f, z};
-      bursts(c, m, at, anchor_seed(at, 977, 131, 0xc04e01), mats.dust, kBeltDust);
+      bursts(c, m, at, position_seed(at, 977, 131, 0xc04e01), mats.dust, kBeltDust);
     });
     shake(0.1f);
     toast(fmt::format("Конвейер проложен: {}", pick(kDirNames, static_cast<u8>(e.dir))), ToastKind::Info);
@@ -281,7 +279,7 @@ struct Handler {
     effects([&](auto& c, auto& m, auto& mats) {
       if (auto base = building_base(e.building)) {
         const glm::vec3 at = *base + glm::vec3(0, 0.35f, 0);
-        bursts(c, m, at, anchor_seed(at, 733, 577, 0x1a0c), mats.smoke, kLaunchSmoke, &exhaust_material(mats),
+        bursts(c, m, at, position_seed(at, 733, 577, 0x1a0c), mats.smoke, kLaunchSmoke, &exhaust_material(mats),
                &kLaunchFlash);
       }
     });
