@@ -7,6 +7,7 @@
 
 #include "effects_fixture.h"
 #include "event_feedback.h"
+#include "feedback_sink.h"
 #include "shell_harness.h"
 #include "voxel/voxel.h"
 
@@ -16,15 +17,8 @@ namespace {
 using testing::EffectsScene;
 using R = ResourceId;
 
-struct Feedback {
+struct Feedback : testing::FeedbackSink {
   EffectsScene fx;
-  std::vector<ToastEvent> toasts;
-  CameraRig rig;
-  VoxelDirty dirty{{}, false};
-  EventCounters counters;
-  Overlay overlay;
-  M4Overlay m4;
-  LaunchFx launch;
   std::vector<OreVisual> ores;
   std::vector<BuildingVisual> models;
   ecs::Commands commands = fx.commands();
@@ -42,7 +36,7 @@ struct Feedback {
   GameState state = new_game(20261221);
 
   void send(const EngineEvent& e) {
-    FeedbackTargets out{toasts, rig, dirty, counters, overlay, m4, launch, &scene};
+    FeedbackTargets out = targets(&scene);
     feedback_event(state, e, out);
   }
   BuildingState& add(BuildingType kind, std::string id, float x, float z, float yaw = 0) {

@@ -8,6 +8,7 @@
 
 #include "effects_fixture.h"
 #include "engine/new_game.h"
+#include "feedback_sink.h"
 #include "voxel_chunks.h"
 
 namespace korvan::app {
@@ -21,16 +22,7 @@ Inventory items(R r, u32 n) {
   return inv;
 }
 
-struct Sink {
-  std::vector<ToastEvent> toasts;
-  CameraRig rig;
-  VoxelDirty dirty{{}, false};
-  EventCounters counters;
-  Overlay overlay;
-  M4Overlay m4;
-  LaunchFx launch;
-  FeedbackTargets targets() { return {toasts, rig, dirty, counters, overlay, m4, launch}; }
-};
+using Sink = testing::FeedbackSink;
 
 GameState with_storage() {
   GameState s = new_game(20261221);
