@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "env.h"
-#include "game_window.h"
-#include "schedules.h"
+#include "shell/env.h"
+#include "shell/game_window.h"
+#include "shell/schedules.h"
 
 int main() {
   using namespace korvan::app;

@@ -7,20 +7,20 @@
 
 #include <filesystem>
 
-#include "autosave.h"
-#include "building_ghost.h"
-#include "energy_watch.h"
+#include "shell/autosave.h"
+#include "shell/building_ghost.h"
+#include "shell/energy_watch.h"
 #include "engine/demo.h"
 #include "automation/power.h"
 #include "engine/step.h"
-#include "event_feedback.h"
-#include "overlays.h"
-#include "particles.h"
+#include "shell/event_feedback.h"
+#include "shell/overlays.h"
+#include "visuals/particles.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
 #include "save/save.h"
-#include "world_assets.h"
-#include "world_reset.h"
+#include "scene/world_assets.h"
+#include "shell/world_reset.h"
 
 namespace korvan::app {
 namespace {

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "game_window.h"
+#include "shell/game_window.h"
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
-#include "schedules.h"
+#include "shell/schedules.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game_window.h"
-#include "schedules.h"
+#include "shell/game_window.h"
+#include "shell/schedules.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {

@@ -1,0 +1,17 @@
+// The chunk grid the terrain is drawn in: 8 × 8 chunks of 96 × 96 voxel columns, all 144 layers each.
+#pragma once
+
+#include "engine/ids.h"
+#include "shared/scene_resources.h"
+
+namespace korvan::app {
+
+inline constexpr i32 kWorldHalfColumns = 384;  // columns run from −384 to 383 on both axes
+inline constexpr i32 kChunkColumns = 96;
+
+// Marks the chunk holding voxel column (x, z) for remeshing, and the edge-adjacent chunk when the column
+// lies on a chunk border (that neighbour culls its faces against this column). Columns outside the
+// world mark nothing; a neighbour beyond the grid's edge is marked all the same and meshes empty.
+void mark_voxel_dirty(VoxelDirty& dirty, i32 x, i32 z);
+
+}  // namespace korvan::app

@@ -1,0 +1,123 @@
+#include "shell/schedules.h"
+
+#include "shell/actions.h"
+#include "shell/autosave.h"
+#include "shared/bot_state.h"
+#include "shell/building_ghost.h"
+#include "shell/energy_watch.h"
+#include "shell/env.h"
+#include "shell/event_feedback.h"
+#include "shell/frame_advance.h"
+#include "shell/input.h"
+#include "shell/overlays.h"
+#include "visuals/particles.h"
+#include "render/color.h"
+#include "render/ecs_components.h"
+#include "shared/resources.h"
+#include "shared/scene_resources.h"
+#include "shell/screenshots.h"
+#include "shared/visual_resources.h"
+#include "scene/world_assets.h"
+#include "shell/world_reset.h"
+
+namespace korvan::app {
+
+std::string_view label_name(UpdateSet s) {
+  switch (s) {
+    case UpdateSet::Bot: return "Bot";
+    case UpdateSet::Input: return "Input";
+    case UpdateSet::Actions: return "Actions";
+    case UpdateSet::Sim: return "Sim";
+    case UpdateSet::Events: return "Events";
+    case UpdateSet::Visuals: return "Visuals";
+    case UpdateSet::Hud: return "Hud";
+  }
+  return "?";
+}
+
+bool bot_enabled(ecs::Res<Mode> mode) { return mode->bot; }
+
+bool watchdog_switch() {
+  static const bool on = read_watch_flag(process_env()("KORVAN_BOT_WATCH"));
+  return on;
+}
+
+void insert_resources(ecs::App& app, const Mode& mode) {
+  app.insert_resource(render::ClearColor{render::srgb(0.008f, 0.016f, 0.036f, 1.0f)})
+      .insert_resource(render::Msaa{4})
+      .insert_resource(render::DirectionalShadowMap{2048})
+      .insert_resource(mode)
+      .insert_resource(Selection{})
+      .insert_resource(Intent{})
+      .insert_resource(GhostInfo{})
+      .insert_resource(Overlay{})
+      .insert_resource(SaveStatus{})
+      .insert_resource(EngineEvents{})
+      .insert_resource(ScreenshotQueue{})
+      .insert_resource(FrameStats{})
+      .insert_resource(WorldReset{})
+      .insert_resource(CameraRig{})
+      .insert_resource(PlayerAnim{})
+      .insert_resource(default_bot_state())
+      .insert_resource(StartupLoad{})
+      .insert_resource(DigCooldown{})
+      .insert_resource(VoxelDirty{})
+      .insert_resource(AimState{})
+      .insert_resource(BlockGhost{})
+      .insert_resource(ConveyorGhost{})
+      .insert_resource(EnergyWatch{})
+      .insert_resource(EventCounters{})
+      .insert_resource(LastLoaded{})
+      .insert_resource(ResearchUi{})
+      .insert_resource(M4Overlay{})
+      .insert_resource(LaunchFx{})
+      .insert_resource(VehicleAnim{});
+}
+
+void add_startup_chain(ecs::App& app, StartSources sources) {
+  // Each step sees what the earlier ones inserted through commands: setup_world finds Game, and every
+  // later step finds Meshes3d and Mats. The visuals and the HUD add their steps after setup_world in this
+  // order: setup_camera_and_lights, setup_font, setup_player, setup_ghost, setup_voxel_overlays,
+  // setup_conveyor_ghost, setup_hud, setup_research_hud.
+  app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>());
+}
+
+void add_update_sets(ecs::App& app) {
+  std::vector<ecs::Label> order(std::begin(kUpdateSets), std::end(kUpdateSets));
+  app.configure_sets(ecs::Stage::Update, order);
+  // The eight registrations, in order. Those of later work go where the comments say:
+  // 1. Bot: update_frame_stats, then bot_window_watchdog, and bot_driver with .run_if(condition<bot_enabled>()).
+  app.add_systems(ecs::Stage::Update, UpdateSet::Bot, ecs::system<update_frame_stats>());
+  // 2. Input:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Input, ecs::system<collect_input>());
+  // 3. Actions:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Actions, ecs::system<apply_actions>());
+  // 4. Sim:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Sim, ecs::system<advance_simulation>());
+  // 5. Events: handle_engine_events first, so that the overlay timers see this frame's events.
+  app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system<handle_engine_events>(),
+                  ecs::system<energy_watch>(), ecs::system<update_ghost>(), ecs::system<autosave>(),
+                  ecs::system<tick_overlay>(), ecs::system<tick_m4_overlay>(), ecs::system<reset_world_visuals>());
+  //    update_block_ghost and update_conveyor_ghost join them.
+  // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, sync_conveyors,
+  //    update_belt_visuals, update_conveyor_ghost_visual, sync_ore_visuals, update_ore_visuals,
+  //    sync_buildings, animate_buildings, animate_m4, sync_satellites, animate_satellites, fx_launch_trail.
+  // 7. Visuals, second group: sync_vehicle, animate_vehicle, animate_vehicle_agents, animate_player,
+  //    update_camera, update_voxel_aim, update_aim_visuals, update_block_ghost_visual, update_ghost_visual,
+  //    and update_particles:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<update_particles>());
+  // 8. Hud: update_hud_texts, update_hud_prompt_layout, update_hud_bars, update_hud_objective_colors,
+  //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
+  //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,
+  //    update_toasts, and last of all process_screenshots:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Hud, ecs::system<process_screenshots>());
+}
+
+void build_app(ecs::App& app, const Mode& mode, StartSources sources) {
+  if (!app.world().has_resource<ecs::Events<ToastEvent>>()) app.add_event<ToastEvent>();
+  insert_resources(app, mode);
+  add_startup_chain(app, std::move(sources));
+  add_update_sets(app);
+}
+
+}  // namespace korvan::app

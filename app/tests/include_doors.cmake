@@ -1,0 +1,23 @@
+# The doors between the app's subsystems: src/shared includes only itself, and the scene, the visuals,
+# the HUD and the bot include only their own folder and src/shared, never the shell or each other.
+# The shell registers everything and may include any of them. Run as `cmake -DSRC=<app/src> -P`.
+cmake_minimum_required(VERSION 3.25)
+set(subsystems shell scene visuals hud bot shared)
+set(failures "")
+foreach(dir scene visuals hud bot shared)
+  file(GLOB_RECURSE files "${SRC}/${dir}/*.h" "${SRC}/${dir}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^#include \"[a-z_]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" folder "${line}")
+      if(folder IN_LIST subsystems AND NOT folder STREQUAL dir AND NOT folder STREQUAL "shared")
+        file(RELATIVE_PATH rel "${SRC}" "${file}")
+        list(APPEND failures "${rel}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "includes through a closed door:\n  ${text}")
+endif()

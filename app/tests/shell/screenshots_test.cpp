@@ -1,0 +1,84 @@
+// Screenshot requests one per frame, oldest first, and the frame-rate windows.
+#include "shell/screenshots.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace korvan::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Screenshots, OnePathPerFrameOldestFirstAndRefusalsWait) {
+  const fs::path dir = fs::temp_directory_path() / ("korvan-shots-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  ScreenshotQueue q;
+  q.pending = {(dir / "a" / "1.png").native(), (dir / "2.png").native(), "3.png"};
+  std::vector<std::string> asked;
+  bool refuse = false;
+  const CaptureFn capture = [&](const std::string& p) {
+    asked.push_back(p);
+    return !refuse;
+  };
+  EXPECT_TRUE(request_next_screenshot(q, capture));
+  EXPECT_TRUE(fs::is_directory(dir / "a")) << "the directory is made before the capture is asked for";
+  refuse = true;
+  EXPECT_FALSE(request_next_screenshot(q, capture));
+  EXPECT_EQ(q.pending.size(), 2u);
+  refuse = false;
+  EXPECT_TRUE(request_next_screenshot(q, capture));
+  EXPECT_TRUE(request_next_screenshot(q, capture));
+  EXPECT_FALSE(request_next_screenshot(q, capture));
+  EXPECT_TRUE(q.pending.empty());
+  EXPECT_EQ(q.requested, (std::vector<std::string>{(dir / "a" / "1.png").native(), (dir / "2.png").native(),
+                                                   "3.png"}));
+  EXPECT_EQ(asked.size(), 4u);
+  fs::remove_all(dir);
+}
+
+TEST(Screenshots, WithoutAWindowTheQueueWaits) {
+  ecs::World w;
+  w.insert_resource(ScreenshotQueue{{"x.png"}, {}});
+  process_screenshots(w);
+  EXPECT_EQ(w.resource<ScreenshotQueue>()->pending.size(), 1u);
+}
+
+TEST(ShellFrameStats, SixtyHertzClosesTheFirstWindowOnTheFifteenthFrame) {
+  FrameStats s;
+  for (int i = 0; i < 14; ++i) add_frame(s, 1.0f / 60);
+  EXPECT_EQ(s.window_frames, 14u);
+  EXPECT_EQ(s.fps, 0.0f);
+  add_frame(s, 1.0f / 60);
+  EXPECT_EQ(s.window_frames, 0u);
+  EXPECT_FLOAT_EQ(s.last_fps, 60.0f);
+  EXPECT_FLOAT_EQ(s.fps, 60.0f);
+  EXPECT_FLOAT_EQ(s.frame_ms, 1000.0f / 60);
+  EXPECT_EQ(s.min_fps, 0.0f);
+  EXPECT_EQ(s.max_fps, 0.0f);
+  EXPECT_EQ(s.total_frames, 15u);
+}
+
+TEST(ShellFrameStats, LongFramesCountAsAQuarterSecond) {
+  FrameStats s;
+  add_frame(s, 2.0f);
+  EXPECT_FLOAT_EQ(s.last_fps, 4.0f);
+  EXPECT_FLOAT_EQ(s.elapsed, 0.25f);
+  // min and max wait until more than a second has passed.
+  for (int i = 0; i < 3; ++i) add_frame(s, 2.0f);
+  EXPECT_EQ(s.min_fps, 0.0f);
+  add_frame(s, 2.0f);  // elapsed 1.25
+  EXPECT_FLOAT_EQ(s.min_fps, 4.0f);
+  EXPECT_FLOAT_EQ(s.max_fps, 4.0f);
+  // Then the smoothing: 0.45 of the new window and 0.55 of the old rate.
+  add_frame(s, 0.125f);
+  add_frame(s, 0.125f);
+  EXPECT_FLOAT_EQ(s.last_fps, 8.0f);
+  EXPECT_FLOAT_EQ(s.fps, 0.45f * 8.0f + 0.55f * 4.0f);
+  EXPECT_FLOAT_EQ(s.max_fps, 8.0f);
+  EXPECT_FLOAT_EQ(s.min_fps, 4.0f);
+}
+
+}  // namespace
+}  // namespace korvan::app
