@@ -41,12 +41,6 @@ constexpr std::array<float, 7> kPlacedRingRadius = {2.2f, 2.5f, 1.9f, 1.5f, 1.5f
 
 }  // namespace
 
-std::uint32_t u32s(float v) {
-  if (!(v > 0.0f)) return 0;
-  if (v >= 4294967296.0f) return 4294967295u;
-  return static_cast<std::uint32_t>(v);
-}
-
 std::uint32_t position_seed(glm::vec3 p, float mx, float mz, std::uint32_t k) {
   return u32s(mx * p.x) ^ u32s(mz * p.z) ^ k;
 }

@@ -8,12 +8,10 @@
 
 #include "ecs/ecs.h"
 #include "shared/assets.h"
+#include "shared/visual_random.h"
 
 namespace korvan::app {
 
-// Float to seed term: NaN and negatives give 0, values beyond the range the largest value, the rest
-// truncated towards zero.
-std::uint32_t u32s(float v);
 // The seed of an effect anchored at p: u32s(mx·x) ^ u32s(mz·z) ^ k, the products taken in single precision.
 std::uint32_t position_seed(glm::vec3 p, float mx, float mz, std::uint32_t k);
 

@@ -72,11 +72,6 @@ void widen_ring(ecs::Transform& t, const ShockRing& r) {
 
 }  // namespace
 
-float next_random(std::uint32_t& seed) {
-  seed = seed * 1664525u + 1013904223u;
-  return static_cast<float>(seed >> 8) / 16777215.0f;
-}
-
 void spawn_burst(ecs::Commands& commands, const Meshes3d& meshes, const render::MaterialHandle& material,
                  glm::vec3 position, const BurstSpec& spec, std::uint32_t& seed) {
   if (spec.count == 0) return;

@@ -11,6 +11,7 @@
 #include "render/material.h"
 #include "shared/resources.h"
 #include "shared/assets.h"
+#include "shared/visual_random.h"
 
 namespace korvan::app {
 
@@ -46,9 +47,6 @@ struct BurstSpec {
   float grow = 0;
   ParticleShape shape = ParticleShape::Cube;
 };
-
-// One draw of the effects' generator: advances `seed` and gives a value in [0, 1], both ends included.
-float next_random(std::uint32_t& seed);
 
 // Queues `spec.count` particles 0.08 m above `position`; `seed` is advanced past every draw.
 void spawn_burst(ecs::Commands& commands, const Meshes3d& meshes, const render::MaterialHandle& material,
