@@ -17,6 +17,7 @@
 #include "shared/scene_resources.h"
 #include "shell/screenshots.h"
 #include "shared/visual_resources.h"
+#include "scene/chunk_sync.h"
 #include "scene/world_assets.h"
 #include "shell/world_reset.h"
 
@@ -43,7 +44,9 @@ bool watchdog_switch() {
 }
 
 void insert_resources(ecs::App& app, const Mode& mode) {
-  app.insert_resource(render::ClearColor{render::srgb(0.008f, 0.016f, 0.036f, 1.0f)})
+  // No renderer until a window opens one (and none at all in the headless shell).
+  app.insert_resource(render::RenderContext{})
+      .insert_resource(render::ClearColor{render::srgb(0.008f, 0.016f, 0.036f, 1.0f)})
       .insert_resource(render::Msaa{4})
       .insert_resource(render::DirectionalShadowMap{2048})
       .insert_resource(mode)
@@ -101,7 +104,8 @@ void add_update_sets(ecs::App& app) {
   //    update_block_ghost and update_conveyor_ghost join them.
   // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, sync_conveyors,
   //    update_belt_visuals, update_conveyor_ghost_visual, sync_ore_visuals, update_ore_visuals,
-  //    sync_buildings, animate_buildings, animate_m4, sync_satellites, animate_satellites, fx_launch_trail.
+  //    sync_buildings, animate_buildings, animate_m4, sync_satellites, animate_satellites, fx_launch_trail:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_voxel_chunks>());
   // 7. Visuals, second group: sync_vehicle, animate_vehicle, animate_vehicle_agents, animate_player,
   //    update_camera, update_voxel_aim, update_aim_visuals, update_block_ghost_visual, update_ghost_visual,
   //    and update_particles:

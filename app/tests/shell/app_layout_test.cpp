@@ -54,7 +54,7 @@ const std::set<std::string> kStillMissing = {
     // Events
     "update_block_ghost", "update_conveyor_ghost",
     // Visuals
-    "animate_environment", "update_day_night", "sync_voxel_chunks", "sync_conveyors", "update_belt_visuals",
+    "animate_environment", "update_day_night", "sync_conveyors", "update_belt_visuals",
     "update_conveyor_ghost_visual", "sync_ore_visuals", "update_ore_visuals", "sync_buildings",
     "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
     "sync_vehicle", "animate_vehicle", "animate_vehicle_agents", "animate_player", "update_camera",

@@ -13,6 +13,7 @@
 #include "shell/schedules.h"
 #include "support/temp_dir.h"
 #include "shared/visual_resources.h"
+#include "render/ecs_components.h"
 #include "window/input.h"
 
 namespace korvan::app::testing {
@@ -26,7 +27,8 @@ struct Shell {
   ecs::App app;
   ecs::EventId seen = 0;
 
-  explicit Shell(bool bot = false) {
+  // With a renderer (one without a GPU will do) the scene's meshes are made as in a window.
+  explicit Shell(bool bot = false, render::Renderer* renderer = nullptr) {
     Mode m;
     m.save_path = dir.path / "savegame.json";
     m.bot_save_path = dir.path / "savegame.bot.json";
@@ -37,6 +39,7 @@ struct Shell {
     s.create_dirs = [](const fs::path&) { return std::optional<std::string>(); };
     build_app(app, m, std::move(s));
     app.insert_resource(window::Input{});
+    if (renderer) app.insert_resource(render::RenderContext{renderer});
     app.update(kFrame);  // start-up: a new game
     toasts();
   }
