@@ -4,12 +4,14 @@
 
 #include <cstdio>
 
+#include "shell/allocator.h"
 #include "shell/env.h"
 #include "shell/game_window.h"
 #include "shell/schedules.h"
 
 int main() {
   using namespace korvan::app;
+  keep_large_blocks_for_reuse();
   const std::filesystem::path cwd = working_directory();
   const Mode mode = read_mode(process_env(), cwd);
   std::fputs(banner(mode, cwd).c_str(), stdout);

@@ -11,12 +11,19 @@
 #include "render/ecs_components.h"
 #include "render/renderer.h"
 #include "scene/chunk_mesher.h"
+#include "scene/chunk_sync.h"
 #include "scene/voxel_chunks.h"
+#include "scene/world_assets.h"
+#include "shell/allocator.h"
+#include "voxel/voxel.h"
 
 namespace korvan::app {
 namespace {
 
 constexpr u32 kSeed = 20261221;
+
+// The allocator as the game sets it up in main.
+[[maybe_unused]] const bool kTuned = (keep_large_blocks_for_reuse(), true);
 
 struct Largest {
   i32 cx = 0, cz = 0;
@@ -59,6 +66,76 @@ void BM_AllChunksSixThreads(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_AllChunksSixThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace korvan::app
+
+namespace korvan::app {
+namespace {
+
+// The chunk sync alone over a renderer without a GPU: the frame's own CPU cost of meshing and uploading.
+struct TerrainScene {
+  std::unique_ptr<render::Renderer> renderer;
+  ecs::App app;
+
+  TerrainScene() {
+    render::RenderConfig rc;
+    rc.noop_backend = true;
+    rc.width = 64;
+    rc.height = 64;
+    renderer = render::Renderer::create(rc);
+    app.insert_resource(render::RenderContext{renderer.get()})
+        .insert_resource(Game{new_game(kSeed)})
+        .insert_resource(VoxelDirty{})
+        .insert_resource(WorldReset{});
+    app.add_startup(ecs::system<setup_world>());
+    app.add_systems(ecs::Stage::Update, "Visuals", ecs::system<sync_voxel_chunks>());
+  }
+  GameState& state() { return app.world().resource<Game>()->state; }
+  VoxelDirty& dirty() { return *app.world().resource<VoxelDirty>(); }
+  void frame() { app.update(1.0f / 60); }
+};
+
+void BM_FirstFrame(benchmark::State& st) {
+  spdlog::set_level(spdlog::level::warn);
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto scene = std::make_unique<TerrainScene>();
+    scene->app.run_startup();
+    st.ResumeTiming();
+    scene->frame();
+    st.PauseTiming();
+    scene.reset();
+    st.ResumeTiming();
+  }
+  spdlog::set_level(spdlog::level::info);
+}
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One voxel dug and put back in turn, in the middle of the start chunk (4, 4) or of the largest one: the
+// frame from the dirty mark to the replaced mesh.
+void BM_DigToReplacedMesh(benchmark::State& st) {
+  spdlog::set_level(spdlog::level::warn);
+  TerrainScene scene;
+  scene.frame();
+  const Largest& l = largest_chunk();
+  const i32 cx = st.range(0) ? l.cx : 4, cz = st.range(0) ? l.cz : 4;
+  const i32 x = kChunkColumns * cx - kWorldHalfColumns + 40, z = kChunkColumns * cz - kWorldHalfColumns + 40;
+  const i32 y = static_cast<i32>(surface_level(kSeed, x, z)) - 1;
+  bool dug = false;
+  for (auto _ : st) {
+    dug = !dug;
+    set_voxel(scene.state(), x, y, z, dug ? BlockKind::air : BlockKind::grass);
+    mark_voxel_dirty(scene.dirty(), x, z);
+    scene.frame();
+    st.PauseTiming();
+    scene.renderer->meshes().collect();
+    st.ResumeTiming();
+  }
+  st.SetLabel("chunk " + std::to_string(cx) + "," + std::to_string(cz));
+  spdlog::set_level(spdlog::level::info);
+}
+BENCHMARK(BM_DigToReplacedMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace korvan::app
