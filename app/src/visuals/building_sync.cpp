@@ -1,6 +1,8 @@
 #include "visuals/building_sync.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -29,8 +31,9 @@ void spawn_model(ecs::Commands& commands, const GameState& state, const Building
 }  // namespace
 
 bool shows(const BuildingVisual& visual, const BuildingState& building) {
-  return visual.id == building.id && visual.kind == static_cast<u8>(building.kind) &&
-         std::fabs(building.x - visual.x) < kSamePlace && std::fabs(building.z - visual.z) < kSamePlace;
+  // The cheap tests first: in a factory most pairs already differ in place.
+  return std::fabs(building.x - visual.x) < kSamePlace && std::fabs(building.z - visual.z) < kSamePlace &&
+         visual.kind == static_cast<u8>(building.kind) && visual.id == building.id;
 }
 
 BuildingVisual building_visual_for(const GameState& state, const BuildingState& b) {
@@ -51,6 +54,7 @@ BuildingVisual building_visual_for(const GameState& state, const BuildingState& 
 
 void sync_buildings(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Mats> mats, ecs::Res<Meshes3d> meshes,
                     ecs::Res<WorldReset> reset, ecs::Local<u32> seen_generation,
+                    ecs::Local<std::vector<const BuildingVisual*>> scratch,
                     ecs::Query<ecs::Entity, const BuildingVisual> visuals) {
   const GameState& state = game->state;
   if (reset->generation != *seen_generation) {
@@ -59,22 +63,20 @@ void sync_buildings(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Mats> 
     return;
   }
 
+  std::vector<const BuildingVisual*>& shown = *scratch;
+  shown.clear();
   visuals.each([&](ecs::Entity e, const BuildingVisual& v) {
+    shown.push_back(&v);
     const BuildingState* b = first_with_id(state.buildings, v.id);
     if (!b || !shows(v, *b)) commands.entity(e).despawn();
   });
 
-  // Removals wait for the command flush, so the query still holds the visuals just queued for removal;
+  // Removals wait for the command flush, so the list still holds the visuals just queued for removal;
   // they failed this same test, so their buildings get new models in this run.
   for (const BuildingState& b : state.buildings) {
-    bool shown = false;
-    for (const auto& [e, v] : visuals) {
-      if (shows(v, b)) {
-        shown = true;
-        break;
-      }
-    }
-    if (!shown) spawn_model(commands, state, b, *meshes, *mats);
+    const bool has_model =
+        std::any_of(shown.begin(), shown.end(), [&](const BuildingVisual* v) { return shows(*v, b); });
+    if (!has_model) spawn_model(commands, state, b, *meshes, *mats);
   }
 }
 

@@ -3,6 +3,8 @@
 // removed here; everything that moves on them is the animation's.
 #pragma once
 
+#include <vector>
+
 #include "ecs/ecs.h"
 #include "shared/assets.h"
 #include "shared/resources.h"
@@ -24,6 +26,7 @@ BuildingVisual building_visual_for(const GameState& state, const BuildingState& 
 // next frame then builds one for every building of the loaded state.
 void sync_buildings(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Mats> mats, ecs::Res<Meshes3d> meshes,
                     ecs::Res<WorldReset> reset, ecs::Local<u32> seen_generation,
+                    ecs::Local<std::vector<const BuildingVisual*>> scratch,
                     ecs::Query<ecs::Entity, const BuildingVisual> visuals);
 
 }  // namespace korvan::app
