@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "render/screenshot.h"
@@ -23,8 +24,10 @@ struct WindowCapture {
   double frame_ms = 0;                  // the renderer's frame time when it ended
 };
 
-// Runs the game until the capture is written (or a minute has passed: `error` says so).
-inline WindowCapture capture_new_game(const std::string& name, double after_seconds) {
+// Runs the game until the capture is written (or a minute has passed: `error` says so). `prepare` may
+// add systems or resources to the app before its window opens.
+inline WindowCapture capture_new_game(const std::string& name, double after_seconds,
+                                      const std::function<void(ecs::App&)>& prepare = {}) {
   WindowCapture out;
   korvan::testing::Xvfb x;
   if (!x.ok()) {
@@ -42,6 +45,7 @@ inline WindowCapture capture_new_game(const std::string& name, double after_seco
 
   ecs::App app;
   build_app(app, mode, real_sources());
+  if (prepare) prepare(app);
   GameWindow game = open_game_window(app, &out.error);
   if (!game.window) return out;
   out.error = "not captured";
