@@ -8,6 +8,7 @@
 #include "shell/env.h"
 #include "shell/event_feedback.h"
 #include "shell/frame_advance.h"
+#include "hud/hud_tree.h"
 #include "shell/input.h"
 #include "shell/overlays.h"
 #include "visuals/building_ghost_visual.h"
@@ -21,6 +22,7 @@
 #include "shared/visual_resources.h"
 #include "scene/world_assets.h"
 #include "shell/world_reset.h"
+#include "ui/ecs_ui.h"
 
 namespace korvan::app {
 
@@ -74,6 +76,8 @@ void insert_resources(ecs::App& app, const Mode& mode) {
       .insert_resource(M4Overlay{})
       .insert_resource(LaunchFx{})
       .insert_resource(VehicleAnim{});
+  // The UI layer's font store and node tree: setup_font fills the one, setup_hud's entities the other.
+  ui::add_ui_resources(app.world());
 }
 
 void add_startup_chain(ecs::App& app, StartSources sources) {
@@ -81,7 +85,8 @@ void add_startup_chain(ecs::App& app, StartSources sources) {
   // later step finds Meshes3d and Mats. The chain in full: setup_world, setup_camera_and_lights, setup_font,
   // setup_player, setup_ghost, setup_voxel_overlays, setup_conveyor_ghost, setup_hud, setup_research_hud;
   // the steps of later work go in at their places.
-  app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(), ecs::system<setup_ghost>());
+  app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(), ecs::system<ui::setup_font>(),
+                  ecs::system<setup_ghost>(), ecs::system<setup_hud>());
 }
 
 void add_update_sets(ecs::App& app) {

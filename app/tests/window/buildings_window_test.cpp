@@ -1,7 +1,8 @@
 // The building models as the window draws them: the automation and research demos, each with a building
 // in hand and its ghost, and one building of every kind in a row, each seen by a camera framing the
 // whole factory. Every building must be drawn where the core has it, its root on the ground under it, and
-// the ghost in its verdict's colour. Leaves buildings-<scene>.png in the test's temporary folder.
+// the ghost in its verdict's colour. The HUD is hidden: these pictures are of the scene. Leaves
+// buildings-<scene>.png in the test's temporary folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "shared/visual_components.h"
 #include "shell/game_window.h"
 #include "shell/schedules.h"
+#include "ui/style.h"
 #include "voxel/voxel.h"
 #include "window/testing/xvfb.h"
 
@@ -104,8 +106,14 @@ Shot run_scene(const Scene& scene) {
                                ecs::Res<GhostInfo> ghost, ecs::ResMut<Selection> selection,
                                ecs::Query<ecs::Transform, ecs::With<MainCamera>> cameras,
                                ecs::Query<ecs::Entity, ecs::With<SunLight>> suns,
-                               ecs::Query<const BuildingVisual> visuals, ecs::EventWriter<ecs::AppExit> exit) {
+                               ecs::Query<const BuildingVisual> visuals,
+                               ecs::Query<ui::Style, ecs::Without<ecs::Parent>> hud_roots,
+                               ecs::EventWriter<ecs::AppExit> exit) {
         ++frame;
+        // The pictures are of the scene: the HUD's panels would cover buildings at the edges.
+        hud_roots.each([](ui::Style& style) {
+          if (style.display != ui::Display::None) style.display = ui::Display::None;
+        });
         if (frame == 1 && scene.in_hand) *selection = *scene.in_hand;
         // The ghost's spot is known from the second frame on.
         if (frame == 2) {
