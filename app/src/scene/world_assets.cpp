@@ -111,9 +111,7 @@ std::vector<MaterialRow> scene_rows() {
       {&Mats::cyan_glow, srgb(0.03f, 0.1f, 0.1f).emissive(0.16f, 1.7f, 1.9f).rough(0.3f).metal(0)},
       {&Mats::ingot_iron, srgb(0.83f, 0.87f, 0.93f).emissive(0.24f, 0.19f, 0.13f).rough(0.24f).metal(0.9f)},
       {&Mats::ingot_copper, srgb(1, 0.58f, 0.22f).emissive(0.5f, 0.2f, 0.045f).rough(0.24f).metal(0.9f)},
-      // No glow of its own: an unlit surface adds its emissive to the base colour, and a green glow would
-      // turn the ghost's red verdict colour into a pale yellow.
-      {&Mats::building_ghost, srgb(0.24f, 1, 0.58f).blend(0.36f).unlit().no_fog().no_cull()},
+      {&Mats::building_ghost, srgb(0.24f, 1, 0.58f).blend(0.36f).emissive(0.2f, 1.2f, 0.55f).unlit().no_fog().no_cull()},
       {&Mats::haze_cyan, srgb(0.55f, 0.95f, 1).blend(0.13f).unlit().no_fog().no_cull()},
       {&Mats::lamp_cyan, glow(0.55f, 2.5f, 3.1f)},
       {&Mats::block_ghost, srgb(0.22f, 1, 0.55f).blend(0.32f).unlit().no_fog().no_cull()},

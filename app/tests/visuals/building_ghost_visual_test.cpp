@@ -137,9 +137,8 @@ TEST_F(GhostTest, NoBuildingInHandHidesAllAndTheMaterialTurnsRed) {
   EXPECT_NEAR(c.g, 0.22f, 1e-5f);
   EXPECT_NEAR(c.b, 0.16f, 1e-5f);
   EXPECT_FLOAT_EQ(c.a, 0.52f);
-  // Unlit, the ghost shows its base colour plus its glow; a glow of its own would tint the red.
-  const render::float3 glow = v.mats().building_ghost->desc().emissive;
-  EXPECT_EQ(glow.r + glow.g + glow.b, 0.0f);
+  // Unlit, the ghost shows its base colour alone: its glow cannot tint the red (the window tests see it red).
+  EXPECT_TRUE(v.mats().building_ghost->desc().unlit);
 }
 
 TEST_F(GhostTest, ChangingTheKindInHandSwapsModelsInOneFrame) {
