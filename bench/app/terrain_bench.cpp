@@ -139,3 +139,22 @@ BENCHMARK(BM_DigToReplacedMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 
 }  // namespace
 }  // namespace korvan::app
+
+namespace korvan::app {
+namespace {
+
+// The largest chunk's quads turned into indexed vertices, as the chunk sync hands them to the renderer.
+void BM_IndexQuadsLargestChunk(benchmark::State& st) {
+  const Largest& l = largest_chunk();
+  const render::MeshData list = build_chunk_mesh(new_game(kSeed), l.cx, l.cz, kSeed);
+  for (auto _ : st) {
+    st.PauseTiming();
+    render::MeshData copy = list;
+    st.ResumeTiming();
+    benchmark::DoNotOptimize(render::index_quads(std::move(copy)));
+  }
+}
+BENCHMARK(BM_IndexQuadsLargestChunk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace korvan::app

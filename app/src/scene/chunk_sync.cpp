@@ -40,16 +40,18 @@ struct Installer {
   const ChunkMap& map;
 
   // A chunk already shown gets its mesh replaced under the same handle; any other coordinate, inside the
-  // grid or not, gets an entity of its own.
+  // grid or not, gets an entity of its own. The renderer takes the quads as four indexed vertices each:
+  // the same picture, pixel for pixel, from a third fewer vertices, which draws faster here.
   void operator()(FinishedChunk&& chunk) const {
     const auto [cx, cz] = chunk.at;
+    const render::MeshData quads = render::index_quads(std::move(chunk.mesh));
     std::string error;
     if (const auto it = map.find(chunk.at); it != map.end()) {
-      if (!renderer.replace_mesh(it->second, chunk.mesh, &error))
+      if (!renderer.replace_mesh(it->second, quads, &error))
         fail(fmt::format("чанк {}:{} не заменён: {}", cx, cz, error));
       return;
     }
-    render::MeshHandle mesh = renderer.create_mesh(chunk.mesh, &error);
+    render::MeshHandle mesh = renderer.create_mesh(quads, &error);
     if (!mesh) fail(fmt::format("чанк {}:{} не создан: {}", cx, cz, error));
     commands.spawn(render::Mesh3d{std::move(mesh)}, render::MeshMaterial3d{material}, ecs::Transform{},
                    ecs::Visibility::Inherited, VoxelChunk{cx, cz}, ecs::Name{fmt::format("VoxelChunk:{}:{}", cx, cz)});
