@@ -96,8 +96,11 @@ struct TerrainScene {
   void frame() { app.update(1.0f / 60); }
 };
 
+// Also counts what the terrain takes on the renderer: every vertex has a position, a tangent frame and a
+// half-float colour (28 bytes), every index 4 bytes; "list_MB" is the same terrain as six-vertex lists.
 void BM_FirstFrame(benchmark::State& st) {
   spdlog::set_level(spdlog::level::warn);
+  double vertices = 0, indices = 0;
   for (auto _ : st) {
     st.PauseTiming();
     auto scene = std::make_unique<TerrainScene>();
@@ -105,9 +108,19 @@ void BM_FirstFrame(benchmark::State& st) {
     st.ResumeTiming();
     scene->frame();
     st.PauseTiming();
+    vertices = indices = 0;
+    ecs::Query<const render::Mesh3d, const VoxelChunk>(scene->app.world(), 0)
+        .each([&](const render::Mesh3d& m, const VoxelChunk&) {
+          vertices += static_cast<double>(m.mesh->vertex_count());
+          indices += static_cast<double>(m.mesh->index_count());
+        });
     scene.reset();
     st.ResumeTiming();
   }
+  constexpr double kVertexBytes = 28, kIndexBytes = 4;
+  st.counters["triangles"] = indices / 3;
+  st.counters["quads_MB"] = (vertices * kVertexBytes + indices * kIndexBytes) / 1e6;
+  st.counters["list_MB"] = indices * kVertexBytes / 1e6;
   spdlog::set_level(spdlog::level::info);
 }
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,7 +1,8 @@
-// A load in the game's own window (1440 × 900, 4× MSAA, 2048-texel shadow maps, under a private Xvfb
-// with llvmpipe): the wall time from the frame that loads the save until the last of the 64 rebuilt
-// chunks is installed, while the window's loop runs at the rate it really reaches, drawing the terrain
-// from the start view in the sun. One iteration is one load.
+// The terrain in the game's own window (1440 × 900, 4× MSAA, 2048-texel shadow maps, under a private Xvfb
+// with llvmpipe), drawn from the start view in the sun. TerrainFrame: one iteration is one drawn frame.
+// LoadUntilInstalled: the wall time from the frame that loads the save until the last of the 64 rebuilt
+// chunks is installed, while the window's loop runs at the rate it really reaches; one iteration is one
+// load.
 #include <benchmark/benchmark.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "render/color.h"
@@ -78,54 +80,80 @@ struct Loop {
   }
 };
 
-void LoadUntilInstalled(benchmark::State& state) {
-  keep_large_blocks_for_reuse();
-  static korvan::testing::Xvfb display(1600, 1000);
-  if (!display.ok()) {
-    state.SkipWithError(("Xvfb: " + display.error()).c_str());
-    return;
-  }
-  auto sink = std::make_shared<CompletionSink>();
-  auto previous = spdlog::default_logger();
-  spdlog::set_default_logger(std::make_shared<spdlog::logger>("bench", sink));
-
-  const fs::path dir = fs::temp_directory_path() / ("korvan-terrain-bench-" + std::to_string(::getpid()));
-  Mode mode;
-  mode.save_path = dir / "savegame.json";
-  mode.shot_dir = dir / "shots";
+// The game in its window, past the frames that compile the shaders, with the completion of background
+// rebuilds noted from the log.
+struct TerrainGame {
+  std::shared_ptr<CompletionSink> sink = std::make_shared<CompletionSink>();
+  std::shared_ptr<spdlog::logger> previous = spdlog::default_logger();
+  fs::path dir = fs::temp_directory_path() / ("korvan-terrain-bench-" + std::to_string(::getpid()));
   ecs::App app;
-  build_app(app, mode, real_sources());
-  app.add_systems(ecs::Stage::Update, "bench", ecs::system<camera_and_sun>());
+  std::optional<GameWindow> window;  // after the app, which must outlive it
+  std::unique_ptr<Loop> loop;
   std::string error;
-  GameWindow game = open_game_window(app, &error);
-  if (!game.window) {
-    state.SkipWithError(error.c_str());
+
+  TerrainGame() {
+    keep_large_blocks_for_reuse();
+    static korvan::testing::Xvfb display(1600, 1000);
+    if (!display.ok()) {
+      error = "Xvfb: " + display.error();
+      return;
+    }
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("bench", sink));
+    Mode mode;
+    mode.save_path = dir / "savegame.json";
+    mode.shot_dir = dir / "shots";
+    build_app(app, mode, real_sources());
+    app.add_systems(ecs::Stage::Update, "bench", ecs::system<camera_and_sun>());
+    window.emplace(open_game_window(app, &error));
+    if (!window->window) return;
+    error.clear();
+    loop = std::make_unique<Loop>(Loop{app, *window});
+    while (renderer().frames_rendered() < 20) loop->step();
+  }
+  ~TerrainGame() {
     spdlog::set_default_logger(previous);
+    fs::remove_all(dir);
+  }
+  render::Renderer& renderer() { return *window->renderer; }
+  void draw_one() {
+    const std::uint64_t drawn = renderer().frames_rendered();
+    while (renderer().frames_rendered() == drawn) loop->step();
+  }
+};
+
+void TerrainFrame(benchmark::State& state) {
+  TerrainGame g;
+  if (!g.error.empty()) {
+    state.SkipWithError(g.error.c_str());
     return;
   }
-  Loop loop{app, game};
-  // Shaders compile in the first frames; then a save to load.
-  while (game.renderer->frames_rendered() < 20) loop.step();
-  app.world().resource<Intent>()->actions.push_back(act::Save{});
-  loop.step();
+  for (auto _ : state) g.draw_one();
+}
+BENCHMARK(TerrainFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
-  const std::uint64_t drawn_before = game.renderer->frames_rendered();
+void LoadUntilInstalled(benchmark::State& state) {
+  TerrainGame g;
+  if (!g.error.empty()) {
+    state.SkipWithError(g.error.c_str());
+    return;
+  }
+  g.app.world().resource<Intent>()->actions.push_back(act::Save{});
+  g.loop->step();
+  const std::uint64_t drawn_before = g.renderer().frames_rendered();
   int updates = 0;
   for (auto _ : state) {
-    sink->seen = false;
+    g.sink->seen = false;
     const Clock::time_point start = Clock::now();
-    const int first = loop.updates;
-    app.world().resource<Intent>()->actions.push_back(act::Load{});
-    while (!sink->seen) loop.step();
+    const int first = g.loop->updates;
+    g.app.world().resource<Intent>()->actions.push_back(act::Load{});
+    while (!g.sink->seen) g.loop->step();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    updates += loop.updates - first;
+    updates += g.loop->updates - first;
   }
   const double loads = static_cast<double>(state.iterations());
   state.counters["updates/load"] = static_cast<double>(updates) / loads;
-  state.counters["drawn/load"] = static_cast<double>(game.renderer->frames_rendered() - drawn_before) / loads;
-  state.counters["frame_ms"] = game.renderer->stats().frame_ms();
-  spdlog::set_default_logger(previous);
-  fs::remove_all(dir);
+  state.counters["drawn/load"] = static_cast<double>(g.renderer().frames_rendered() - drawn_before) / loads;
+  state.counters["frame_ms"] = g.renderer().stats().frame_ms();
 }
 BENCHMARK(LoadUntilInstalled)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

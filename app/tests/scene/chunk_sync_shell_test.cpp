@@ -56,7 +56,7 @@ TEST(TerrainInShell, FirstFrameDigAndLoad) {
   ASSERT_EQ(voxel_at(sh.state(), 10, sh.res<AimState>().y, 10), BlockKind::air) << "the dig went through";
   EXPECT_EQ(replaced_since(first), 1u);
   EXPECT_EQ(chunk_entities(sh.app.world()).size(), 64u);
-  EXPECT_FALSE(log.has("[voxel]")) << log.text();
+  testing::expect_quiet_unless_slow(log.text(), 1);
 
   sh.act({act::Save{}});
   log.clear();

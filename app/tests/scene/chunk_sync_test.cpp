@@ -134,27 +134,20 @@ TEST(ChunkSync, MarkedChunksAreRebuiltWithinTheFrame) {
       {eight, 8, "(потоков: 1)"},
       {thirteen, 13, "(потоков: 6)"},
   };
+  TerrainApp t(new_game(kSeed));
+  t.frame();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rebuilt);
-    TerrainApp t(new_game(kSeed));
-    t.frame();
     LogCapture log;
     const ChunkSnapshot before = t.chunks();
     for (const auto& [x, z] : c.columns) mark_voxel_dirty(t.dirty(), x, z);
-    const auto start = std::chrono::steady_clock::now();
     t.frame();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(replaced_since(before), c.rebuilt);
     EXPECT_EQ(t.chunks().size(), 64u) << "no entity is spawned";
     EXPECT_TRUE(t.dirty().chunks.empty());
     const std::string line = "[voxel] пересобрано чанков: " + std::to_string(c.rebuilt) + " за ";
-    if (c.threads) {
-      EXPECT_TRUE(log.has(line) && log.has(c.threads)) << log.text();
-    } else if (ms < 25.0) {
-      EXPECT_EQ(log.text(), "") << "a small, quick rebuild is not logged";
-    } else {
-      EXPECT_TRUE(log.has(line)) << "a slow one is (a sanitized build): " << log.text();
-    }
+    if (c.threads) EXPECT_TRUE(log.has(line) && log.has(c.threads)) << log.text();
+    else testing::expect_quiet_unless_slow(log.text(), c.rebuilt);
   }
 }
 
@@ -217,7 +210,7 @@ TEST(ChunkSync, ABlockDugDuringTheBackgroundRebuildShowsAfterIt) {
   mark_voxel_dirty(t.dirty(), x, z);
   frames_until_complete(t, log);
   t.frame();
-  const render::MeshHandle& mesh = t.chunks().at({4, 4}).mesh;
+  const render::MeshHandle mesh = t.chunks().at({4, 4}).mesh;
   const std::size_t with_hole = build_chunk_mesh(t.state(), 4, 4, kSeed).vertex_count();
   ASSERT_NE(with_hole, build_chunk_mesh(loaded, 4, 4, kSeed).vertex_count());
   EXPECT_EQ(mesh->index_count(), with_hole) << "the chunk shows the hole";

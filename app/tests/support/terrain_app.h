@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,6 +42,24 @@ inline std::size_t replaced_since(const ChunkSnapshot& before) {
   for (const auto& [at, c] : before)
     if (c.mesh && c.mesh->version() != c.version) ++n;
   return n;
+}
+
+// The time an in-frame rebuild of `chunks` chunks logged for itself, if it logged its line.
+inline std::optional<float> logged_rebuild_ms(const std::string& log, std::size_t chunks) {
+  const std::string line = "[voxel] пересобрано чанков: " + std::to_string(chunks) + " за ";
+  const std::size_t at = log.find(line);
+  if (at == std::string::npos) return std::nullopt;
+  return std::stof(log.substr(at + line.size()));
+}
+
+// A rebuild of a few chunks logs nothing, unless it took over 25 ms (as it may in a sanitized build).
+inline void expect_quiet_unless_slow(const std::string& log, std::size_t chunks) {
+  if (const std::optional<float> ms = logged_rebuild_ms(log, chunks)) {
+    EXPECT_GT(*ms, 25.0f) << log;
+    EXPECT_EQ(log.find("[voxel]"), log.find("[voxel] пересобрано")) << "no other line: " << log;
+  } else {
+    EXPECT_EQ(log.find("[voxel]"), std::string::npos) << log;
+  }
 }
 
 struct TerrainApp {
