@@ -156,18 +156,18 @@ struct Mesher {
     else solid_faces(kind, faces, v, lo, hi);
   }
 
-  // Bit i set: face i of the voxel borders air and is drawn.
+  // Bit i set: face i of the voxel borders air and is drawn. The bottom of layer 0 never is; the top of
+  // layer 143, the only face that looks beyond the layers, always is.
   unsigned exposed_faces(std::size_t col, i32 y) const {
-    const u8* k = w.kinds.data();
-    const std::size_t at = col * kLayers + static_cast<std::size_t>(y);
-    constexpr std::size_t step_x = kLayers, step_z = static_cast<std::size_t>(kWindow) * kLayers;
+    const u8* voxel = &w.kinds[col * kLayers + static_cast<std::size_t>(y)];
     unsigned faces = 0;
-    if (k[at + step_x] == kAir) faces |= 1u << 0;
-    if (k[at - step_x] == kAir) faces |= 1u << 1;
-    if (y == kLayers - 1 || k[at + 1] == kAir) faces |= 1u << 2;
-    if (y > 0 && k[at - 1] == kAir) faces |= 1u << 3;  // layer 0 never shows its bottom
-    if (k[at + step_z] == kAir) faces |= 1u << 4;
-    if (k[at - step_z] == kAir) faces |= 1u << 5;
+    for (std::size_t i = 0; i < kFaces.size(); ++i) {
+      const Face& f = kFaces[i];
+      const i32 ny = y + f.dy;
+      if (ny < 0) continue;
+      const std::ptrdiff_t step = (f.dz * kWindow + f.dx) * kLayers + f.dy;
+      if (ny >= kLayers || voxel[step] == kAir) faces |= 1u << i;
+    }
     return faces;
   }
 
