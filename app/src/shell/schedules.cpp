@@ -10,6 +10,10 @@
 #include "shell/frame_advance.h"
 #include "shell/input.h"
 #include "shell/overlays.h"
+#include "visuals/belt_items.h"
+#include "visuals/conveyor_ghost.h"
+#include "visuals/conveyor_sync.h"
+#include "visuals/deposits.h"
 #include "visuals/particles.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
@@ -79,7 +83,8 @@ void add_startup_chain(ecs::App& app, StartSources sources) {
   // later step finds Meshes3d and Mats. The visuals and the HUD add their steps after setup_world in this
   // order: setup_camera_and_lights, setup_font, setup_player, setup_ghost, setup_voxel_overlays,
   // setup_conveyor_ghost, setup_hud, setup_research_hud.
-  app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>());
+  app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(),
+                  ecs::system<setup_conveyor_ghost>());
 }
 
 void add_update_sets(ecs::App& app) {
@@ -97,11 +102,15 @@ void add_update_sets(ecs::App& app) {
   // 5. Events: handle_engine_events first, so that the overlay timers see this frame's events.
   app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system<handle_engine_events>(),
                   ecs::system<energy_watch>(), ecs::system<update_ghost>(), ecs::system<autosave>(),
-                  ecs::system<tick_overlay>(), ecs::system<tick_m4_overlay>(), ecs::system<reset_world_visuals>());
-  //    update_block_ghost and update_conveyor_ghost join them.
-  // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, sync_conveyors,
-  //    update_belt_visuals, update_conveyor_ghost_visual, sync_ore_visuals, update_ore_visuals,
-  //    sync_buildings, animate_buildings, animate_m4, sync_satellites, animate_satellites, fx_launch_trail.
+                  ecs::system<tick_overlay>(), ecs::system<tick_m4_overlay>(), ecs::system<reset_world_visuals>(),
+                  ecs::system<update_conveyor_ghost>());
+  //    update_block_ghost joins them.
+  // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, then
+  //    sync_buildings, animate_buildings, animate_m4, sync_satellites, animate_satellites, fx_launch_trail
+  //    beside these:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_conveyors>(),
+                  ecs::system<update_belt_visuals>(), ecs::system<update_conveyor_ghost_visual>(),
+                  ecs::system<sync_ore_visuals>(), ecs::system<update_ore_visuals>());
   // 7. Visuals, second group: sync_vehicle, animate_vehicle, animate_vehicle_agents, animate_player,
   //    update_camera, update_voxel_aim, update_aim_visuals, update_block_ghost_visual, update_ghost_visual,
   //    and update_particles:
