@@ -17,17 +17,32 @@ constexpr float kItemTravel = 0.86f;     // metres from an item's entry to its e
 constexpr float kItemSpin = 0.15f;       // rad/s, all items alike
 constexpr float kItemStagger = 0.35f;    // rad further for each later item of a belt
 
+// The parts of one belt were spawned together and mostly lie side by side in storage, so the answer for
+// the previous id mostly serves the next.
+class RecentLookup {
+ public:
+  explicit RecentLookup(const ConveyorIndex& index) : index_(index) {}
+  std::optional<std::size_t> find(std::string_view id) {
+    if (!asked_ || id != last_) {
+      asked_ = true;
+      last_ = id;
+      found_ = index_.find(id);
+    }
+    return found_;
+  }
+
+ private:
+  const ConveyorIndex& index_;
+  bool asked_ = false;
+  std::string_view last_;
+  std::optional<std::size_t> found_;
+};
+
 void scroll_chevrons(float t, const ConveyorIndex& index,
                      const ecs::Query<const BeltChevron, ecs::Transform, ecs::Without<BeltItemVisual>>& chevrons) {
-  // A segment's four pivots lie side by side in storage, so one look-up mostly serves all four.
-  std::string_view last;
-  bool last_found = false;
+  RecentLookup lookup(index);
   chevrons.each([&](const BeltChevron& c, ecs::Transform& pivot) {
-    if (c.conveyor != last || last.empty()) {
-      last = c.conveyor;
-      last_found = index.find(c.conveyor).has_value();
-    }
-    if (last_found) pivot.translation = {chevron_x(t, c.index), kChevronLift, 0.0f};
+    if (lookup.find(c.conveyor)) pivot.translation = {chevron_x(t, c.index), kChevronLift, 0.0f};
   });
 }
 
@@ -82,8 +97,9 @@ void update_belt_visuals(
     total += conveyors[i].items.size();
   }
   s.shown.assign(total, ecs::Entity::null());
+  RecentLookup lookup(s.index);
   items.each([&](ecs::Entity e, const BeltItemVisual& v) {
-    const auto i = s.index.find(v.conveyor);
+    const auto i = lookup.find(v.conveyor);
     if (!i || v.index >= conveyors[*i].items.size()) {
       commands.entity(e).despawn();
       return;

@@ -12,6 +12,8 @@
 namespace korvan::app {
 namespace {
 
+constexpr float kOreHopTime = 0.46f;    // s, up and down
+constexpr float kOreHopHeight = 0.24f;  // m
 constexpr float kMaxStep = 0.05f;
 constexpr float kHitTimerCap = 2.0f;
 constexpr float kSink = 0.07f;  // the pile's root below the ground
@@ -48,23 +50,26 @@ void set_if_changed(ecs::Visibility& v, ecs::Visibility want) {
   if (v != want) v = want;
 }
 
-}  // namespace
-
+// The pile's lift at `hit_timer` seconds after ore was taken.
 float ore_hop(float hit_timer) {
   if (hit_timer >= kOreHopTime) return 0.0f;
   return kOreHopHeight * std::sin(3.1415927f * hit_timer / kOreHopTime);
 }
 
+// The pile's uniform scale for the node's fill and the current hop; 0.02 once it is empty.
 float ore_scale(const ResourceNodeState& node, float hop) {
   if (node.remaining == 0) return 0.02f;
   return (0.58f + 0.42f * std::sqrt(std::min(fill(node), 1.0f))) * (1.0f - 0.1f * hop / kOreHopHeight);
 }
 
+// ceil(6 × fill) within 1 to 6 while there is ore, none once it is empty.
 std::uint64_t ore_crystals_shown(const ResourceNodeState& node) {
   if (node.remaining == 0) return 0;
   const float n = std::ceil(static_cast<float>(kOreCrystals) * fill(node));
   return static_cast<std::uint64_t>(std::clamp(n, 1.0f, static_cast<float>(kOreCrystals)));
 }
+
+}  // namespace
 
 void sync_ore_visuals(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Mats> mats, ecs::Res<Meshes3d> meshes,
                       ecs::Res<WorldReset> reset, ecs::Local<u32> generation,

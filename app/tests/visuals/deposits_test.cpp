@@ -144,7 +144,8 @@ TEST(DepositModel, ZeroRadiusLeavesOnlyTheMarkerSized) {
   s.nodes[0].radius = 0.0f;
   Deposits d(std::move(s));
   const auto parts = d.children(d.root(d.state().nodes[0].id));
-  for (std::size_t i = 0; i < 12; ++i) expect_vec(d.transform(parts[i]).scale, {0, i < 5 ? 0 : 0.14f * (i == 11), 0}, "flat");
+  for (std::size_t i = 0; i < 11; ++i) expect_vec(d.transform(parts[i]).scale, {0, 0, 0}, "rocks and crystals");
+  expect_vec(d.transform(parts[11]).scale, {0, 0.14f, 0}, "ring");
   expect_vec(d.transform(parts[12]).scale, {0.13f, 0.3f, 0.13f}, "marker");
 }
 
