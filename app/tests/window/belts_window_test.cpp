@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -78,10 +79,21 @@ glm::vec3 pixel(const render::Image& img, uint32_t x, uint32_t y) {
   return {c[0], c[1], c[2]};
 }
 
+// Where the game's orbit camera stands for the state's player and camera settings on level ground: behind
+// and above a pivot over the player's right shoulder, looking just over it.
+std::pair<glm::vec3, glm::vec3> orbit_view(const GameState& s) {
+  const PlayerState& p = s.player;
+  const CameraState& c = s.camera;
+  const glm::vec3 pivot(p.x + 0.9f * std::cos(c.yaw), p.y + 1.5f, p.z - 0.9f * std::sin(c.yaw));
+  const glm::vec3 eye = pivot + c.distance * glm::vec3(std::sin(c.yaw) * std::cos(c.pitch), std::sin(c.pitch),
+                                                       std::cos(c.yaw) * std::cos(c.pitch));
+  return {eye, pivot + glm::vec3(0, 0.38f, 0)};
+}
+
 // Runs the game from `state` in a window and captures the frame `settle` seconds of game time after
-// the first one drawn. The stand-in camera looks from `eye` at `target`.
-void run_and_capture(const GameState& state, glm::vec3 eye, glm::vec3 target, double settle, const fs::path& png,
-                     Capture& out) {
+// the first one drawn. The stand-in camera stands where the game's camera would.
+void run_and_capture(const GameState& state, double settle, const fs::path& png, Capture& out) {
+  const auto [eye, target] = orbit_view(state);
   korvan::testing::Xvfb x;
   ASSERT_TRUE(x.ok()) << x.error();
   Mode mode;
@@ -173,13 +185,18 @@ GameState automation_with_belts() {
   for (std::size_t stand : {4u, 5u})
     for (float p : {0.2499f, 0.4999f, 0.7499f, 0.9999f})
       s.conveyors[stand].items.push_back({stand == 4 ? R::iron_ore : R::copper_ore, p});
+  // The player just behind the stand, the camera looking north over it along the line; the HUD's panels
+  // leave the middle of the frame open.
+  s.player.x = -1.4f;
+  s.player.z = 2.2f;
+  s.player.y = ground_height(s, s.player.x, s.player.z);
+  s.camera = CameraState{0.0f, 0.5f, 7.0f};
   return s;
 }
 
 TEST(BeltsWindow, TheDemoLineCarriesOre) {
   const GameState state = automation_with_belts();
   const fs::path png = shot_dir("belts-window") / "belts.png";
-  const float h = ground_height(state, -2.0f, -1.0f);
   struct Seen {
     glm::vec2 px;
     bool copper;
@@ -203,7 +220,7 @@ TEST(BeltsWindow, TheDemoLineCarriesOre) {
             plates.emplace_back(px, glm::length(side - px));
         });
   };
-  run_and_capture(state, {-1.5f, h + 4.6f, 5.2f}, {-1.5f, h, -1.6f}, 1.5, png, cap);
+  run_and_capture(state, 1.5, png, cap);
   ASSERT_TRUE(cap.error.empty()) << cap.error;
   std::printf("[ capture  ] %s\n", png.c_str());
 
@@ -229,10 +246,10 @@ TEST(BeltsWindow, TheDemoLineCarriesOre) {
   }
 }
 
+// The new game as the player first sees it.
 TEST(BeltsWindow, TheStartShowsItsDeposits) {
   const GameState state = new_game(20261221);
   const fs::path png = shot_dir("deposits-window") / "deposits.png";
-  const float h = ground_height(state, 0.0f, -6.0f);
   // Each start deposit shows crystals of its kind's colour around it.
   struct Seen {
     std::string id;
@@ -251,7 +268,7 @@ TEST(BeltsWindow, TheStartShowsItsDeposits) {
         piles.push_back({n.id, n.kind, px, glm::length(side - px)});
     }
   };
-  run_and_capture(state, {0.0f, h + 5.5f, 4.0f}, {0.0f, h + 0.6f, -6.5f}, 1.0, png, cap);
+  run_and_capture(state, 1.0, png, cap);
   ASSERT_TRUE(cap.error.empty()) << cap.error;
   std::printf("[ capture  ] %s\n", png.c_str());
 
