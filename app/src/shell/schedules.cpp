@@ -15,6 +15,8 @@
 #include "visuals/conveyor_ghost.h"
 #include "visuals/conveyor_sync.h"
 #include "visuals/deposits.h"
+#include "visuals/building_ghost_visual.h"
+#include "visuals/building_sync.h"
 #include "visuals/particles.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
@@ -84,11 +86,11 @@ void insert_resources(ecs::App& app, const Mode& mode) {
 
 void add_startup_chain(ecs::App& app, StartSources sources) {
   // Each step sees what the earlier ones inserted through commands: setup_world finds Game, and every
-  // later step finds Meshes3d and Mats. The visuals and the HUD add their steps after setup_world in this
-  // order: setup_camera_and_lights, setup_font, setup_player, setup_ghost, setup_voxel_overlays,
-  // setup_conveyor_ghost, setup_hud, setup_research_hud.
+  // later step finds Meshes3d and Mats. The chain in full: setup_world, setup_camera_and_lights, setup_font,
+  // setup_player, setup_ghost, setup_voxel_overlays, setup_conveyor_ghost, setup_hud, setup_research_hud;
+  // the steps of later work go in at their places.
   app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(), ecs::system<ui::setup_font>(),
-                  ecs::system<setup_conveyor_ghost>(), ecs::system<setup_hud>());
+                  ecs::system<setup_ghost>(), ecs::system<setup_conveyor_ghost>(), ecs::system<setup_hud>());
 }
 
 void add_update_sets(ecs::App& app) {
@@ -109,16 +111,17 @@ void add_update_sets(ecs::App& app) {
                   ecs::system<tick_overlay>(), ecs::system<tick_m4_overlay>(), ecs::system<reset_world_visuals>(),
                   ecs::system<update_conveyor_ghost>());
   //    update_block_ghost joins them.
-  // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, then
-  //    sync_buildings, animate_buildings, animate_m4, sync_satellites, animate_satellites, fx_launch_trail
-  //    beside these:
+  // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, the conveyor and
+  //    deposit systems here, then sync_buildings, animate_buildings, animate_m4, sync_satellites,
+  //    animate_satellites, fx_launch_trail:
   app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_conveyors>(),
                   ecs::system<update_belt_visuals>(), ecs::system<update_conveyor_ghost_visual>(),
                   ecs::system<sync_ore_visuals>(), ecs::system<update_ore_visuals>());
   // 7. Visuals, second group: sync_vehicle, animate_vehicle, animate_vehicle_agents, animate_player,
   //    update_camera, update_voxel_aim, update_aim_visuals, update_block_ghost_visual, update_ghost_visual,
   //    and update_particles:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<update_particles>());
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_buildings>(),
+                  ecs::system<update_ghost_visual>(), ecs::system<update_particles>());
   // 8. Hud: update_hud_texts, update_hud_prompt_layout, update_hud_bars, update_hud_objective_colors,
   //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
   //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,

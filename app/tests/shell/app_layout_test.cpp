@@ -47,16 +47,17 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsF
 
 const std::set<std::string> kStillMissing = {
     // Startup steps of the scene, the visuals and the HUD.
-    "setup_camera_and_lights", "setup_player", "setup_ghost",
+    "setup_camera_and_lights", "setup_player",
     "setup_voxel_overlays", "setup_research_hud",
     // Bot
     "bot_window_watchdog", "bot_driver",
     // Events
     "update_block_ghost",
     // Visuals
-    "animate_environment", "update_day_night", "sync_voxel_chunks", "sync_buildings", "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
+    "animate_environment", "update_day_night", "sync_voxel_chunks",
+    "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
     "sync_vehicle", "animate_vehicle", "animate_vehicle_agents", "animate_player", "update_camera",
-    "update_voxel_aim", "update_aim_visuals", "update_block_ghost_visual", "update_ghost_visual",
+    "update_voxel_aim", "update_aim_visuals", "update_block_ghost_visual",
     // Hud
     "update_hud_texts", "update_hud_prompt_layout", "update_hud_bars", "update_hud_objective_colors",
     "update_build_cards", "update_build_prices", "update_block_cards", "update_block_prices",
