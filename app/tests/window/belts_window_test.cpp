@@ -211,11 +211,11 @@ TEST(BeltsWindow, TheDemoLineCarriesOre) {
           if ((v.conveyor == "c5" || v.conveyor == "c6") && p.project(g.translation(), px))
             items.push_back({px, v.conveyor == "c6"});
         });
-    // The machines of the line may hide the belts between them; the first two and the stand lie open.
+    // The smelter stands in front of the belts beside it; the line's first belt and the stand lie open.
     w.query<const ConveyorVisual, const ecs::GlobalTransform>().each(
         [&](const ConveyorVisual& v, const ecs::GlobalTransform& g) {
           glm::vec2 side;
-          if (v.id == "c3" || v.id == "c4") return;
+          if (v.id != "c1" && v.id != "c5" && v.id != "c6") return;
           if (p.project(g.translation(), px) && p.project(g.translation() + glm::vec3(0.4f, 0, 0), side))
             plates.emplace_back(px, glm::length(side - px));
         });
@@ -234,7 +234,7 @@ TEST(BeltsWindow, TheDemoLineCarriesOre) {
     EXPECT_TRUE(brightish(c, 400)) << "lit, not black";
   }
   // The chevrons glow ember on every belt, wherever they have scrolled to.
-  ASSERT_EQ(plates.size(), 4u);
+  ASSERT_EQ(plates.size(), 3u);
   for (const auto& [centre, half] : plates) {
     std::size_t glowing = 0;
     const int r = static_cast<int>(half);
