@@ -36,8 +36,8 @@ struct Belts : VisualScene {
       : VisualScene(with(std::move(belts)), ecs::system<sync_conveyors>(), ecs::system<update_belt_visuals>()) {
     frame(0.0f);
   }
-  ecs::Entity item(std::string_view conveyor, int index) { return named(fmt::format("BeltItem:{}#{}", conveyor, index)); }
-  float segment_y(std::string_view id) { return transform(named(fmt::format("Conveyor:{}", id))).translation.y; }
+  ecs::Entity item(std::string_view conveyor, int index) { return single(fmt::format("BeltItem:{}#{}", conveyor, index)); }
+  float segment_y(std::string_view id) { return transform(single(fmt::format("Conveyor:{}", id))).translation.y; }
   float ground(const ConveyorState& c) {
     return ground_height(state(), static_cast<float>(c.tx) + 0.5f, static_cast<float>(c.tz) + 0.5f);
   }
@@ -128,15 +128,12 @@ TEST(BeltItems, AnEmptyStateTakesEveryCubeAndLeavesTheChevrons) {
   // Only the item system runs: the segments stay although their tiles are gone.
   GameState s = with({belt("c1", 0, -5, Dir::north, {{R::coal, 0.5f}}), belt("c2", 1, -5, Dir::east, {{R::stone, 0.1f}})});
   VisualScene d(s, ecs::system<update_belt_visuals>());
-  {
-    ecs::CommandQueue q;
-    ecs::Commands commands(d.world(), q);
-    for (const ConveyorState& c : s.conveyors)
-      commands.spawn(ConveyorVisual{c.id, c.tx, c.tz, c.dir}, ecs::Transform{}).with_children([&](ecs::ChildSpawner& p) {
-        spawn_conveyor_segment(p, d.meshes(), d.mats(), c);
-      });
-    q.apply(d.world());
-  }
+  ecs::Commands commands = d.commands();
+  for (const ConveyorState& c : s.conveyors)
+    commands.spawn(ConveyorVisual{c.id, c.tx, c.tz, c.dir}, ecs::Transform{}).with_children([&](ecs::ChildSpawner& p) {
+      spawn_conveyor_segment(p, d.meshes(), d.mats(), c);
+    });
+  d.flush();
   d.frame(0.3f);
   EXPECT_EQ(d.count<BeltItemVisual>(), 2u);
   std::vector<glm::vec3> before;

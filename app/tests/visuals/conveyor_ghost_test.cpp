@@ -36,7 +36,7 @@ struct Ghost : VisualScene {
     sel.conveyor_dir = dir;
   }
   const ConveyorGhost& ghost() { return *world().resource<ConveyorGhost>(); }
-  ecs::Entity root() { return named("ConveyorGhostVisual"); }
+  ecs::Entity root() { return single("ConveyorGhostVisual"); }
   render::float4 color(const render::MaterialHandle& m) { return m->desc().base_color; }
 };
 

@@ -26,7 +26,7 @@ struct Segments : VisualScene {
     s.conveyors = std::move(belts);
     return s;
   }
-  ecs::Entity root(std::string_view id) { return named(fmt::format("Conveyor:{}", id)); }
+  ecs::Entity root(std::string_view id) { return single(fmt::format("Conveyor:{}", id)); }
 };
 
 TEST(ConveyorSegments, ALaidTileGetsOneModelOfEighteenEntities) {

@@ -39,7 +39,7 @@ struct Deposits : VisualScene {
     ADD_FAILURE() << "no node " << id;
     return state().nodes.front();
   }
-  ecs::Entity root(std::string_view id) { return named(fmt::format("Ore:{}", id)); }
+  ecs::Entity root(std::string_view id) { return single(fmt::format("Ore:{}", id)); }
   OreVisual& visual(std::string_view id) { return *world().get<OreVisual>(root(id)); }
   std::size_t crystals_shown(std::string_view id) {
     std::size_t n = 0;
@@ -152,7 +152,7 @@ TEST(DepositModel, ZeroRadiusLeavesOnlyTheMarkerSized) {
 TEST(DepositVisuals, SpawnedHiddenThenShown) {
   VisualScene d(new_game(20261221), ecs::system<sync_ore_visuals>(), ecs::system<update_ore_visuals>());
   d.frame();
-  const ecs::Entity root = d.named("Ore:iron-a");
+  const ecs::Entity root = d.single("Ore:iron-a");
   ASSERT_FALSE(root.is_null());
   EXPECT_FALSE(d.shown(root));
   EXPECT_EQ(d.transform(root).scale, glm::vec3(1.0f));
