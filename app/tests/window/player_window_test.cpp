@@ -1,7 +1,6 @@
 // The player on the start plateau as the window draws it: seen from behind by the orbit camera, with
 // the aim highlight on the voxel under the crosshair. Leaves player.png in the test's temporary folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,10 +14,8 @@
 #include "shared/scene_components.h"
 #include "shared/scene_resources.h"
 #include "shared/visual_components.h"
-#include "shell/game_window.h"
-#include "shell/schedules.h"
+#include "support/bot_window.h"
 #include "voxel/voxel.h"
-#include "window/testing/xvfb.h"
 
 namespace korvan::app {
 namespace {
@@ -68,24 +65,12 @@ void stand_ins(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Meshes3d> m
 }
 
 TEST(PlayerWindow, ThePlayerOnThePlateauSeenFromBehindWithTheAimHighlight) {
-  korvan::testing::Xvfb x;
-  ASSERT_TRUE(x.ok()) << x.error();
-  const fs::path dir = fs::temp_directory_path() / ("korvan-player-window-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  Mode mode;
-  mode.bot = true;  // no autosave into the player's folder
-  mode.bot_save_path = dir / "savegame.bot.json";
-  mode.shot_dir = dir / "shots";
+  testing::BotWindow w("korvan-player-window", [](ecs::App& app) { app.add_startup(ecs::system<stand_ins>()); });
+  ASSERT_TRUE(w.ok()) << w.error;
+  ecs::App& app = w.app;
+  render::Renderer* renderer = w.game.renderer.get();
 
-  ecs::App app;
-  build_app(app, mode, real_sources());
-  app.add_startup(ecs::system<stand_ins>());
-  std::string error;
-  GameWindow game = open_game_window(app, &error);
-  ASSERT_TRUE(game.window) << error;
-  render::Renderer* renderer = game.renderer.get();
-
-  const fs::path shot = dir / "player.png";
+  const fs::path shot = w.dir / "player.png";
   bool requested = false;
   render::Image captured;
   std::string png_error = "not captured";
