@@ -1,15 +1,18 @@
 // The effects as the window draws them: a completed cycle's burst seen by a camera placed over the
 // player, captured a quarter of a second in. Leaves effects.png in the test's temporary folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "shell/game_window.h"
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
-#include "support/bot_window.h"
+#include "shell/schedules.h"
+#include "window/testing/xvfb.h"
 
 namespace korvan::app {
 namespace {
@@ -17,12 +20,23 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(EffectsWindow, ABurstIsDrawnInItsMaterials) {
-  testing::BotWindow w("korvan-effects-window");
-  ASSERT_TRUE(w.ok()) << w.error;
-  ecs::App& app = w.app;
-  render::Renderer* renderer = w.game.renderer.get();
+  korvan::testing::Xvfb x;
+  ASSERT_TRUE(x.ok()) << x.error();
+  const fs::path dir = fs::temp_directory_path() / ("korvan-effects-window-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  Mode mode;
+  mode.bot = true;  // no autosave into the player's folder
+  mode.bot_save_path = dir / "savegame.bot.json";
+  mode.shot_dir = dir / "shots";
 
-  const fs::path shot = w.dir / "effects.png";
+  ecs::App app;
+  build_app(app, mode, real_sources());
+  std::string error;
+  GameWindow game = open_game_window(app, &error);
+  ASSERT_TRUE(game.window) << error;
+  render::Renderer* renderer = game.renderer.get();
+
+  const fs::path shot = dir / "effects.png";
   double burst_at = -1;
   bool requested = false;
   render::Image captured;

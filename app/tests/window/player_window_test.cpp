@@ -1,5 +1,6 @@
 // The player on the start plateau as the window draws it: seen from behind by the orbit camera, with
-// the aim highlight on the voxel under the crosshair. Leaves player.png in the test's temporary folder.
+// the aim highlight on the voxel under the crosshair. Leaves player-window.png in the test's temporary
+// folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,13 +15,12 @@
 #include "shared/scene_components.h"
 #include "shared/scene_resources.h"
 #include "shared/visual_components.h"
-#include "support/bot_window.h"
+#include "support/window_capture.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
 namespace {
 
-namespace fs = std::filesystem;
 
 // Where the camera shows a world point, in pixels; none behind the camera.
 std::optional<glm::vec2> on_screen(const glm::mat4& camera, float fov_y, glm::vec2 size, glm::vec3 p) {
@@ -64,71 +64,64 @@ void stand_ins(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Meshes3d> m
                  ecs::Transform{{p.x, ground_height(game->state, p.x, p.z) - 0.51f, p.z}}.with_scale({60, 1, 60}));
 }
 
-TEST(PlayerWindow, ThePlayerOnThePlateauSeenFromBehindWithTheAimHighlight) {
-  testing::BotWindow w("korvan-player-window", [](ecs::App& app) { app.add_startup(ecs::system<stand_ins>()); });
-  ASSERT_TRUE(w.ok()) << w.error;
-  ecs::App& app = w.app;
-  render::Renderer* renderer = w.game.renderer.get();
-
-  const fs::path shot = w.dir / "player.png";
-  bool requested = false;
-  render::Image captured;
-  std::string png_error = "not captured";
-  glm::mat4 camera(1.0f);
+// What the picture was drawn from: the camera, the aim and the player, noted every frame (nothing moves).
+struct Seen {
+  glm::mat4 camera{1.0f};
   float fov = 0;
   AimState aim;
   PlayerState player;
-  app.add_systems(
-      ecs::Stage::Update, "watch",
-      ecs::system("watch", [&](ecs::Res<ecs::Time> t, ecs::Res<Game> g, ecs::Res<AimState> a,
-                               ecs::Query<const ecs::GlobalTransform, const render::Camera3d, ecs::With<MainCamera>> cams,
-                               ecs::EventWriter<ecs::AppExit> exit) {
-        // A second in, the camera has settled behind the player; it draws what it was placed at last frame.
-        if (!requested && renderer->frames_rendered() > 0 && t->elapsed > 1.0) {
-          if (const auto c = cams.single()) {
-            camera = std::get<0>(*c).matrix;
-            fov = std::get<1>(*c).fov_y;
-          }
-          aim = *a;
-          player = g->state.player;
-          requested = renderer->request_capture([&](const render::Image& img) {
-            captured = img;
-            png_error = render::write_png(shot.native(), img);
-          });
-        }
-        if (requested && !renderer->capture_pending()) exit.send(ecs::AppExit{0});
-        if (t->elapsed > 60.0) exit.send(ecs::AppExit{2});
-      }));
-  EXPECT_EQ(app.run(), 0) << "the capture was not written within a minute";
-  ASSERT_TRUE(png_error.empty()) << png_error;
-  std::printf("[ capture  ] %s\n", shot.c_str());
+};
 
+TEST(PlayerWindow, ThePlayerOnThePlateauSeenFromBehindWithTheAimHighlight) {
+  Seen seen;
+  const testing::WindowCapture shot = testing::capture_new_game("player-window", 1.0, [&](ecs::App& app) {
+    app.add_startup(ecs::system<stand_ins>());
+    app.add_systems(ecs::Stage::Update, "note",
+                    ecs::system("note", [&](ecs::Res<Game> g, ecs::Res<AimState> a,
+                                            ecs::Query<const ecs::GlobalTransform, const render::Camera3d,
+                                                       ecs::With<MainCamera>> cams) {
+                      if (const auto c = cams.single()) {
+                        seen.camera = std::get<0>(*c).matrix;
+                        seen.fov = std::get<1>(*c).fov_y;
+                      }
+                      seen.aim = *a;
+                      seen.player = g->state.player;
+                    }));
+  });
+  ASSERT_TRUE(shot.error.empty()) << shot.error;
+  std::printf("[ capture  ] %s\n", shot.png.c_str());
+  const render::Image& captured = shot.image;
+  const AimState& aim = seen.aim;
   ASSERT_NE(aim.block, 255) << "the start view aims at the plateau ahead of the player";
   ASSERT_TRUE(aim.in_reach);
   const glm::vec2 size(static_cast<float>(captured.width), static_cast<float>(captured.height));
 
   // The suit's white and orange between the feet and the helmet, seen from behind (backpack and all).
-  const glm::vec3 feet(player.x, player.y, player.z);
+  const glm::vec3 feet(seen.player.x, seen.player.y, seen.player.z);
   for (float up : {0.5f, 1.3f, 1.75f}) {
-    const auto at = on_screen(camera, fov, size, feet + glm::vec3(0, up, 0));
+    const auto at = on_screen(seen.camera, seen.fov, size, feet + glm::vec3(0, up, 0));
     ASSERT_TRUE(at);
     EXPECT_GT(count_near(captured, *at, 40, [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; }), 30u)
         << "no white suit " << up << " m above the feet";
   }
-  const auto torso = on_screen(camera, fov, size, feet + glm::vec3(0, 1.4f, 0));
+  const auto torso = on_screen(seen.camera, seen.fov, size, feet + glm::vec3(0, 1.4f, 0));
   EXPECT_GT(count_near(captured, *torso, 60, [](int r, int g, int b) { return r > 170 && g < 150 && b < 90 && r > g + 50; }),
             10u)
       << "no orange trim on the suit";
   // The camera looks over the right shoulder: the player stands left of the picture's centre.
   EXPECT_LT(torso->x, size.x / 2);
 
-  // The aimed voxel is under the crosshair, and the highlight glows cyan there.
+  // The aimed voxel lies under the crosshair, and the highlight glows cyan there, inside the
+  // crosshair's ring and around its centre dot.
   const glm::vec3 centre = (glm::vec3(aim.x, aim.y, aim.z) + 0.5f) / 6.0f;
-  const auto mark = on_screen(camera, fov, size, centre);
+  const auto mark = on_screen(seen.camera, seen.fov, size, centre);
   ASSERT_TRUE(mark);
-  EXPECT_NEAR(mark->x, size.x / 2, 12);
-  EXPECT_NEAR(mark->y, size.y / 2, 12);
-  EXPECT_GT(count_near(captured, *mark, 14, [](int r, int g, int b) { return g > 150 && b > 150 && r + 40 < g; }), 8u)
+  EXPECT_NEAR(mark->x, size.x / 2, 6);
+  EXPECT_NEAR(mark->y, size.y / 2, 6);
+  // Its glow is pale cyan; the ground is a dark grey and the crosshair a blue grey or white.
+  const auto cyan = [](int r, int g, int b) { return g > 120 && g > r + 20 && b > r + 20; };
+  const glm::vec2 middle = size / 2.0f;
+  EXPECT_GT(count_near(captured, middle, 8, cyan) - count_near(captured, middle, 3, cyan), 20u)
       << "no highlight on the aimed voxel";
 }
 
