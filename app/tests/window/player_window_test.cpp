@@ -111,17 +111,17 @@ TEST(PlayerWindow, ThePlayerOnThePlateauSeenFromBehindWithTheAimHighlight) {
   // The camera looks over the right shoulder: the player stands left of the picture's centre.
   EXPECT_LT(torso->x, size.x / 2);
 
-  // The aimed voxel lies under the crosshair, and the highlight glows cyan there, inside the
-  // crosshair's ring and around its centre dot.
+  // The aimed voxel lies under the crosshair, and the highlight glows there, inside the crosshair's ring.
   const glm::vec3 centre = (glm::vec3(aim.x, aim.y, aim.z) + 0.5f) / 6.0f;
   const auto mark = on_screen(seen.camera, seen.fov, size, centre);
   ASSERT_TRUE(mark);
   EXPECT_NEAR(mark->x, size.x / 2, 6);
   EXPECT_NEAR(mark->y, size.y / 2, 6);
-  // Its glow is pale cyan; the ground is a dark grey and the crosshair a blue grey or white.
-  const auto cyan = [](int r, int g, int b) { return g > 120 && g > r + 20 && b > r + 20; };
+  // Its glow is a pale cyan; the ground around it is a dark grey, and the crosshair's centre dot (the
+  // middle 4 × 4 pixels) is left out.
+  const auto cyan = [](int r, int g, int b) { return g > 120 && g > r + 8 && b > r + 8; };
   const glm::vec2 middle = size / 2.0f;
-  EXPECT_GT(count_near(captured, middle, 8, cyan) - count_near(captured, middle, 3, cyan), 20u)
+  EXPECT_GT(count_near(captured, middle, 8, cyan) - count_near(captured, middle, 2, cyan), 30u)
       << "no highlight on the aimed voxel";
 }
 
