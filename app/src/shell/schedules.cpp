@@ -14,6 +14,8 @@
 #include "hud/hud_tree.h"
 #include "shell/input.h"
 #include "shell/overlays.h"
+#include "visuals/building_ghost_visual.h"
+#include "visuals/building_sync.h"
 #include "visuals/particles.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
@@ -86,11 +88,12 @@ void insert_resources(ecs::App& app, const Mode& mode) {
 
 void add_startup_chain(ecs::App& app, StartSources sources) {
   // Each step sees what the earlier ones inserted through commands: setup_world finds Game, and every
-  // later step finds Meshes3d and Mats. The visuals and the HUD add their steps after setup_world in this
-  // order: setup_camera_and_lights, setup_font, setup_player, setup_ghost, setup_voxel_overlays,
-  // setup_conveyor_ghost, setup_hud, setup_research_hud.
+  // later step finds Meshes3d and Mats. The chain in full: setup_world, setup_camera_and_lights, setup_font,
+  // setup_player, setup_ghost, setup_voxel_overlays, setup_conveyor_ghost, setup_hud, setup_research_hud;
+  // the steps of later work go in at their places.
   app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(), ecs::system<ui::setup_font>(),
-                  ecs::system<setup_player>(), ecs::system<setup_voxel_overlays>(), ecs::system<setup_hud>());
+                  ecs::system<setup_player>(), ecs::system<setup_ghost>(), ecs::system<setup_voxel_overlays>(),
+                  ecs::system<setup_hud>());
 }
 
 void add_update_sets(ecs::App& app) {
@@ -119,9 +122,10 @@ void add_update_sets(ecs::App& app) {
   //    and update_particles. The camera is placed before the aim is cast from it, and the aim before its
   //    highlight is shown, so the highlight, the crosshair and the next frame's actions all agree with
   //    the picture this frame draws:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<animate_player>(),
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_buildings>(), ecs::system<animate_player>(),
                   ecs::system<update_camera>(), ecs::system<update_voxel_aim>(), ecs::system<update_aim_visuals>(),
-                  ecs::system<update_block_ghost_visual>(), ecs::system<update_particles>());
+                  ecs::system<update_block_ghost_visual>(), ecs::system<update_ghost_visual>(),
+                  ecs::system<update_particles>());
   // 8. Hud: update_hud_texts, update_hud_prompt_layout, update_hud_bars, update_hud_objective_colors,
   //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
   //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,
