@@ -104,7 +104,9 @@ TEST(BeltItems, ChevronsScrollInStep) {
     for (std::uint64_t i = 0; i < 4; ++i) EXPECT_NEAR((x[{id, i}]), at_start[i], 1e-6f) << id << " " << i;
   d.frame(0.75f);
   d.world().query<const BeltChevron, const ecs::Transform>().each([&](const BeltChevron& c, const ecs::Transform& t) {
-    if (c.index == 0) EXPECT_NEAR(t.translation.x, 0.18f, 1e-6f) << c.conveyor;
+    if (c.index == 0) {
+      EXPECT_NEAR(t.translation.x, 0.18f, 1e-6f) << c.conveyor;
+    }
     EXPECT_EQ(t.translation.y, 0.075f);
   });
   EXPECT_NEAR(chevron_x(1.75f, 1), -0.36f, 1e-5f) << "past the end it jumps back to the start";

@@ -77,7 +77,9 @@ TEST(DepositModel, EveryKindHasItsPartsAndCrystalMaterial) {
       EXPECT_EQ(d.material(parts[i]), rock ? m.rock.get() : c.crystal.get()) << i;
       const OreCrystal* oc = d.world().get<OreCrystal>(parts[i]);
       ASSERT_EQ(oc != nullptr, crystal) << i;
-      if (oc) EXPECT_EQ(std::make_pair(oc->index, oc->total), std::make_pair(std::uint64_t(i - 5), std::uint64_t(6)));
+      if (oc) {
+        EXPECT_EQ(std::make_pair(oc->index, oc->total), std::make_pair(std::uint64_t(i - 5), std::uint64_t(6)));
+      }
     }
     EXPECT_TRUE(d.world().get<OreMarker>(parts[12]));
   }
