@@ -128,7 +128,8 @@ TEST(TerrainWindow, TheTerrainCastsAndReceivesShadows) {
     }
   EXPECT_GT(darker, samples / 100) << "shadows fall on the terrain";
   EXPECT_LT(lighter, samples / 1000) << "shadows only darken";
-  EXPECT_EQ(black, 0u) << "shadowed terrain keeps the ambient light";
+  // A few samples may differ for other reasons between the two runs (the player's idle pose), not thousands.
+  EXPECT_LT(black, samples / 10000) << "shadowed terrain keeps the ambient light";
   std::printf("[ capture  ] %s and %s: %zu of %zu samples in shadow\n", lit.png.c_str(), unshadowed.png.c_str(),
               darker, samples);
 }
