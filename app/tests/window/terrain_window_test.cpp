@@ -78,6 +78,11 @@ testing::WindowCapture capture(const std::string& name, const View& view) {
 
 float luminance(const uint8_t* c) { return 0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2]; }
 
+// Grass (green above red and blue) or soil (red above green above blue).
+bool grass_hued(const uint8_t* c) { return c[1] > c[0] + 8 && c[1] > c[2]; }
+bool soil_hued(const uint8_t* c) { return c[0] > c[1] + 8 && c[1] > c[2]; }
+bool terrain_hued(const uint8_t* c) { return grass_hued(c) || soil_hued(c); }
+
 // The camera's start: at (0, 9, 10), looking at (0, 5, 0) over the plateau towards the northern hills.
 const View kStart{{0, 9, 10}, {0, -4, -10}};
 
@@ -94,10 +99,10 @@ TEST(TerrainWindow, TheStartViewShowsGrassTopsAndBandedSides) {
     for (uint32_t x = 0; x < img.width; x += 2) {
       const uint8_t* c = img.at(x, y);
       ++samples;
-      if (c[1] > c[0] + 8 && c[1] > c[2]) {
+      if (grass_hued(c)) {
         ++grass;
         if (luminance(c) < 60) ++dark_grass;
-      } else if (c[0] > c[1] + 8 && c[1] > c[2]) {
+      } else if (soil_hued(c)) {
         ++soil;
       }
     }
@@ -117,21 +122,26 @@ TEST(TerrainWindow, TheTerrainCastsAndReceivesShadows) {
   const testing::WindowCapture unshadowed = capture("terrain-unshadowed", flat);
   ASSERT_TRUE(lit.error.empty()) << lit.error;
   ASSERT_TRUE(unshadowed.error.empty()) << unshadowed.error;
-  std::size_t samples = 0, darker = 0, lighter = 0, black = 0;
+  // Only samples that show the terrain without shadows count: the player and the deposits move a little
+  // between the two runs.
+  std::size_t terrain = 0, darker = 0, still_terrain = 0, lighter = 0;
   for (uint32_t y = 0; y < lit.image.height; y += 2)
     for (uint32_t x = 0; x < lit.image.width; x += 2) {
-      const float a = luminance(lit.image.at(x, y)), b = luminance(unshadowed.image.at(x, y));
-      ++samples;
-      if (a < b - 12) ++darker;
-      if (a > b + 12) ++lighter;
-      if (b > 30 && a < 4) ++black;
+      const uint8_t *with = lit.image.at(x, y), *without = unshadowed.image.at(x, y);
+      if (!terrain_hued(without)) continue;
+      ++terrain;
+      const float a = luminance(with), b = luminance(without);
+      if (a < b - 12) {
+        ++darker;
+        if (terrain_hued(with)) ++still_terrain;
+      }
+      if (a > b + 12 && terrain_hued(with)) ++lighter;
     }
-  EXPECT_GT(darker, samples / 100) << "shadows fall on the terrain";
-  EXPECT_LT(lighter, samples / 1000) << "shadows only darken";
-  // A few samples may differ for other reasons between the two runs (the player's idle pose), not thousands.
-  EXPECT_LT(black, samples / 10000) << "shadowed terrain keeps the ambient light";
-  std::printf("[ capture  ] %s and %s: %zu of %zu samples in shadow\n", lit.png.c_str(), unshadowed.png.c_str(),
-              darker, samples);
+  EXPECT_GT(darker, terrain / 100) << "shadows fall on the terrain";
+  EXPECT_GT(still_terrain, darker * 3 / 4) << "shadowed grass and soil keep their colour: the ambient light reaches them";
+  EXPECT_LT(lighter, terrain / 1000) << "shadows only darken";
+  std::printf("[ capture  ] %s and %s: %zu of %zu terrain samples in shadow, %zu of them still terrain-coloured\n",
+              lit.png.c_str(), unshadowed.png.c_str(), darker, terrain, still_terrain);
 }
 
 // The rim of hills hides the coast from the plateau, so the shore is seen from above the start: the island
@@ -140,12 +150,11 @@ TEST(TerrainWindow, FromAboveTheLandEndsAtTheShore) {
   const testing::WindowCapture shot = capture("terrain-shore", View{{0, 75, 75}, {0, -75, -75}});
   ASSERT_TRUE(shot.error.empty()) << shot.error;
   const render::Image& img = shot.image;
-  auto is_land = [](const uint8_t* c) { return (c[1] > c[0] + 8 && c[1] > c[2]) || (c[0] > c[1] + 8 && c[1] > c[2]); };
   std::size_t centre = 0, centre_land = 0, corners = 0, corner_land = 0;
   for (uint32_t y = 0; y < img.height; y += 2)
     for (uint32_t x = 0; x < img.width; x += 2) {
       const float dx = (static_cast<float>(x) - 720.0f) / 720.0f, dy = (static_cast<float>(y) - 450.0f) / 450.0f;
-      const bool land = is_land(img.at(x, y));
+      const bool land = terrain_hued(img.at(x, y));
       if (dx * dx + dy * dy < 0.04f) ++centre, centre_land += land;
       if (std::abs(dx) > 0.9f && std::abs(dy) > 0.8f) ++corners, corner_land += land;
     }
