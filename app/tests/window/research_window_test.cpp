@@ -1,6 +1,6 @@
 // The technology tree as the window draws it over the research demo: opened with the panel's action
-// and Telemetry started from it at once, captured three seconds in. Leaves research-window.png in the
-// test's temporary folder.
+// and Telemetry (at 40 % from earlier) started from it at once, captured three seconds in. Leaves
+// research-window.png in the test's temporary folder.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,9 +27,12 @@ TEST(ResearchWindow, TheTreeOverTheResearchDemo) {
   const testing::WindowCapture shot = testing::capture_new_game("research-window", 3.0, [](ecs::App& app) {
     app.world().resource<Mode>()->scenario = BotScenario::Research;
     app.add_systems(ecs::Stage::Update, UpdateSet::Bot,
-                    ecs::system("open_the_tree", [done = false](ecs::ResMut<Intent> intent) mutable {
+                    ecs::system("open_the_tree", [done = false](ecs::ResMut<Intent> intent,
+                                                                ecs::ResMut<Game> game) mutable {
                       if (done) return;
                       done = true;
+                      // Telemetry was researched to 40 % before, so that its bar shows plainly.
+                      game->state.research.progress[TechId::telemetry] = 20;
                       intent->actions.push_back(act::ToggleResearch{});
                       intent->actions.push_back(act::ConfirmResearch{});
                     }));
@@ -44,8 +47,9 @@ TEST(ResearchWindow, TheTreeOverTheResearchDemo) {
   EXPECT_GT(count_science(img, {190, 788, 1250, 791}), 900u) << "no bottom border";
   // The cursor on Telemetry, the sixth row (420 px into the panel): its number box filled blue.
   EXPECT_GT(count_science(img, {227, 545, 249, 567}), 250u) << "no cursor box on the Telemetry row";
-  // Its bar: a blue fill over the first part of the 600 px track 44 px into the row.
-  EXPECT_GT(count_science(img, {261, 575, 281, 578}), 30u) << "no research bar on the Telemetry row";
+  // Its bar, 44 px into the row: blue over the first 40 % and more of the 600 px track, not over the last quarter.
+  EXPECT_GT(count_science(img, {265, 575, 495, 578}), 500u) << "no research bar on the Telemetry row";
+  EXPECT_LT(count_science(img, {711, 575, 855, 578}), 20u) << "the bar runs too far";
   // "ГОТОВО" in green at the right end of the five completed rows, none on the last two.
   EXPECT_GT(count_green(img, {1120, 213, 1240, 531}), 200u) << "no completed rows";
   EXPECT_LT(count_green(img, {1120, 531, 1240, 660}), 10u) << "the last two rows are not completed";
