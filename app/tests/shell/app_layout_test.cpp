@@ -60,10 +60,7 @@ const std::set<std::string> kStillMissing = {
     "sync_vehicle", "animate_vehicle", "animate_vehicle_agents", "animate_player", "update_camera",
     "update_voxel_aim", "update_aim_visuals", "update_block_ghost_visual", "update_ghost_visual",
     // Hud
-    "update_hud_texts", "update_hud_prompt_layout", "update_hud_bars", "update_hud_objective_colors",
-    "update_build_cards", "update_build_prices", "update_block_cards", "update_block_prices",
-    "update_conveyor_card", "update_aim_hud", "update_continue_button", "update_research_hud",
-    "spawn_toasts", "update_toasts",
+    "update_research_hud",
 };
 
 StartSources quiet_sources() {

@@ -1,5 +1,6 @@
-// The shell built headless with its HUD, laid out once at the window's logical size, and the lookups
-// HUD tests use to find a node by its marker.
+// The shell built headless with its HUD as start-up spawns it (no frame has run, so no update has
+// touched it yet), laid out once at the window's logical size, and the lookups HUD tests use to find a
+// node by its marker.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 namespace korvan::app::testing {
 
 struct HudShell : Shell {
-  HudShell() { layout(); }
+  HudShell() : Shell(false, false) { layout(); }
 
   ui::UiLayer& ui() { return res<ui::UiLayer>(); }
   ecs::World& world() { return app.world(); }
