@@ -118,23 +118,29 @@ std::optional<BarLook> bar_look(const HudStyle& m, const BarInputs& in) {
   return std::nullopt;
 }
 
-BarLook prompt_look(K kind, const std::optional<InteractionPrompt>& prompt) {
+BarLook prompt_look(K kind, const PromptLayout& p) {
   switch (kind) {
-    case K::PromptRoot: return {prompt.has_value(), {}, {}};
-    case K::PromptKeyBadge: return {prompt && prompt->key, {}, {}};
-    case K::HoldTrack: return {prompt && prompt->progress, {}, {}};
-    default: return {{}, prompt && prompt->progress ? unit(*prompt->progress) * 100.0f : 0.0f, {}};
+    case K::PromptRoot: return {p.root, {}, {}};
+    case K::PromptKeyBadge: return {p.key_badge, {}, {}};
+    case K::HoldTrack: return {p.hold_track, {}, {}};
+    default: return {{}, p.hold_fill, {}};
   }
 }
 
 }  // namespace
 
+PromptLayout prompt_layout(const std::optional<InteractionPrompt>& prompt) {
+  if (!prompt) return {};
+  const bool hold = prompt->progress.has_value();
+  return {true, prompt->key.has_value(), hold, hold ? unit(*prompt->progress) * 100.0f : 0.0f};
+}
+
 void update_hud_prompt_layout(ecs::Res<Game> game, ecs::Query<ecs::Entity, const HudStyle, ui::Style> nodes) {
-  const std::optional<InteractionPrompt> prompt = interaction_prompt(game->state);
+  const PromptLayout layout = prompt_layout(interaction_prompt(game->state));
   nodes.each([&](ecs::Entity e, const HudStyle& m, ui::Style& style) {
     if (m.kind > K::HoldFill) return;
     ui::Look unused;  // the prompt's nodes keep their colours
-    if (apply(prompt_look(m.kind, prompt), style, unused).style) nodes.mark_changed<ui::Style>(e);
+    if (apply(prompt_look(m.kind, layout), style, unused).style) nodes.mark_changed<ui::Style>(e);
   });
 }
 

@@ -3,12 +3,23 @@
 // blocks, the bottom bar's rows and the rover's meters), and the objective rows with their markers.
 #pragma once
 
+#include <optional>
+
 #include "ecs/ecs.h"
+#include "engine/status_texts.h"
 #include "hud/markers.h"
 #include "shared/resources.h"
 #include "ui/style.h"
 
 namespace korvan::app {
+
+// How the prompt's nodes should be for this prompt (none: nothing to interact with).
+struct PromptLayout {
+  bool root = false, key_badge = false, hold_track = false;
+  float hold_fill = 0;  // percent
+  friend bool operator==(const PromptLayout&, const PromptLayout&) = default;
+};
+PromptLayout prompt_layout(const std::optional<InteractionPrompt>& prompt);
 
 void update_hud_prompt_layout(ecs::Res<Game> game, ecs::Query<ecs::Entity, const HudStyle, ui::Style> nodes);
 

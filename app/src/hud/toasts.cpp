@@ -51,26 +51,29 @@ float toast_opacity(float remaining, float life) {
 }
 
 void spawn_toasts(ecs::Commands commands, ecs::Res<ui::UiFont> font, ecs::EventReader<ToastEvent> events,
-                  ecs::Query<ecs::Entity, ecs::With<ToastContainer>> containers,
+                  ecs::Query<ecs::Entity, ecs::Opt<const ecs::Children>, ecs::With<ToastContainer>> containers,
                   ecs::Query<ecs::Entity, const ToastItem> toasts) {
-  const auto container = containers.single();
-  if (!container) return;  // the events wait for a frame with exactly one column
+  const auto column = containers.single();
+  if (!column) return;  // the events wait for a frame with exactly one column
+  const auto [container, children] = *column;
   struct Shown {
     ecs::Entity entity;
     float remaining;
   };
+  // In the column's order, oldest first, so that of toasts with equal time left the oldest goes.
   std::vector<Shown> shown;
-  toasts.each([&](ecs::Entity e, const ToastItem& t) { shown.push_back({e, t.remaining}); });
+  if (children)
+    for (ecs::Entity c : *children)
+      if (const auto t = toasts.get(c)) shown.push_back({c, std::get<1>(*t).remaining});
   for (const ToastEvent& event : events.read()) {
     while (shown.size() >= kMaxToasts) {
-      // The one closest to its end goes; on a tie the earlier one.
       const auto oldest = std::min_element(shown.begin(), shown.end(),
                                            [](const Shown& a, const Shown& b) { return a.remaining < b.remaining; });
       commands.entity(oldest->entity).despawn();
       shown.erase(oldest);
     }
     // The new toast's id exists at once, so a later event of this frame can push it out again.
-    shown.push_back({spawn_toast(commands, std::get<0>(*container), font->handle, event), kToastLife});
+    shown.push_back({spawn_toast(commands, container, font->handle, event), kToastLife});
   }
 }
 

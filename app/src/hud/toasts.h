@@ -21,7 +21,7 @@ ToastColors toast_colors(ToastKind kind);
 float toast_opacity(float remaining, float life);
 
 void spawn_toasts(ecs::Commands commands, ecs::Res<ui::UiFont> font, ecs::EventReader<ToastEvent> events,
-                  ecs::Query<ecs::Entity, ecs::With<ToastContainer>> containers,
+                  ecs::Query<ecs::Entity, ecs::Opt<const ecs::Children>, ecs::With<ToastContainer>> containers,
                   ecs::Query<ecs::Entity, const ToastItem> toasts);
 
 void update_toasts(ecs::Commands commands, ecs::Res<ecs::Time> time,
