@@ -1,0 +1,68 @@
+// The HUD kept up to date in the real window: the research demo with the player beside a lab that is
+// researching, and a toast just raised, one second in. Leaves hud-updates.png in the test's
+// temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/demo.h"
+#include "support/window_capture.h"
+#include "voxel/voxel.h"
+
+namespace korvan::app {
+namespace {
+
+struct Region {
+  uint32_t x0, y0, x1, y1;
+};
+
+size_t count_near(const render::Image& img, Region r, int red, int green, int blue, int tolerance) {
+  size_t n = 0;
+  for (uint32_t y = r.y0; y < r.y1; ++y)
+    for (uint32_t x = r.x0; x < r.x1; ++x) {
+      const uint8_t* c = img.at(x, y);
+      if (std::abs(c[0] - red) <= tolerance && std::abs(c[1] - green) <= tolerance && std::abs(c[2] - blue) <= tolerance)
+        ++n;
+    }
+  return n;
+}
+
+// Start-up's last step here: the research demo, the player 1.6 m from its first lab, Telemetry under
+// research, and a toast.
+void research_demo_at_a_lab(ecs::ResMut<Game> game, ecs::EventWriter<ToastEvent> toasts) {
+  GameState& s = game->state;
+  s = create_research_demo(s.seed);
+  for (const BuildingState& b : s.buildings)
+    if (b.kind == BuildingType::lab) {
+      s.player.x = b.x + 1.6f;
+      s.player.z = b.z;
+      s.player.y = ground_height(s, s.player.x, s.player.z);
+      break;
+    }
+  s.research.current = TechId::telemetry;
+  toasts.send({"Исследование начато: Телеметрия", ToastKind::Success});
+}
+
+TEST(HudUpdatesWindow, ALabAtWorkAndAToast) {
+  Mode mode;  // normal play: the start state is this test's, and no self-play drives it
+  const testing::WindowCapture shot = testing::capture_game("hud-updates", 1.0, mode, [](ecs::App& app) {
+    app.add_startup(ecs::system<research_demo_at_a_lab>());
+  });
+  ASSERT_TRUE(shot.error.empty()) << shot.error;
+  const render::Image& img = shot.image;
+  ASSERT_EQ(img.width, 1440u);
+
+  // The toast at the top centre: its green left border, dot and text (SUCCESS, 115 237 166).
+  EXPECT_GT(count_near(img, {400, 14, 1040, 60}, 115, 237, 166, 30), 100u) << "no toast";
+  // The object panel shows the lab: its progress in the science blue (125 212 252) in the right column.
+  EXPECT_GT(count_near(img, {1084, 300, 1414, 760}, 125, 212, 252, 30), 20u) << "no lab progress";
+  // All five objectives done: their five progress bars full and green (3 px × 300 px each).
+  EXPECT_GT(count_near(img, {60, 150, 390, 360}, 115, 237, 166, 30), 5u * 600) << "objectives not complete";
+  // The prompt of the lab over the build bar, with its hold bar in orange (WARN, 255 176 92).
+  EXPECT_GT(count_near(img, {540, 620, 900, 650}, 255, 176, 92, 30), 10u) << "no hold bar";
+  std::printf("[ capture  ] %s; %.2f ms per frame\n", shot.png.c_str(), shot.frame_ms);
+}
+
+}  // namespace
+}  // namespace korvan::app
