@@ -13,11 +13,9 @@ using testing::HudShell;
 
 // Every UI entity whose text, layout or paint was written at or after `since`.
 std::size_t written_since(HudShell& h, ecs::Tick since) {
-  std::size_t n = 0;
-  for (auto [e] : h.world().query<ecs::Entity, ecs::Changed<ui::Text>>(since)) ++n;
-  for (auto [e] : h.world().query<ecs::Entity, ecs::Changed<ui::Style>>(since)) ++n;
-  for (auto [e] : h.world().query<ecs::Entity, ecs::Changed<ui::Look>>(since)) ++n;
-  return n;
+  return h.world().query<ecs::Entity, ecs::Changed<ui::Text>>(since).count() +
+         h.world().query<ecs::Entity, ecs::Changed<ui::Style>>(since).count() +
+         h.world().query<ecs::Entity, ecs::Changed<ui::Look>>(since).count();
 }
 
 TEST(HudFrame, AFrameWithNothingChangedWritesNoNode) {

@@ -263,8 +263,11 @@ TEST(HudTexts, StorageLinesListThreeStacksAndMarkTheRest) {
   };
   for (const Case& c : cases) {
     HudShell h;
-    float x = 30;
-    for (const Inventory& inv : c.storages) h.state().buildings.push_back(storage_with("b" + std::to_string(int(x)), inv, x++));
+    int n = 30;
+    for (const Inventory& inv : c.storages) {
+      h.state().buildings.push_back(storage_with("b" + std::to_string(n), inv, float(n)));
+      ++n;
+    }
     h.hud_frame();
     EXPECT_EQ(h.shown(hud_text(K::AutoStorage)), c.summary);
     EXPECT_EQ(h.shown(hud_text(K::StorageContents)), c.contents);

@@ -305,7 +305,9 @@ TEST(ObjectPanel, EveryLineForEachTarget) {
     EXPECT_EQ(h.color(hud_text(HudTextKind::ObjectState)), c.state.color);
     EXPECT_EQ(h.displayed(h.style_node(hud_style(HudStyleKind::ObjectProgressBlock))), c.progress.has_value());
     EXPECT_EQ(h.shown(hud_text(HudTextKind::ObjectProgress)), c.progress ? c.progress->text : "");
-    if (c.progress) EXPECT_EQ(h.color(hud_text(HudTextKind::ObjectProgress)), c.progress->color);
+    if (c.progress) {
+      EXPECT_EQ(h.color(hud_text(HudTextKind::ObjectProgress)), c.progress->color);
+    }
     EXPECT_EQ(h.shown(hud_text(HudTextKind::ObjectHint)), c.hint);
 
     for (u32 k = 0; k < 5; ++k) {
@@ -317,7 +319,9 @@ TEST(ObjectPanel, EveryLineForEachTarget) {
       EXPECT_EQ(t.sections[0].value, has_row ? c.rows[k].label : "");
       EXPECT_EQ(t.sections[1].value, "  ") << "the spacer is never written";
       EXPECT_EQ(t.sections[2].value, has_row ? c.rows[k].value : "");
-      if (has_row) EXPECT_EQ(t.sections[2].color, c.rows[k].color);
+      if (has_row) {
+        EXPECT_EQ(t.sections[2].color, c.rows[k].color);
+      }
     }
   }
 }
