@@ -89,13 +89,15 @@ void BM_HudSetUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_HudSetUnchanged)->Unit(benchmark::kMicrosecond);
 
-void BM_HudSetEveryTextChanging(benchmark::State& state) {
+// Times the Hud set alone, each frame after an untimed change, and counts the texts it wrote back.
+template <class Change>
+void time_changing_frames(benchmark::State& state, Change change) {
   HudApp h;
   int i = 0;
   double written = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    change_everything(h, ++i);
+    change(h, ++i);
     const ecs::Tick before = h.world().tick();
     state.ResumeTiming();
     h.run_hud();
@@ -106,27 +108,18 @@ void BM_HudSetEveryTextChanging(benchmark::State& state) {
   state.counters["texts_written"] = benchmark::Counter(written, benchmark::Counter::kAvgIterations);
   state.counters["texts"] = double(h.world().query<ecs::Entity, const HudText>().count());
 }
+
+void BM_HudSetEveryTextChanging(benchmark::State& state) { time_changing_frames(state, change_everything); }
 BENCHMARK(BM_HudSetEveryTextChanging)->Unit(benchmark::kMicrosecond);
 
-// The bound: before each frame every marked text is blanked (all sections, colours too), so that the
-// updates write every one of them back.
+// The bound: before each frame every marked text is blanked too (all sections, colours as well), so
+// that the updates write back every one they have a value for.
 void BM_HudSetAllTextsRewritten(benchmark::State& state) {
-  HudApp h;
-  int i = 0;
-  double written = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    change_everything(h, ++i);
+  time_changing_frames(state, [](HudApp& h, int i) {
+    change_everything(h, i);
     for (auto [e, m, text] : h.world().query<ecs::Entity, const HudText, ui::Text>())
       for (ui::TextSection& section : text.sections) section.value.clear(), section.color = {};
-    const ecs::Tick before = h.world().tick();
-    state.ResumeTiming();
-    h.run_hud();
-    state.PauseTiming();
-    written += double(h.texts_written_since(before));
-    state.ResumeTiming();
-  }
-  state.counters["texts_written"] = benchmark::Counter(written, benchmark::Counter::kAvgIterations);
+  });
 }
 BENCHMARK(BM_HudSetAllTextsRewritten)->Unit(benchmark::kMicrosecond);
 

@@ -9,26 +9,14 @@
 
 #include "engine/demo.h"
 #include "hud/markers.h"
+#include "support/hud_pixels.h"
 #include "support/window_capture.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
 namespace {
 
-struct Region {
-  uint32_t x0, y0, x1, y1;
-};
-
-size_t count_near(const render::Image& img, Region r, int red, int green, int blue, int tolerance) {
-  size_t n = 0;
-  for (uint32_t y = r.y0; y < r.y1; ++y)
-    for (uint32_t x = r.x0; x < r.x1; ++x) {
-      const uint8_t* c = img.at(x, y);
-      if (std::abs(c[0] - red) <= tolerance && std::abs(c[1] - green) <= tolerance && std::abs(c[2] - blue) <= tolerance)
-        ++n;
-    }
-  return n;
-}
+using testing::count_near;
 
 // Start-up's last step here: the research demo, the player 1.6 m from its first lab, and Telemetry under
 // research, 20 of its 50 points gathered.
