@@ -31,8 +31,6 @@ bool generator_burning(const BuildingState& b) {
 
 const ResourceNodeState* vein_of(const GameState& s, const BuildingState& b) { return assigned_vein(s, b.id); }
 
-std::string stack_text(ResourceId r, u32 count) { return fmt::format("{} ×{}", item_def(r).short_name, count); }
-
 // The state line's colour, first rule that applies.
 ui::Color state_color(const GameState& s, const BuildingState& b) {
   const u32 out = inventory_total(b.output);
@@ -84,8 +82,8 @@ std::string state_line(const GameState& s, const BuildingState& b) {
 // The input and output rows of the smelter and the assembler.
 void contents_rows(std::vector<ObjectRow>& rows, const BuildingState& b) {
   const bool has_input = inventory_total(b.input) != 0, has_output = inventory_total(b.output) != 0;
-  rows.push_back({item_list_text(b.input), "ВХОД", has_input ? TEXT : TEXT_DIM});
-  rows.push_back({item_list_text(b.output), "ВЫХОД", has_output ? GOLD : TEXT_DIM});
+  rows.push_back({inventory_text(b.input), "ВХОД", has_input ? TEXT : TEXT_DIM});
+  rows.push_back({inventory_text(b.output), "ВЫХОД", has_output ? GOLD : TEXT_DIM});
 }
 
 std::vector<ObjectRow> generator_rows(const GameState& s, const BuildingState& b) {
@@ -213,16 +211,6 @@ std::vector<ObjectRow> object_rows(const GameState& s, const BuildingState& b) {
     case B::cosmodrome: return cosmodrome_rows(b);
   }
   return {};
-}
-
-std::string item_list_text(const Inventory& inventory) {
-  std::string out;
-  for (ResourceId r : kAllResources) {
-    if (inventory[r] == 0) continue;
-    if (!out.empty()) out += " · ";
-    out += stack_text(r, inventory[r]);
-  }
-  return out.empty() ? "пусто" : out;
 }
 
 ShownText object_name_text(const BuildingState* focus) {

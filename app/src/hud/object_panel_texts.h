@@ -32,9 +32,6 @@ struct ObjectRow {
 // One to four rows, by the building's kind.
 std::vector<ObjectRow> object_rows(const GameState& s, const BuildingState& b);
 
-// "Железо ×4 · Уголь ×2" over every item held, or "пусто".
-std::string item_list_text(const Inventory& inventory);
-
 ShownText object_name_text(const BuildingState* focus);
 ShownText object_state_text(const GameState& s, const BuildingState* focus);
 ShownText object_progress_text(const GameState& s, const BuildingState* focus);

@@ -377,12 +377,6 @@ TEST(ObjectPanel, CircuitsShowWhatTheAssemblerReallyMakes) {
   EXPECT_EQ(object_rows(s, a).at(0).value, "Сборка схемы → Схема ×2");
 }
 
-TEST(ObjectPanel, ItemListText) {
-  EXPECT_EQ(item_list_text(Inventory{}), "пусто");
-  EXPECT_EQ(item_list_text(inventory_of({{ResourceId::circuit, 1}, {ResourceId::iron_ore, 12}, {ResourceId::soil, 3}})),
-            "Железо ×12 · Грунт ×3 · Схема ×1");
-}
-
 TEST(ObjectPanel, ProgressIsClampedAndLabsFollowTheResearch) {
   GameState s;
   BuildingState smelter = building(B::smelter);
