@@ -16,6 +16,8 @@
 #include "hud/hud_bars.h"
 #include "hud/hud_texts.h"
 #include "hud/hud_tree.h"
+#include "hud/research_tree.h"
+#include "hud/research_update.h"
 #include "hud/toasts.h"
 #include "shell/input.h"
 #include "shell/overlays.h"
@@ -102,7 +104,7 @@ void add_startup_chain(ecs::App& app, StartSources sources) {
   // the steps of later work go in at their places.
   app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(), ecs::system<ui::setup_font>(),
                   ecs::system<setup_player>(), ecs::system<setup_ghost>(), ecs::system<setup_voxel_overlays>(),
-                  ecs::system<setup_conveyor_ghost>(), ecs::system<setup_hud>());
+                  ecs::system<setup_conveyor_ghost>(), ecs::system<setup_hud>(), ecs::system<setup_research_hud>());
 }
 
 void add_update_sets(ecs::App& app) {
@@ -137,14 +139,15 @@ void add_update_sets(ecs::App& app) {
                   ecs::system<update_camera>(), ecs::system<update_voxel_aim>(), ecs::system<update_aim_visuals>(),
                   ecs::system<update_block_ghost_visual>(), ecs::system<update_ghost_visual>(),
                   ecs::system<update_particles>());
-  // 8. Hud: update_research_hud joins them after update_continue_button; process_screenshots stays last.
+  // 8. Hud, process_screenshots last of all:
   app.add_systems(ecs::Stage::Update, UpdateSet::Hud, ecs::system<update_hud_texts>(),
                   ecs::system<update_hud_prompt_layout>(), ecs::system<update_hud_bars>(),
                   ecs::system<update_hud_objective_colors>(), ecs::system<update_build_cards>(),
                   ecs::system<update_build_prices>(), ecs::system<update_block_cards>(),
                   ecs::system<update_block_prices>(), ecs::system<update_conveyor_card>(),
                   ecs::system<update_aim_hud>(), ecs::system<update_continue_button>(),
-                  ecs::system<spawn_toasts>(), ecs::system<update_toasts>(), ecs::system<process_screenshots>());
+                  ecs::system<update_research_hud>(), ecs::system<spawn_toasts>(), ecs::system<update_toasts>(),
+                  ecs::system<process_screenshots>());
 }
 
 void build_app(ecs::App& app, const Mode& mode, StartSources sources) {

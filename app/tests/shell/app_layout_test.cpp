@@ -47,15 +47,13 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsF
 
 const std::set<std::string> kStillMissing = {
     // Startup steps of the scene, the visuals and the HUD.
-    "setup_camera_and_lights", "setup_research_hud",
+    "setup_camera_and_lights",
     // Bot
     "bot_window_watchdog", "bot_driver",
     // Visuals
     "animate_environment", "update_day_night", "sync_voxel_chunks",
     "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
     "sync_vehicle", "animate_vehicle", "animate_vehicle_agents",
-    // Hud
-    "update_research_hud",
 };
 
 StartSources quiet_sources() {

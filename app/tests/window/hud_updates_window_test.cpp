@@ -9,7 +9,7 @@
 
 #include "engine/demo.h"
 #include "hud/markers.h"
-#include "support/hud_pixels.h"
+#include "support/pixel_counts.h"
 #include "support/window_capture.h"
 #include "voxel/voxel.h"
 

@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "support/hud_pixels.h"
+#include "support/pixel_counts.h"
 #include "support/window_capture.h"
 
 namespace korvan::app {
 namespace {
 
-using testing::count_near;
 using testing::count_bright;
+using testing::count_near;
 
 TEST(HudWindow, ANewGameShowsTheWholeHud) {
   const testing::WindowCapture shot = testing::capture_new_game("hud-window", 1.0);
