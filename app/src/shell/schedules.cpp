@@ -11,9 +11,14 @@
 #include "shell/env.h"
 #include "shell/event_feedback.h"
 #include "shell/frame_advance.h"
+#include "hud/aim_hud.h"
+#include "hud/card_updates.h"
+#include "hud/hud_bars.h"
+#include "hud/hud_texts.h"
 #include "hud/hud_tree.h"
 #include "hud/research_tree.h"
 #include "hud/research_update.h"
+#include "hud/toasts.h"
 #include "shell/input.h"
 #include "shell/overlays.h"
 #include "visuals/belt_items.h"
@@ -134,11 +139,14 @@ void add_update_sets(ecs::App& app) {
                   ecs::system<update_camera>(), ecs::system<update_voxel_aim>(), ecs::system<update_aim_visuals>(),
                   ecs::system<update_block_ghost_visual>(), ecs::system<update_ghost_visual>(),
                   ecs::system<update_particles>());
-  // 8. Hud: update_hud_texts, update_hud_prompt_layout, update_hud_bars, update_hud_objective_colors,
-  //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
-  //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,
-  //    update_toasts, and last of all process_screenshots:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Hud, ecs::system<update_research_hud>(),
+  // 8. Hud, process_screenshots last of all:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Hud, ecs::system<update_hud_texts>(),
+                  ecs::system<update_hud_prompt_layout>(), ecs::system<update_hud_bars>(),
+                  ecs::system<update_hud_objective_colors>(), ecs::system<update_build_cards>(),
+                  ecs::system<update_build_prices>(), ecs::system<update_block_cards>(),
+                  ecs::system<update_block_prices>(), ecs::system<update_conveyor_card>(),
+                  ecs::system<update_aim_hud>(), ecs::system<update_continue_button>(),
+                  ecs::system<update_research_hud>(), ecs::system<spawn_toasts>(), ecs::system<update_toasts>(),
                   ecs::system<process_screenshots>());
 }
 
