@@ -14,6 +14,7 @@
 #include "hud/hud_tree.h"
 #include "shell/input.h"
 #include "shell/overlays.h"
+#include "visuals/building_animation.h"
 #include "visuals/building_ghost_visual.h"
 #include "visuals/building_sync.h"
 #include "visuals/particles.h"
@@ -28,6 +29,7 @@
 #include "ui/ecs_ui.h"
 #include "visuals/player_animation.h"
 #include "visuals/player_model.h"
+#include "visuals/research_pulse.h"
 #include "visuals/third_person_camera.h"
 
 namespace korvan::app {
@@ -122,7 +124,8 @@ void add_update_sets(ecs::App& app) {
   //    and update_particles. The camera is placed before the aim is cast from it, and the aim before its
   //    highlight is shown, so the highlight, the crosshair and the next frame's actions all agree with
   //    the picture this frame draws:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_buildings>(), ecs::system<animate_player>(),
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_buildings>(), ecs::system<animate_buildings>(),
+                  ecs::system<animate_m4>(), ecs::system<animate_player>(),
                   ecs::system<update_camera>(), ecs::system<update_voxel_aim>(), ecs::system<update_aim_visuals>(),
                   ecs::system<update_block_ghost_visual>(), ecs::system<update_ghost_visual>(),
                   ecs::system<update_particles>());

@@ -55,7 +55,7 @@ const std::set<std::string> kStillMissing = {
     // Visuals
     "animate_environment", "update_day_night", "sync_voxel_chunks", "sync_conveyors", "update_belt_visuals",
     "update_conveyor_ghost_visual", "sync_ore_visuals", "update_ore_visuals",
-    "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
+    "sync_satellites", "animate_satellites", "fx_launch_trail",
     "sync_vehicle", "animate_vehicle", "animate_vehicle_agents",
     // Hud
     "update_hud_texts", "update_hud_prompt_layout", "update_hud_bars", "update_hud_objective_colors",
