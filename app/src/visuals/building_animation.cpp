@@ -45,8 +45,17 @@ float pulse_of(const PulseList& pulses, const std::string& id) {
   return 0.0f;
 }
 
-void move_part(const GameState& state, const LaunchFx& launch, bool research, float t, const MachinePart& part,
-               const BuildingState& b, ecs::Transform& tf, ecs::Visibility& vis) {
+struct PartContext {
+  const GameState& state;
+  const LaunchFx& launch;
+  VeinLookup veins;
+  bool research;
+  float t;
+};
+
+void move_part(PartContext& c, const MachinePart& part, const BuildingState& b, ecs::Transform& tf,
+               ecs::Visibility& vis) {
+  const float t = c.t;
   switch (part.kind) {
     case MachinePartKind::MinerHead:
       if (const std::optional<glm::quat> turn = miner_head_turn(b, t)) tf.rotation = *turn;
@@ -54,15 +63,15 @@ void move_part(const GameState& state, const LaunchFx& launch, bool research, fl
     case MachinePartKind::PressRam: tf.translation = press_ram_place(b); return;
     case MachinePartKind::AssemblerGear: tf.rotation = assembler_gear_turn(b, t); return;
     case MachinePartKind::MinerBeam: {
-      const BeamPose beam = miner_beam(state, b);
+      const BeamPose beam = miner_beam(c.state, b, c.veins.vein_of(b));
       show(vis, beam.shown);
       if (beam.transform) tf = *beam.transform;
       return;
     }
-    case MachinePartKind::LabCore: tf.scale = glm::vec3(lab_core_scale(b, research, t)); return;
-    case MachinePartKind::LabDish: tf.rotation = lab_dish_turn(b, research, t); return;
+    case MachinePartKind::LabCore: tf.scale = glm::vec3(lab_core_scale(b, c.research, t)); return;
+    case MachinePartKind::LabDish: tf.rotation = lab_dish_turn(b, c.research, t); return;
     case MachinePartKind::RocketRoot: {
-      const RocketPose rocket = rocket_pose(b, launch);
+      const RocketPose rocket = rocket_pose(b, c.launch);
       show(vis, rocket.shown);
       tf.translation = {0, rocket.height, 0};
       return;
@@ -136,8 +145,9 @@ void animate_buildings(
   });
 
   // 5. Moving parts.
+  PartContext context{state, *launch, VeinLookup(state), research, t};
   parts.each([&](const MachinePart& part, ecs::Transform& tf, ecs::Visibility& vis) {
-    if (const BuildingState* b = lookup.find(part.building)) move_part(state, *launch, research, t, part, *b, tf, vis);
+    if (const BuildingState* b = lookup.find(part.building)) move_part(context, part, *b, tf, vis);
   });
 
   // 6 and 7. Machine trays and storage windows.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "automation/veins.h"
 #include "visuals/building_status.h"
 #include "voxel/voxel.h"
 
@@ -54,8 +53,15 @@ glm::quat lab_dish_turn(const BuildingState& b, bool research_current, float t) 
   return glm::angleAxis(theta, kUp) * glm::angleAxis(0.35f, glm::vec3(1, 0, 0));
 }
 
-BeamPose miner_beam(const GameState& state, const BuildingState& b) {
-  const ResourceNodeState* vein = assigned_vein(state, b.id);
+const ResourceNodeState* VeinLookup::vein_of(const BuildingState& miner) {
+  if (miner.kind != BuildingType::auto_miner) return nullptr;
+  if (!veins_) veins_ = assign_miner_veins(*state_);
+  const auto i = static_cast<std::size_t>(&miner - state_->buildings.data());
+  const VeinIndex v = i < veins_->size() ? (*veins_)[i] : std::nullopt;
+  return v ? &state_->nodes[*v] : nullptr;
+}
+
+BeamPose miner_beam(const GameState& state, const BuildingState& b, const ResourceNodeState* vein) {
   if (!vein) return {};
   BeamPose pose;
   pose.shown = b.connected && b.power_fraction > 0.02f && inventory_total(b.output) <= 7 && b.progress > 0.0f;

@@ -8,6 +8,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <vector>
+
+#include "automation/veins.h"
 #include "ecs/ecs.h"
 #include "engine/state.h"
 #include "shared/resources.h"
@@ -28,12 +31,26 @@ glm::quat assembler_gear_turn(const BuildingState& assembler, float t);
 float lab_core_scale(const BuildingState& lab, bool research_current, float t);
 glm::quat lab_dish_turn(const BuildingState& lab, bool research_current, float t);
 
-// The beam from the drill head to the vein, in the model's frame; `shown` only while it mines.
+// The beam from the drill head to the miner's vein (none: the beam is hidden and left where it is), in the
+// model's frame; `shown` only while it mines.
 struct BeamPose {
   bool shown = false;
-  std::optional<ecs::Transform> transform;  // none without a vein: the beam is left where it is
+  std::optional<ecs::Transform> transform;
 };
-BeamPose miner_beam(const GameState& state, const BuildingState& miner);
+// The auto-miners' veins, as the core assigns them, worked out on the first question of a frame: the claims
+// of all miners are derived together, so asking miner by miner would derive them all again each time.
+class VeinLookup {
+ public:
+  explicit VeinLookup(const GameState& state) : state_(&state) {}
+  // `miner` is an entry of the state's building list; none for other kinds and for a miner without a vein.
+  const ResourceNodeState* vein_of(const BuildingState& miner);
+
+ private:
+  const GameState* state_;
+  std::optional<std::vector<VeinIndex>> veins_;
+};
+
+BeamPose miner_beam(const GameState& state, const BuildingState& miner, const ResourceNodeState* vein);
 
 // The rocket on its pad: it climbs during the first seconds after its launch, then is gone for good.
 struct RocketPose {
