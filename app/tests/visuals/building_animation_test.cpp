@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/new_game.h"
+#include "support/building_states.h"
 #include "support/run_system.h"
 #include "support/visuals_app.h"
 #include "visuals/building_sync.h"
@@ -26,13 +27,7 @@ using B = BuildingType;
 constexpr float kStep = 1.0f / 64;  // exact in binary: times add up without rounding
 
 BuildingState building(const std::string& id, BuildingType kind, float x, float z, float yaw = 0) {
-  BuildingState b;
-  b.id = id;
-  b.kind = kind;
-  b.x = x;
-  b.z = z;
-  b.yaw = yaw;
-  return b;
+  return testing::building_state(id, kind, x, z, yaw);
 }
 
 BuildingState working_smelter(const std::string& id, float x, float z) {

@@ -30,6 +30,7 @@
 #include "visuals/building_markers.h"
 #include "visuals/particles.h"
 #include "voxel/voxel.h"
+#include "support/scene_stand_ins.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {
@@ -109,21 +110,10 @@ Sequence run_sequence() {
                                ecs::Query<const BuildingVisual> visuals,
                                ecs::Query<ui::Style, ecs::Without<ecs::Parent>> hud_roots,
                                ecs::EventWriter<ecs::AppExit> exit) {
-        hud_roots.each([](ui::Style& style) {
-          if (style.display != ui::Display::None) style.display = ui::Display::None;
-        });
+        testing::hide_hud(hud_roots);
         if (!framed) {
           // Until the scene's own camera and sun are in the game, the test brings its own.
-          if (cameras.empty()) commands.spawn(render::Camera3d{}, ecs::Transform{}, MainCamera{}, ecs::Name{"MainCamera"});
-          if (suns.empty()) {
-            render::DirectionalLight sun;
-            sun.color = render::srgb_to_linear(render::float3{1.0f, 0.9f, 0.78f});
-            sun.illuminance = 7200;
-            sun.shadows_enabled = true;
-            commands.spawn(sun, ecs::Transform{{0, 0, 0}, look_along({0.5214621f, -0.7420808f, -0.4211810f})},
-                           SunLight{}, ecs::Name{"SunLight"});
-            commands.insert_resource(render::AmbientLight{render::srgb_to_linear(render::float3{0.52f, 0.66f, 0.95f}), 300});
-          }
+          testing::bring_camera_and_sun(commands, !cameras.empty(), !suns.empty());
           target = glm::vec3(0.0f, ground_height(g->state, 0.0f, 0.5f) + 1.3f, 0.5f);
           eye = target + glm::vec3(3.0f, 4.6f, 7.6f);
           framed = true;
