@@ -52,7 +52,7 @@ const std::set<std::string> kStillMissing = {
     "bot_window_watchdog", "bot_driver",
     // Visuals
     "animate_environment", "update_day_night", "sync_voxel_chunks",
-    "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
+    "sync_satellites", "animate_satellites", "fx_launch_trail",
     "sync_vehicle", "animate_vehicle", "animate_vehicle_agents",
 };
 
