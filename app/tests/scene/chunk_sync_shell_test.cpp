@@ -43,7 +43,7 @@ TEST(TerrainInShell, FirstFrameDigAndLoad) {
   const std::unique_ptr<render::Renderer> renderer = gpu_less();
   LogCapture log;
   rearm_base_check();
-  Shell sh(false, renderer.get());
+  Shell sh(false, true, renderer.get());
   const ChunkSnapshot first = chunk_entities(sh.app.world());
   ASSERT_EQ(first.size(), 64u);
   EXPECT_EQ(first.begin()->second.name, "VoxelChunk:0:0");

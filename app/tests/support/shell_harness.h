@@ -27,8 +27,9 @@ struct Shell {
   ecs::App app;
   ecs::EventId seen = 0;
 
-  // With a renderer (one without a GPU will do) the scene's meshes are made as in a window.
-  explicit Shell(bool bot = false, render::Renderer* renderer = nullptr) {
+  // With `first_frame` false only the start-up chain runs, so the world is as start-up leaves it. With a
+  // renderer (one without a GPU will do) the scene's meshes are made as in a window.
+  explicit Shell(bool bot = false, bool first_frame = true, render::Renderer* renderer = nullptr) {
     Mode m;
     m.save_path = dir.path / "savegame.json";
     m.bot_save_path = dir.path / "savegame.bot.json";
@@ -40,7 +41,10 @@ struct Shell {
     build_app(app, m, std::move(s));
     app.insert_resource(window::Input{});
     if (renderer) app.insert_resource(render::RenderContext{renderer});
-    app.update(kFrame);  // start-up: a new game
+    if (first_frame)
+      app.update(kFrame);  // start-up: a new game, and its first frame
+    else
+      app.run_startup();
     toasts();
   }
 
