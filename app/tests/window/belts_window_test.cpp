@@ -18,6 +18,7 @@
 #include "shared/assets.h"
 #include "shared/look_along.h"
 #include "shared/scene_components.h"
+#include "support/scene_stand_ins.h"
 #include "support/window_capture.h"
 #include "ui/style.h"
 #include "visuals/belt_items.h"
@@ -196,7 +197,8 @@ TEST(BeltsWindow, TheDemoLineCarriesOre) {
   }
 }
 
-// The new game as the player first sees it: each start deposit shows crystals of its kind's colour.
+// The new game as the player first sees it: each start deposit shows crystals of its kind's colour. The
+// HUD is hidden: its objectives panel covers copper-a, which the terrain behind no longer lets show through.
 TEST(BeltsWindow, TheStartShowsItsDeposits) {
   struct Pile {
     std::string id;
@@ -214,6 +216,10 @@ TEST(BeltsWindow, TheStartShowsItsDeposits) {
                           piles.push_back({n.id, n.kind, {n.x, ground_height(g->state, n.x, n.z) + 0.5f, n.z}, n.radius});
                     }));
     note_lens(app, lens);
+    app.add_systems(ecs::Stage::Update, "deposits",
+                    ecs::system("hide_hud", [](ecs::Query<ui::Style, ecs::Without<ecs::Parent>> roots) {
+                      testing::hide_hud(roots);
+                    }));
   });
   ASSERT_TRUE(shot.error.empty()) << shot.error;
   std::printf("[ capture  ] %s\n", shot.png.c_str());

@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -41,6 +44,7 @@ using R = ResourceId;
 
 constexpr int kShots = 6;
 constexpr double kShotEvery = 0.5;  // s of play
+constexpr float kStep = 1.0f / 30;  // s of play per update
 
 // The automation demo with ore in the smelter, and an assembler with ingots and an auto-miner on the iron
 // vein placed by the core's own rules within the generator's reach.
@@ -147,7 +151,17 @@ Sequence run_sequence() {
         if (!pending && seq.shots.size() == kShots) exit.send(ecs::AppExit{0});
         if (t->elapsed > 120.0) exit.send(ecs::AppExit{2});
       }));
-  EXPECT_EQ(app.run(), 0) << "the pictures were not written in time";
+  // The game is stepped here rather than by the window's loop: one update per pass at a fixed step, so the
+  // pictures are half a second of play apart whatever pace the renderer keeps (a full scene draws a frame
+  // in a second or more on this machine, and a capture waits for the GPU). Frames are drawn only while the
+  // shaders compile and to serve a capture, which then shows the state of the update that asked for it.
+  window::Input& input = *app.world().resource<window::Input>();
+  while (!app.exit_code() && game.window->pump(input)) {
+    app.update(kStep);
+    if (renderer->frames_rendered() < 3 || renderer->capture_pending())
+      while (!renderer->render_frame()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(app.exit_code(), std::optional<int>(0)) << "the pictures were not written in time";
   EXPECT_TRUE(png_error.empty()) << png_error;
   const render::Image& first = seq.shots.empty() ? render::Image{} : seq.shots.front().image;
   const float aspect = static_cast<float>(first.width) / static_cast<float>(std::max(first.height, 1u));
