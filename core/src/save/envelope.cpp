@@ -34,11 +34,9 @@ bool only_space(std::string_view s) {
 }
 
 bool is_version_in_range(const JsonValue& v, std::uint64_t& out) {
-  if (json_kind(v) != JsonKind::unsigned_int) return false;
-  const std::uint64_t n = v.is_number_unsigned() ? v.get<std::uint64_t>()
-                                                 : static_cast<std::uint64_t>(v.get<std::int64_t>());
-  if (n < 1 || n > kSaveVersion) return false;
-  out = n;
+  const std::optional<std::uint64_t> n = json_unsigned(v);
+  if (!n || *n < 1 || *n > kSaveVersion) return false;
+  out = *n;
   return true;
 }
 
