@@ -135,7 +135,9 @@ TEST(Demo, ResearchHasItsLabsOnTheGridAndFiveTechnologiesDone) {
       EXPECT_EQ(b.burn_kj, 0.0f);
       EXPECT_EQ(b.battery_kj, 24.0f);
     }
-    if (b.kind == B::smelter) EXPECT_EQ(b.input, inventory_of({{R::iron_ore, 4}}));
+    if (b.kind == B::smelter) {
+      EXPECT_EQ(b.input, inventory_of({{R::iron_ore, 4}}));
+    }
   }
   GameState regridded = s;
   update_grid_connections(regridded);
@@ -205,9 +207,15 @@ TEST(Demo, TransportStandsReadyBeforeDuskWithEverythingResearched) {
   for (const BuildingState& b : s.buildings) {
     while (next < 4 && order[next] != b.kind) ++next;
     ASSERT_LT(next, 4u) << "buildings out of order";
-    if (b.kind == B::generator) EXPECT_EQ(b.fuel, 10u);
-    if (b.kind == B::smelter) EXPECT_EQ(b.input, inventory_of({{R::iron_ore, 4}}));
-    if (b.kind == B::assembler) EXPECT_EQ(b.assembly_recipe, AssemblyRecipeId::iron_plate);
+    if (b.kind == B::generator) {
+      EXPECT_EQ(b.fuel, 10u);
+    }
+    if (b.kind == B::smelter) {
+      EXPECT_EQ(b.input, inventory_of({{R::iron_ore, 4}}));
+    }
+    if (b.kind == B::assembler) {
+      EXPECT_EQ(b.assembly_recipe, AssemblyRecipeId::iron_plate);
+    }
   }
   EXPECT_EQ(s.buildings.size(), 4u) << "the demo seed places all four";
 

@@ -84,11 +84,15 @@ SaveResult<GameState> load_envelope(std::string_view text) {
       return fail("Данные сохранения повреждены: версия состояния мира не совпадает с версией конверта.");
   }
 
-  if (MaybeMessage m = migrate_state(state)) return fail(*m);
-  if (MaybeMessage m = validate_state_value(state)) return fail(*m);
+  // An upgraded old save hands its edits on as records (see MigratedEdits).
+  MigratedEdits upgraded;
+  if (MaybeMessage m = migrate_state(state, &upgraded)) return fail(*m);
+  if (MaybeMessage m = upgraded.regridded ? validate_state_value(state, upgraded.edits) : validate_state_value(state))
+    return fail(*m);
 
   SaveResult<GameState> read = read_state_json(state);
   if (!read.ok()) return fail("Данные сохранения повреждены: " + read.error());
+  if (upgraded.regridded) read.value().voxel_edits = std::move(upgraded.edits);
   finish_loaded_state(read.value());
   return read;
 }

@@ -84,11 +84,13 @@ SaveResult<GameState> parse_save(std::string_view text) {
 
 std::string serialize_state(const GameState& s) { return write_envelope(s, saved_at_now()); }
 
+// The edits are judged as the records they are: a tree of hundreds of thousands of edit
+// objects would cost the frame far more than the check itself.
 MaybeMessage validate_game_state(const GameState& s) {
   if (s.version != kStateVersion) return "Неподдерживаемая версия состояния мира.";
-  SaveResult<JsonValue> tree = state_to_json_value(s);
+  SaveResult<JsonValue> tree = state_to_json_value_without_edits(s);
   if (!tree.ok()) return "Не удалось проверить состояние: " + tree.error();
-  return validate_state_value(tree.value());
+  return validate_state_value(tree.value(), s.voxel_edits);
 }
 
 MaybeMessage save_game(const fs::path& path, const GameState& s) {

@@ -78,6 +78,7 @@ struct TextWriter {
 
 struct TreeBuilder {
   std::string error;  // first fault met; the tree is then abandoned
+  bool edits_as_records = false;  // "voxel_edits" left empty, its blocks still judged
 
   JsonValue value(u32 n) { return json_uint(n); }
   JsonValue value(i32 n) { return json_int(n); }
@@ -99,6 +100,13 @@ struct TreeBuilder {
   }
   template <class T>
   JsonValue value(const std::vector<T>& list) {
+    if constexpr (std::is_same_v<T, VoxelEdit>) {
+      if (edits_as_records) {
+        for (const VoxelEdit& e : list)
+          if (error.empty() && snake_name(e.block).empty()) value(e.block);
+        return JsonValue::array();
+      }
+    }
     JsonValue a = JsonValue::array();
     a.get_ref<JsonValue::array_t&>().reserve(list.size());
     for (const T& e : list) a.push_back(value(e));
@@ -122,8 +130,9 @@ struct TreeBuilder {
 };
 
 template <class Rec>
-SaveResult<JsonValue> to_tree(const Rec& rec) {
+SaveResult<JsonValue> to_tree(const Rec& rec, bool edits_as_records = false) {
   TreeBuilder b;
+  b.edits_as_records = edits_as_records;
   JsonValue v = b.value(rec);
   if (!b.error.empty()) return SaveResult<JsonValue>::failure(b.error);
   return v;
@@ -137,6 +146,7 @@ void write_state_json(const GameState& s, std::string& out) {
 }
 
 SaveResult<JsonValue> state_to_json_value(const GameState& s) { return to_tree(s); }
+SaveResult<JsonValue> state_to_json_value_without_edits(const GameState& s) { return to_tree(s, true); }
 SaveResult<JsonValue> node_to_json_value(const ResourceNodeState& node) { return to_tree(node); }
 
 }  // namespace korvan
