@@ -99,7 +99,9 @@ SaveResult<GameState> load_envelope(std::string_view text) {
 
 std::string write_envelope(const GameState& s, std::string_view saved_at) {
   std::string out;
-  out.reserve(4096);
+  // About what the text will take, so that a large world is not copied as the text grows.
+  out.reserve(4096 + 48 * s.voxel_edits.size() + 160 * s.conveyors.size() + 512 * s.buildings.size() +
+              160 * s.nodes.size());
   out += "{\"format\":\"project-korvan-save\",\"version\":7,\"savedAt\":";
   append_json_string(out, saved_at);
   out += ",\"state\":";

@@ -1,6 +1,7 @@
 #include "save/state_json.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "save/json_text.h"
 #include "save/state_fields.h"
@@ -56,6 +57,29 @@ struct TextWriter {
       value(points);
     }
     out += '}';
+  }
+  // A played world holds hundreds of thousands of edits: each is formatted straight into the
+  // text, in room made for the longest one. The same text as the record rule below gives.
+  void value(const VoxelEdit& e) {
+    constexpr std::size_t kLongest = 51 + 5 + 2;  // keys and three i32, "stone", "}
+    const std::size_t start = out.size();
+    out.resize(start + kLongest);
+    char* p = out.data() + start;
+    auto put = [&p](std::string_view s) {
+      std::memcpy(p, s.data(), s.size());
+      p += s.size();
+    };
+    auto number = [&p](i32 n) { p = std::to_chars(p, p + 11, n).ptr; };
+    put("{\"x\":");
+    number(e.x);
+    put(",\"y\":");
+    number(e.y);
+    put(",\"z\":");
+    number(e.z);
+    put(",\"block\":\"");
+    put(snake_name(e.block).substr(0, 5));  // "air", "grass", "dirt", "stone"
+    put("\"}");
+    out.resize(static_cast<std::size_t>(p - out.data()));
   }
   template <class Rec>
   void value(const Rec& rec) requires fields::kIsRecord<Rec> {
