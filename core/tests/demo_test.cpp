@@ -49,6 +49,7 @@ void expect_common(const GameState& s, const char* what) {
   EXPECT_EQ(s.player.vy, 0.0f) << what;
   EXPECT_TRUE(s.player.grounded) << what;
   EXPECT_EQ(testing::state_fault(s), std::nullopt) << what;
+  EXPECT_EQ(testing::play_fault(s), std::nullopt) << what;
   EXPECT_EQ(validate_game_state(s), std::nullopt) << what;
 }
 
@@ -187,6 +188,7 @@ TEST(Demo, ResearchCountsTwoLabsWhateverStood) {
     EXPECT_EQ(s.stats.buildings_placed.lab, 2u) << seed;
     EXPECT_LE(count_of(s, B::lab), 2u) << seed;
     EXPECT_EQ(testing::state_fault(s), std::nullopt) << seed;
+    EXPECT_EQ(testing::play_fault(s), std::nullopt) << seed;
     EXPECT_EQ(validate_game_state(s), std::nullopt) << seed;
   }
 }
