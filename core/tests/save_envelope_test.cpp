@@ -116,6 +116,31 @@ TEST(SaveEnvelope, RefusalsInCheckOrder) {
   for (const Case& c : cases) EXPECT_EQ(load_error(c.text), c.error) << c.text.substr(0, 200);
 }
 
+// Only an integer version past the current one marks a save of a newer game; every other
+// refusal, of the version or of anything else, is a refusal like any other.
+TEST(SaveEnvelope, ANewerVersionIsToldApartFromDamage) {
+  const std::string st = state_text();
+  struct Case {
+    std::string text;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {envelope(kFormat, "8", kDate, st), Fault::newer_version},
+      {envelope(kFormat, "18446744073709551615", kDate, st), Fault::newer_version},
+      {envelope(kFormat, "0", kDate, st), Fault::refused},
+      {envelope(kFormat, "8.0", kDate, st), Fault::refused},
+      {envelope(kFormat, "\"8\"", kDate, st), Fault::refused},
+      {envelope(kFormat, "-8", kDate, st), Fault::refused},
+      {envelope(kFormat, "7", kDate, "{\"version\":8}"), Fault::refused},
+      {"{", Fault::refused},
+  };
+  for (const Case& c : cases) {
+    const SaveResult<GameState> r = parse_save(c.text);
+    ASSERT_FALSE(r.ok()) << c.text.substr(0, 80);
+    EXPECT_EQ(r.fault(), c.fault) << c.text.substr(0, 80);
+  }
+}
+
 TEST(SaveEnvelope, NestingLimitCountsTheEnvelopeItself) {
   const std::string st = state_text();
   // The envelope object is level 1, so 126 arrays inside make 127 levels: parsed, then

@@ -40,7 +40,9 @@ bool is_version_in_range(const JsonValue& v, std::uint64_t& out) {
   return true;
 }
 
-SaveResult<GameState> fail(std::string m) { return SaveResult<GameState>::failure(std::move(m)); }
+SaveResult<GameState> fail(std::string m, Fault fault = Fault::refused) {
+  return SaveResult<GameState>::failure(std::move(m), fault);
+}
 
 }  // namespace
 
@@ -65,9 +67,12 @@ SaveResult<GameState> load_envelope(std::string_view text) {
   const auto version = root.find("version");
   if (version == root.end()) return fail("Неподдерживаемая версия сохранения" + kBadVersionTail);
   std::uint64_t envelope_version = 0;
-  if (!is_version_in_range(*version, envelope_version))
-    return fail("Неподдерживаемая версия сохранения (" + message_text(dump_json(*version)) + ")" +
-                kBadVersionTail);
+  if (!is_version_in_range(*version, envelope_version)) {
+    // An integer past the current version is the mark of a newer game, not of damage.
+    const std::optional<std::uint64_t> n = json_unsigned(*version);
+    return fail("Неподдерживаемая версия сохранения (" + message_text(dump_json(*version)) + ")" + kBadVersionTail,
+                n && *n > kSaveVersion ? Fault::newer_version : Fault::refused);
+  }
 
   const auto saved_at = root.find("savedAt");
   if (saved_at == root.end() || !saved_at->is_string() || saved_at->get_ref<const std::string&>().empty())
