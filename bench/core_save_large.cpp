@@ -2,6 +2,7 @@
 // through and the world it becomes (saved every 5 s by autosave), the largest old saves the
 // file limit lets through, and a current save at the file limit with the loader's peak memory.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -188,7 +189,11 @@ std::size_t current_rss() {
     if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
   return 0;
 }
-void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Freed memory goes back to the system first, so that the peak counts what the load itself takes.
+void reset_peak_rss() {
+  ::malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 void BM_LoadSaveAtTheFileLimit(benchmark::State& st) {
   const std::filesystem::path& path = save_at_the_file_limit();
