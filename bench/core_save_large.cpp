@@ -161,7 +161,8 @@ const std::filesystem::path& save_at_the_file_limit() {
       for (i32 y = 100; y <= kGridMaxY && bytes < kMaxSaveBytes - 64; ++y)
         for (i32 z = kGridMinXZ; z <= kGridMaxXZ && bytes < kMaxSaveBytes - 64; ++z) {
           s.voxel_edits.push_back({x, y, z, BlockKind::stone});
-          bytes += 35 + std::to_string(x).size() + std::to_string(y).size() + std::to_string(z).size();
+          // {"x":-384,"y":100,"z":-384,"block":"stone"} and a comma
+          bytes += 33 + std::to_string(x).size() + std::to_string(y).size() + std::to_string(z).size();
         }
     const std::filesystem::path p =
         std::filesystem::temp_directory_path() / ("korvan-bench-limit-" + std::to_string(::getpid()) + ".json");

@@ -364,11 +364,14 @@ TEST(SaveMigrate, TheEditBoundIsOnTheResult) {
   for (const std::size_t n : {most, most + 1}) {
     json s = save_of_version(3);
     s["voxel_edits"] = stones_in_the_air(n);
-    const MaybeMessage e = migrate_state(s);
+    MigratedEdits upgraded;  // as the loader takes them: records, not half a million objects
+    const MaybeMessage e = migrate_state(s, &upgraded);
     if (n == most) {
       ASSERT_FALSE(e.has_value()) << *e;
-      EXPECT_EQ(s["voxel_edits"].size(), 216 * most);
-      EXPECT_FALSE(validate_state_value(s).has_value());
+      EXPECT_TRUE(upgraded.regridded);
+      EXPECT_EQ(upgraded.edits.size(), 216 * most);
+      EXPECT_EQ(s["voxel_edits"], json::array());
+      EXPECT_FALSE(validate_state_value(s, upgraded.edits).has_value());
     } else {
       EXPECT_EQ(e.value_or(""), kPrefix + "правки вокселей.");
     }
