@@ -52,8 +52,7 @@ const std::set<std::string> kStillMissing = {
     "bot_window_watchdog", "bot_driver",
     // Visuals
     "animate_environment", "update_day_night", "sync_voxel_chunks",
-    "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
-    "sync_vehicle", "animate_vehicle", "animate_vehicle_agents",
+    "animate_buildings", "animate_m4",
     // Hud
     "update_hud_texts", "update_hud_prompt_layout", "update_hud_bars", "update_hud_objective_colors",
     "update_build_cards", "update_build_prices", "update_block_cards", "update_block_prices",
@@ -214,7 +213,9 @@ TEST(AppLayout, ResourcesStartWithTheirFirstValues) {
   EXPECT_EQ(*w.resource<ResearchUi>(), (ResearchUi{0, false}));
   EXPECT_EQ(*w.resource<M4Overlay>(), (M4Overlay{0, false, false}));
   EXPECT_EQ(*w.resource<LaunchFx>(), (LaunchFx{std::nullopt, 0}));
-  EXPECT_EQ(w.resource<VehicleAnim>()->time, 0.0f);
+  const VehicleAnim& rover = *w.resource<VehicleAnim>();
+  EXPECT_EQ(std::tie(rover.wheel_angle, rover.pitch, rover.roll, rover.dust_timer, rover.initialised),
+            std::make_tuple(0.0f, 0.0f, 0.0f, 0.0f, false));
   EXPECT_TRUE(w.has_resource<ecs::Events<ToastEvent>>());
   EXPECT_FALSE(w.has_resource<Game>()) << "the first Startup step makes Game";
 }
