@@ -1,6 +1,6 @@
-// A new game in its real window under a private Xvfb, captured once a given stretch of game time has
-// passed and a few frames are drawn. Self-play mode, so that nothing is autosaved into the player's
-// folder; the PNG goes into a temporary folder named after the test and the process.
+// The game in its real window under a private Xvfb, captured once a given stretch of game time has
+// passed (or a moment the test names has come) and a few frames are drawn; the PNG goes into a temporary folder named after the test and the
+// process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "render/screenshot.h"
 #include "shell/game_window.h"
@@ -24,12 +25,14 @@ struct WindowCapture {
   double frame_ms = 0;                  // the renderer's frame time when it ended
 };
 
-// Runs the game until the capture is written (or `give_up_after` seconds have passed: `error` says so).
-// The frame captured is the first, after a few drawn ones, for which `ready(elapsed seconds)` holds.
+// Runs the game in `mode` until the capture is written (or `give_up_after` seconds have passed: `error`
+// says so); the mode's save, bot save and screenshot paths are put in the test's temporary folder. The
+// frame captured is the first, after a few drawn ones, for which `ready(elapsed seconds)` holds.
 // `prepare` may add systems or resources to the app before its window opens; its systems run before the
 // one that asks for the capture.
-inline WindowCapture capture_new_game_when(const std::string& name, const std::function<bool(double)>& ready,
-                                           double give_up_after, const std::function<void(ecs::App&)>& prepare = {}) {
+inline WindowCapture capture_game_when(const std::string& name, const std::function<bool(double)>& ready,
+                                       double give_up_after, Mode mode,
+                                       const std::function<void(ecs::App&)>& prepare = {}) {
   WindowCapture out;
   korvan::testing::Xvfb x;
   if (!x.ok()) {
@@ -39,8 +42,7 @@ inline WindowCapture capture_new_game_when(const std::string& name, const std::f
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("korvan-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
-  Mode mode;
-  mode.bot = true;
+  mode.save_path = dir / "savegame.json";
   mode.bot_save_path = dir / "savegame.bot.json";
   mode.shot_dir = dir / "shots";
   out.png = dir / (name + ".png");
@@ -69,10 +71,26 @@ inline WindowCapture capture_new_game_when(const std::string& name, const std::f
 }
 
 // The frame drawn once `after_seconds` of game start have passed (giving up a minute later).
+inline WindowCapture capture_game(const std::string& name, double after_seconds, Mode mode,
+                                  const std::function<void(ecs::App&)>& prepare = {}) {
+  return capture_game_when(
+      name, [after_seconds](double elapsed) { return elapsed > after_seconds; }, after_seconds + 60.0,
+      std::move(mode), prepare);
+}
+
+// A new game in self-play mode, so that nothing is autosaved into the player's folder.
+inline Mode self_play_mode() {
+  Mode mode;
+  mode.bot = true;
+  return mode;
+}
+inline WindowCapture capture_new_game_when(const std::string& name, const std::function<bool(double)>& ready,
+                                           double give_up_after, const std::function<void(ecs::App&)>& prepare = {}) {
+  return capture_game_when(name, ready, give_up_after, self_play_mode(), prepare);
+}
 inline WindowCapture capture_new_game(const std::string& name, double after_seconds,
                                       const std::function<void(ecs::App&)>& prepare = {}) {
-  return capture_new_game_when(
-      name, [after_seconds](double elapsed) { return elapsed > after_seconds; }, after_seconds + 60.0, prepare);
+  return capture_game(name, after_seconds, self_play_mode(), prepare);
 }
 
 }  // namespace korvan::app::testing
