@@ -16,9 +16,9 @@
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "shared/assets.h"
-#include "shared/look_along.h"
 #include "shared/mode.h"
 #include "shared/scene_components.h"
+#include "support/scene_stand_ins.h"
 #include "support/window_capture.h"
 #include "support/window_lens.h"
 #include "ui/style.h"
@@ -34,32 +34,20 @@ using testing::note_lens;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Until the scene brings its own camera, sun and terrain, stand-ins take their places: the camera as the
-// scene sets it up (the orbit camera places it every frame), the sun and ambient light at the day-night
-// cycle's night or day values, and a slab whose top lies 1 cm under the player's ground.
-void stand_ins(ecs::Commands& commands, const GameState& state, const Meshes3d& meshes, const Mats& mats,
-               bool camera_missing, bool sun_missing, bool night) {
-  if (camera_missing) commands.spawn(render::Camera3d{}, MainCamera{}, ecs::Transform::from_xyz(0, 9, 10));
-  if (sun_missing) {
-    const render::float4 c = night ? render::srgb(0.55f, 0.68f, 1.0f) : render::srgb(1.0f, 0.9f, 0.78f);
-    commands.spawn(render::DirectionalLight{{c.r, c.g, c.b}, night ? 260.0f : 7200.0f, true, 0.025f, 1.4f}, SunLight{},
-                   ecs::Transform{glm::vec3(-62.57545f, 89.04969f, 50.541714f),
-                                  look_along({62.57545f, -89.04969f, -50.541714f})});
-    const render::float4 a = night ? render::srgb(0.26f, 0.34f, 0.72f) : render::srgb(0.52f, 0.66f, 0.95f);
-    commands.insert_resource(render::AmbientLight{{a.r, a.g, a.b}, night ? 70.0f : 300.0f});
-  }
-  const PlayerState& p = state.player;
-  commands.spawn(render::Mesh3d{meshes.cube}, render::MeshMaterial3d{mats.rock},
-                 ecs::Transform{{p.x, ground_height(state, p.x, p.z) - 0.51f, p.z}}.with_scale({90, 1, 90}));
-}
-
-// The pictures are of the scene: the HUD's panels and toasts would cover it.
-void hide_hud(ecs::App& app) {
+// Until the scene brings its own camera, sun and terrain, stand-ins take their places (by day or at
+// night), with a slab whose top lies 1 cm under the player's ground; the HUD is hidden.
+void stand_ins(ecs::App& app, bool night) {
+  app.add_startup(ecs::system("stand_ins", [night](ecs::Commands c, ecs::Res<Game> g, ecs::Res<Meshes3d> meshes,
+                                                   ecs::Res<Mats> mats, ecs::Query<ecs::With<MainCamera>> cams,
+                                                   ecs::Query<ecs::With<SunLight>> suns) {
+    testing::bring_camera_and_sun(c, !cams.empty(), !suns.empty(), night);
+    const PlayerState& p = g->state.player;
+    c.spawn(render::Mesh3d{meshes->cube}, render::MeshMaterial3d{mats->rock},
+            ecs::Transform{{p.x, ground_height(g->state, p.x, p.z) - 0.51f, p.z}}.with_scale({90, 1, 90}));
+  }));
   app.add_systems(ecs::Stage::Update, "hud_off",
                   ecs::system("hide_hud", [](ecs::Query<ui::Style, ecs::Without<ecs::Parent>> roots) {
-                    roots.each([](ui::Style& style) {
-                      if (style.display != ui::Display::None) style.display = ui::Display::None;
-                    });
+                    testing::hide_hud(roots);
                   }));
 }
 
@@ -130,12 +118,7 @@ Night drive_at_night(const std::string& name, bool lights) {
       // Behind the rover as the seat puts it, looking down a little more steeply, over the cab.
       s.camera = CameraState{v.yaw + kPi, 0.55f, rover::kSeatedDistance};
     }));
-    app.add_startup(ecs::system("stand_ins", [](ecs::Commands c, ecs::Res<Game> g, ecs::Res<Meshes3d> m, ecs::Res<Mats> mats,
-                                                ecs::Query<ecs::With<MainCamera>> cams,
-                                                ecs::Query<ecs::With<SunLight>> suns) {
-      stand_ins(c, g->state, *m, *mats, cams.empty(), suns.empty(), true);
-    }));
-    hide_hud(app);
+    stand_ins(app, true);
     note_lens(app, out.lens);
     app.add_systems(ecs::Stage::Update, "note", ecs::system("note_rover", [&](ecs::Res<Game> g) {
                       if (!g->state.vehicle) return;
@@ -219,11 +202,7 @@ Launch launch_seen_after(const std::string& name, float seconds) {
       s.player.facing = kPi;  // north
       s.camera = CameraState{0.0f, 0.12f, 8.0f};
     }));
-    app.add_startup(ecs::system("stand_ins", [](ecs::Commands c, ecs::Res<Game> g, ecs::Res<Meshes3d> m, ecs::Res<Mats> mats,
-                                                ecs::Query<ecs::With<MainCamera>> cams,
-                                                ecs::Query<ecs::With<SunLight>> suns) {
-      stand_ins(c, g->state, *m, *mats, cams.empty(), suns.empty(), false);
-    }));
+    stand_ins(app, false);
     app.add_systems(ecs::Stage::Update, UpdateSet::Sim,
                     ecs::system("launch", [done = false](ecs::Res<ecs::Time> t, ecs::ResMut<Game> g,
                                                          ecs::ResMut<EngineEvents> events) mutable {
@@ -237,7 +216,6 @@ Launch launch_seen_after(const std::string& name, float seconds) {
                           events->events.push_back(ev::SatelliteLaunched{b.id});
                         }
                     }));
-    hide_hud(app);
     note_lens(app, out.lens);
     // After the game's systems: the satellite's root has been placed for this frame.
     app.add_systems(ecs::Stage::Update, "note",
