@@ -125,7 +125,7 @@ TEST_F(RoverModel, WheelsFrontRowFirstEachWithHubAndSpinMarker) {
   EXPECT_NEAR(rim.y - v.world_position(root).y, -0.3f, 1e-5f);
 }
 
-TEST_F(RoverModel, BoxesAndLightsStartHiddenAndDarkLensesLit) {
+TEST_F(RoverModel, CargoBoxesAndLightsStartHiddenAndDarkTheLensesLit) {
   for (std::size_t i = 0; i < parts.size(); ++i) {
     SCOPED_TRACE(i);
     const bool hidden = i >= 25;
