@@ -184,7 +184,7 @@ struct Launch {
 
 // The transport demo by day with a cosmodrome beyond the base; the player stands south of it, looking
 // north at it. The launch completes `kLaunchAt` s in, told to the shell as the core tells it, and the
-// frame captured is the first drawn `seconds` or more after it.
+// picture is of the launch `seconds` (or one frame more) after it.
 Launch launch_seen_after(const std::string& name, float seconds) {
   Launch out;
   bool ready = false;
@@ -203,6 +203,11 @@ Launch launch_seen_after(const std::string& name, float seconds) {
       s.camera = CameraState{0.0f, 0.12f, 8.0f};
     }));
     stand_ins(app, false);
+    // Slow frames may skip drawing, so the frame drawn after the capture is asked for can come a few
+    // updates later: from the noted moment on the launch is held there (after the shell's timer has moved).
+    app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system("hold_launch", [&](ecs::ResMut<LaunchFx> launch) {
+                      if (ready) launch->timer = out.timer;
+                    }));
     app.add_systems(ecs::Stage::Update, UpdateSet::Sim,
                     ecs::system("launch", [done = false](ecs::Res<ecs::Time> t, ecs::ResMut<Game> g,
                                                          ecs::ResMut<EngineEvents> events) mutable {
