@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "render/screenshot.h"
@@ -29,10 +31,13 @@ struct WindowCapture {
 // says so); the mode's save, bot save and screenshot paths are put in the test's temporary folder. The
 // frame captured is the first, after a few drawn ones, for which `ready(elapsed seconds)` holds.
 // `prepare` may add systems or resources to the app before its window opens; its systems run before the
-// one that asks for the capture.
+// one that asks for the capture. With a `step` the game is stepped here instead of by the window's loop:
+// every update advances the game by that much, drawing a frame when the renderer is ready (and waiting for
+// each of the first few, while the shaders compile, and for the captured one), so no update is longer than
+// the step however slowly frames are drawn; game time then runs ahead of the wall clock.
 inline WindowCapture capture_game_when(const std::string& name, const std::function<bool(double)>& ready,
                                        double give_up_after, Mode mode,
-                                       const std::function<void(ecs::App&)>& prepare = {}) {
+                                       const std::function<void(ecs::App&)>& prepare = {}, float step = 0) {
   WindowCapture out;
   korvan::testing::Xvfb x;
   if (!x.ok()) {
@@ -65,7 +70,23 @@ inline WindowCapture capture_game_when(const std::string& name, const std::funct
                     if (requested && !renderer->capture_pending()) exit.send(ecs::AppExit{0});
                     if (t->elapsed > give_up_after) exit.send(ecs::AppExit{2});
                   }));
-  if (app.run() != 0 && out.error.empty()) out.error = "the run did not end cleanly";
+  int code = 0;
+  if (step > 0) {
+    window::Input& input = *app.world().resource<window::Input>();
+    while (!app.exit_code() && game.window->pump(input)) {
+      app.update(step);
+      // The first frames and the captured one are waited for: the capture then shows the update that
+      // asked for it.
+      if (renderer->frames_rendered() < 4 || renderer->capture_pending())
+        while (!renderer->render_frame()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      else if (!renderer->render_frame())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    code = app.exit_code().value_or(0);
+  } else {
+    code = app.run();
+  }
+  if (code != 0 && out.error.empty()) out.error = "the run did not end cleanly";
   out.frame_ms = renderer->stats().frame_ms();
   return out;
 }
@@ -85,8 +106,9 @@ inline Mode self_play_mode() {
   return mode;
 }
 inline WindowCapture capture_new_game_when(const std::string& name, const std::function<bool(double)>& ready,
-                                           double give_up_after, const std::function<void(ecs::App&)>& prepare = {}) {
-  return capture_game_when(name, ready, give_up_after, self_play_mode(), prepare);
+                                           double give_up_after, const std::function<void(ecs::App&)>& prepare = {},
+                                           float step = 0) {
+  return capture_game_when(name, ready, give_up_after, self_play_mode(), prepare, step);
 }
 inline WindowCapture capture_new_game(const std::string& name, double after_seconds,
                                       const std::function<void(ecs::App&)>& prepare = {}) {
