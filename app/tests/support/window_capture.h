@@ -1,6 +1,6 @@
-// The game in its real window under a private Xvfb, captured once a given stretch of game time has
-// passed and a few frames are drawn; the PNG goes into a temporary folder named after the test and the
-// process.
+// The game in its real window under a private Xvfb, on the play clock (support/play_clock.h): captured
+// in the frame at which a given stretch of play has passed; the PNG goes into a temporary folder named
+// after the test and the process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "render/screenshot.h"
 #include "shell/game_window.h"
 #include "shell/schedules.h"
+#include "support/play_clock.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app::testing {
@@ -24,9 +25,11 @@ struct WindowCapture {
   double frame_ms = 0;                  // the renderer's frame time when it ended
 };
 
-// Runs the game in `mode` until the capture is written (or a minute has passed: `error` says so); the
-// mode's save, bot save and screenshot paths are put in the test's temporary folder. `prepare` may add
-// systems or resources to the app before its window opens.
+// Runs the game in `mode` for `after_seconds` of play and captures the frame that ends them: the systems
+// a test adds see that frame's state, and the picture shows it. `error` says why when there is none
+// (no display, the PNG not written, or nothing drawn). The mode's save, bot save and screenshot paths
+// are put in the test's temporary folder. `prepare` may add systems or resources to the app before its
+// window opens.
 inline WindowCapture capture_game(const std::string& name, double after_seconds, Mode mode,
                                   const std::function<void(ecs::App&)>& prepare = {}) {
   WindowCapture out;
@@ -49,19 +52,21 @@ inline WindowCapture capture_game(const std::string& name, double after_seconds,
   GameWindow game = open_game_window(app, &out.error);
   if (!game.window) return out;
   out.error = "not captured";
+  run_on_play_clock(app, game);
   render::Renderer* renderer = game.renderer.get();
-  bool requested = false;
   app.add_systems(ecs::Stage::Update, "watch",
                   ecs::system("watch", [&](ecs::Res<ecs::Time> t, ecs::EventWriter<ecs::AppExit> exit) {
-                    if (!requested && t->elapsed > after_seconds && renderer->frames_rendered() > 3)
-                      requested = renderer->request_capture([&](const render::Image& img) {
-                        out.image = img;
-                        out.error = render::write_png(out.png.native(), img);
-                      });
-                    if (requested && !renderer->capture_pending()) exit.send(ecs::AppExit{0});
-                    if (t->elapsed > after_seconds + 60.0) exit.send(ecs::AppExit{2});
+                    if (t->elapsed < after_seconds) return;
+                    // The play clock draws this frame, with the capture, before the run ends.
+                    const bool requested = renderer->request_capture([&](const render::Image& img) {
+                      out.image = img;
+                      out.error = render::write_png(out.png.native(), img);
+                    });
+                    exit.send(ecs::AppExit{requested ? 0 : 2});
                   }));
-  if (app.run() != 0 && out.error.empty()) out.error = "the run did not end cleanly";
+  const int code = app.run();
+  if (code == kNothingDrawn) out.error = "the renderer drew nothing for two minutes";
+  else if (code != 0 && out.error.empty()) out.error = "the run did not end cleanly";
   out.frame_ms = renderer->stats().frame_ms();
   return out;
 }
