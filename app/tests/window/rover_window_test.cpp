@@ -167,9 +167,6 @@ TEST(RoverWindow, HeadlightsLightTheGroundAheadAtNight) {
 
 constexpr float kPadX = 8.5f, kPadZ = -3.5f;
 constexpr double kLaunchAt = 1.0;  // s of game start when the launch completes
-// The launch is watched at a fixed step of play: with the whole scene a frame may take seconds to draw
-// here, and one long update would carry the launch's clock past the moment the picture is of.
-constexpr float kLaunchStep = 1.0f / 60;
 
 // What the captured frame shows of the launch, noted in that frame.
 struct Launch {
@@ -235,7 +232,7 @@ Launch launch_seen_after(const std::string& name, float seconds) {
                         out.satellite_shown = std::get<1>(*s) != ecs::Visibility::Hidden;
                       }
                     }));
-  }, kLaunchStep);
+  });
   return out;
 }
 
