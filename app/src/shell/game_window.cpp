@@ -2,6 +2,7 @@
 
 #include "render/ecs_components.h"
 #include "render/ecs_sync.h"
+#include "shared/primary_window.h"
 
 namespace korvan::app {
 
@@ -34,6 +35,7 @@ GameWindow open_game_window(ecs::App& app, std::string* error) {
     g.window.reset();
     return g;
   }
+  app.insert_resource(PrimaryWindow{g.window->native_handle().window});
   render::add_render_plugin(app, *g.renderer);
   render::set_window_runner(app, *g.window, *g.renderer);
   return g;

@@ -49,8 +49,6 @@ const std::set<std::string> kStillMissing = {
     // Startup steps of the scene, the visuals and the HUD.
     "setup_camera_and_lights", "setup_font", "setup_player", "setup_ghost",
     "setup_voxel_overlays", "setup_conveyor_ghost", "setup_hud", "setup_research_hud",
-    // Bot
-    "bot_window_watchdog", "bot_driver",
     // Events
     "update_block_ghost", "update_conveyor_ghost",
     // Visuals

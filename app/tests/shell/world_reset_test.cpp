@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/schedules.h"
-#include "shell/state_lists.h"
+#include "shared/state_lists.h"
 
 namespace korvan::app {
 namespace {
