@@ -30,7 +30,7 @@ const ScenarioScript* scenario_script(BotScenario scenario) {
   return nullptr;
 }
 
-void bot_bookkeeping(BotFrame& f, ScreenshotQueue& shots, bool window_watch) {
+void bot_bookkeeping(BotFrame& f, ScreenshotQueue& shots, const BotWatch& watch) {
   BotState& b = f.bot;
   b.clock += f.dt;
   b.fps_timer += f.dt;
@@ -38,18 +38,19 @@ void bot_bookkeeping(BotFrame& f, ScreenshotQueue& shots, bool window_watch) {
     b.fps_timer = 0;
     if (f.stats.last_fps > 0 && b.clock > kFpsSamplesFrom) b.fps_samples.push_back(f.stats.last_fps);
   }
-  hand_over_due_shots(b, shots, f.dt, window_watch && WINDOW_ICONIC.load());
+  // The flag first: the switch is then read only once the watchdog has seen the window minimised.
+  hand_over_due_shots(b, shots, f.dt, WINDOW_ICONIC.load() && watch.enabled());
   verify_shots(b, f.dt);
 }
 
-void run_bot_frame(BotFrame& f, ScreenshotQueue& shots, bool window_watch, float raw_dt) {
+void run_bot_frame(BotFrame& f, ScreenshotQueue& shots, const BotWatch& watch, float raw_dt) {
   f.dt = clamped_frame(raw_dt);
   const ScenarioScript* script = scenario_script(f.mode.scenario);
   if (script && script->phase == ScenarioPhase::BeforeClock) {
     script->frame(f);
     return;
   }
-  bot_bookkeeping(f, shots, window_watch);
+  bot_bookkeeping(f, shots, watch);
   if (script) script->frame(f);
 }
 
@@ -73,7 +74,7 @@ void bot_driver(ecs::Res<ecs::Time> time, ecs::Res<Mode> mode, ecs::Res<Game> ga
              *stats,
              exit,
              0.0f};
-  run_bot_frame(f, *shots, watch->enabled, time->delta);
+  run_bot_frame(f, *shots, *watch, time->delta);
 }
 
 }  // namespace korvan::app

@@ -24,10 +24,10 @@ struct ScenarioScript {
 const ScenarioScript* scenario_script(BotScenario scenario);
 
 // The clock, the frame-rate samples and the screenshot pipeline, shared by the playing scenarios.
-void bot_bookkeeping(BotFrame& f, ScreenshotQueue& shots, bool window_watch);
+void bot_bookkeeping(BotFrame& f, ScreenshotQueue& shots, const BotWatch& watch);
 
 // One frame of the driver with the frame's delta before clamping.
-void run_bot_frame(BotFrame& f, ScreenshotQueue& shots, bool window_watch, float raw_dt);
+void run_bot_frame(BotFrame& f, ScreenshotQueue& shots, const BotWatch& watch, float raw_dt);
 
 void bot_driver(ecs::Res<ecs::Time> time, ecs::Res<Mode> mode, ecs::Res<Game> game, ecs::Res<GhostInfo> ghost,
                 ecs::Res<Overlay> overlay, ecs::Res<AimState> aim, ecs::Res<BlockGhost> block_ghost,

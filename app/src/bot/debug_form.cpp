@@ -39,7 +39,10 @@ std::string debug_float(double value, bool single_precision) {
   const double magnitude = std::fabs(value);
   if (magnitude == 0.0) return sign + "0.0";
   const Digits d = shortest_digits(magnitude, single_precision);
-  if (magnitude < 1e-4 || magnitude >= 1e16) {
+  // The bounds in the value's own precision: 0.0001f is just below 1e-4 as a double.
+  const bool tiny = single_precision ? static_cast<float>(magnitude) < 1e-4f : magnitude < 1e-4;
+  const bool huge = single_precision ? static_cast<float>(magnitude) >= 1e16f : magnitude >= 1e16;
+  if (tiny || huge) {
     // Scientific, as 1e-7 or 1.5e16.
     std::string mantissa = d.digits.substr(0, 1);
     if (d.digits.size() > 1) mantissa += "." + d.digits.substr(1);

@@ -73,10 +73,7 @@ void voxel_section(std::string& r, const BotState& b, const GameState& s) {
 
 void shots_section(std::string& r, const BotState& b) {
   r += "\nСкриншоты (ожидается 10: Stage-1 — 7, M2 — 3):\n";
-  for (const ShotCheck& c : check_expected_shots(EXPECTED_SHOTS, b.requested_shots)) {
-    const char* mark = c.found && c.ok ? "OK" : c.found ? "FAIL (файл отсутствует/пустой)" : "FAIL (не запрошен)";
-    r += fmt::format("  {:<26} {}\n", c.name, mark);
-  }
+  for (const ShotCheck& c : check_expected_shots(EXPECTED_SHOTS, b.requested_shots)) r += shot_check_line(c) + "\n";
   r += "Файлы:\n";
   for (const std::string& p : b.requested_shots) {
     std::error_code ec;
@@ -88,6 +85,11 @@ void shots_section(std::string& r, const BotState& b) {
 }
 
 }  // namespace
+
+std::string shot_check_line(const ShotCheck& c) {
+  const char* mark = c.found && c.ok ? "OK" : c.found ? "FAIL (файл отсутствует/пустой)" : "FAIL (не запрошен)";
+  return fmt::format("  {:<26} {}", c.name, mark);
+}
 
 std::string minutes_seconds(float time) {
   std::uint32_t whole = 0;

@@ -8,6 +8,7 @@
 #include "engine/state.h"
 #include "shared/bot_state.h"
 #include "shared/mode.h"
+#include "shared/state_lists.h"
 
 namespace korvan::app {
 
@@ -25,6 +26,10 @@ void write_bot_report(const BotState& bot, const Mode& mode, const GameState& s,
 // "mm:ss" of the whole seconds of a game time; negative times count as 0, times past the u32 range as its
 // maximum.
 std::string minutes_seconds(float time);
+
+// One row of a report's screenshot table: the name left-aligned in 26 characters (a longer one in full,
+// then one space) and "OK", "FAIL (файл отсутствует/пустой)" or "FAIL (не запрошен)".
+std::string shot_check_line(const ShotCheck& check);
 
 // Writes a report file whole into the screenshot directory and prints the console line about it.
 void write_report_file(const Mode& mode, const std::string& name, const std::string& text);

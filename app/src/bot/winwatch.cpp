@@ -71,10 +71,9 @@ void window_watch_loop() {
   }
 }
 
-bool publish_watched_window(const Mode& mode, bool watch_enabled, const PrimaryWindow& window,
+bool publish_watched_window(const Mode& mode, const BotWatch& watch, const PrimaryWindow& window,
                             const std::function<bool()>& start_thread) {
-  if (!mode.bot || !watch_enabled) return false;
-  if (window.x11_window == 0) return false;
+  if (!mode.bot || window.x11_window == 0 || !watch.enabled()) return false;
   if (WATCH_WINDOW.load() != window.x11_window) {
     WATCH_WINDOW.store(window.x11_window);
     spdlog::info("[winwatch] X11-окно получено от движка: 0x{:x}", window.x11_window);
@@ -84,7 +83,7 @@ bool publish_watched_window(const Mode& mode, bool watch_enabled, const PrimaryW
 }
 
 void bot_window_watchdog(ecs::Res<Mode> mode, ecs::Res<BotWatch> watch, ecs::Res<PrimaryWindow> window) {
-  publish_watched_window(*mode, watch->enabled, *window, [] {
+  publish_watched_window(*mode, *watch, *window, [] {
     try {
       std::thread t(window_watch_loop);
       pthread_setname_np(t.native_handle(), "korvan-winwatch");

@@ -78,8 +78,9 @@ void watch_pass(WatchedWindow& window, WatchLoopState& state, const WatchLog& lo
 void bot_window_watchdog(ecs::Res<Mode> mode, ecs::Res<BotWatch> watch, ecs::Res<PrimaryWindow> window);
 
 // What the system does, with the thread start given: publishes and logs a new window id, and starts the
-// thread the first time. Returns whether it started one.
-bool publish_watched_window(const Mode& mode, bool watch_enabled, const PrimaryWindow& window,
+// thread the first time. Returns whether it started one. The switch is read last, so that a run without a
+// window never looks at the environment.
+bool publish_watched_window(const Mode& mode, const BotWatch& watch, const PrimaryWindow& window,
                             const std::function<bool()>& start_thread);
 
 }  // namespace korvan::app

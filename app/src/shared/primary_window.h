@@ -11,9 +11,11 @@ struct PrimaryWindow {
   std::uintptr_t x11_window = 0;
 };
 
-// Whether the window watchdog may run (KORVAN_BOT_WATCH is not "0"), read once at start-up.
+// Whether the window watchdog may run (KORVAN_BOT_WATCH is not "0"). The shell gives the reader, which
+// looks at the environment once per process, on first use.
 struct BotWatch {
-  bool enabled = true;
+  bool (*read)() = nullptr;
+  bool enabled() const { return read ? read() : true; }
 };
 
 }  // namespace korvan::app

@@ -76,7 +76,7 @@ void insert_resources(ecs::App& app, const Mode& mode) {
       .insert_resource(LaunchFx{})
       .insert_resource(VehicleAnim{})
       .insert_resource(PrimaryWindow{})
-      .insert_resource(BotWatch{watchdog_switch()});
+      .insert_resource(BotWatch{&watchdog_switch});
 }
 
 void add_startup_chain(ecs::App& app, StartSources sources) {
