@@ -7,6 +7,7 @@
 
 #include "shell/env.h"
 #include "shell/game_window.h"
+#include "shared/resources.h"
 #include "shell/schedules.h"
 
 int main() {
@@ -25,5 +26,8 @@ int main() {
     spdlog::error("не удалось открыть окно: {}", error);
     return 1;
   }
-  return app.run();
+  const int code = app.run();
+  // How long the run was in frames, for the self-play tests' figures.
+  spdlog::info("[korvan] кадров: {}", app.world().resource<FrameStats>()->total_frames);
+  return code;
 }

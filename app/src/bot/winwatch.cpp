@@ -64,6 +64,7 @@ void window_watch_loop() {
     std::this_thread::sleep_for(kWatchPeriod);
     const std::uintptr_t id = WATCH_WINDOW.load();
     if (id == 0) continue;
+    if (connection && connection->broken()) connection.reset();  // the server went away
     if (!connection) connection = X11Connection::open();
     if (!connection) continue;  // no display yet: try again at the next wake-up
     X11WatchedWindow window(*connection, id);

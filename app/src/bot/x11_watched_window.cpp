@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -17,14 +18,43 @@ constexpr long kIconicState = 3;  // ICCCM WM_STATE
 constexpr long kNetWmStateRemove = 0, kNetWmStateAdd = 1;
 constexpr long kSourceApplication = 1;
 
-std::atomic<Display*> g_watch_display{nullptr};
+// The watchdog's own connections (tests open more than one); a few slots, no locks.
+std::array<std::atomic<Display*>, 4> g_watch_displays{};
+
+bool is_watch_display(Display* d) {
+  for (const auto& slot : g_watch_displays)
+    if (slot.load() == d) return true;
+  return false;
+}
+
+void remember_display(Display* d) {
+  for (auto& slot : g_watch_displays) {
+    Display* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, d)) return;
+  }
+}
+
+void forget_display(Display* d) {
+  for (auto& slot : g_watch_displays) {
+    Display* mine = d;
+    slot.compare_exchange_strong(mine, nullptr);
+  }
+}
 XErrorHandler g_previous_handler = nullptr;
+XIOErrorHandler g_previous_io_handler = nullptr;
 
 // Requests on the watchdog's connection may name a window that has just gone away; nothing is to be
 // done about that, and Xlib's default reaction would end the process.
 int watch_error_handler(Display* d, XErrorEvent* e) {
-  if (d == g_watch_display.load()) return 0;
+  if (is_watch_display(d)) return 0;
   return g_previous_handler ? g_previous_handler(d, e) : 0;
+}
+
+// The same for a server that goes away: the watchdog's connection is given up (see on_io_error), any
+// other one goes to the previous handler, which ends the process as before.
+int watch_io_error_handler(Display* d) {
+  if (is_watch_display(d)) return 0;
+  return g_previous_io_handler ? g_previous_io_handler(d) : 0;
 }
 
 Display* dpy(const X11Connection& c) { return static_cast<Display*>(c.display()); }
@@ -71,8 +101,12 @@ std::unique_ptr<X11Connection> X11Connection::open() {
   std::unique_ptr<X11Connection> c(new X11Connection());
   c->display_ = d;
   static std::once_flag handler_once;
-  g_watch_display.store(d);
-  std::call_once(handler_once, [] { g_previous_handler = XSetErrorHandler(watch_error_handler); });
+  remember_display(d);
+  std::call_once(handler_once, [] {
+    g_previous_handler = XSetErrorHandler(watch_error_handler);
+    g_previous_io_handler = XSetIOErrorHandler(watch_io_error_handler);
+  });
+  XSetIOErrorExitHandler(d, reinterpret_cast<XIOErrorExitHandler>(&X11Connection::on_io_error), c.get());
   auto atom = [d](const char* name) { return XInternAtom(d, name, False); };
   c->atoms_ = Atoms{atom("WM_STATE"),
                     atom("_NET_WM_STATE"),
@@ -86,10 +120,16 @@ std::unique_ptr<X11Connection> X11Connection::open() {
   return c;
 }
 
+void X11Connection::on_io_error(void*, void* self) { static_cast<X11Connection*>(self)->broken_ = true; }
+
 X11Connection::~X11Connection() {
   if (!display_) return;
-  g_watch_display.store(nullptr);
-  XCloseDisplay(static_cast<Display*>(display_));
+  // A broken connection is left as it is (and stays known): closing it would talk to a server that is gone.
+  if (broken_) return;
+  Display* d = static_cast<Display*>(display_);
+  XSync(d, False);  // errors still pending arrive while the connection is known as the watchdog's
+  forget_display(d);
+  XCloseDisplay(d);
 }
 
 WatchStyle X11WatchedWindow::style() {

@@ -11,7 +11,8 @@
 namespace korvan::app {
 
 // An open display connection and the atoms the watchdog uses. Errors on it (the window gone at exit, say)
-// are swallowed; errors on other connections go to the handler that was there before.
+// are swallowed; errors on other connections go to the handlers that were there before. A lost server
+// marks the connection broken instead of ending the process.
 class X11Connection {
  public:
   static std::unique_ptr<X11Connection> open();
@@ -25,11 +26,14 @@ class X11Connection {
   };
   void* display() const { return display_; }
   const Atoms& atoms() const { return atoms_; }
+  bool broken() const { return broken_; }
 
  private:
   X11Connection() = default;
+  static void on_io_error(void* display, void* self);
   void* display_ = nullptr;
   Atoms atoms_{};
+  bool broken_ = false;
 };
 
 class X11WatchedWindow final : public WatchedWindow {
