@@ -11,8 +11,11 @@
 #include "shell/env.h"
 #include "shell/event_feedback.h"
 #include "shell/frame_advance.h"
+#include "hud/hud_tree.h"
 #include "shell/input.h"
 #include "shell/overlays.h"
+#include "visuals/building_ghost_visual.h"
+#include "visuals/building_sync.h"
 #include "visuals/particles.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
@@ -22,6 +25,7 @@
 #include "shared/visual_resources.h"
 #include "scene/world_assets.h"
 #include "shell/world_reset.h"
+#include "ui/ecs_ui.h"
 
 namespace korvan::app {
 
@@ -77,14 +81,17 @@ void insert_resources(ecs::App& app, const Mode& mode) {
       .insert_resource(VehicleAnim{})
       .insert_resource(PrimaryWindow{})
       .insert_resource(BotWatch{&watchdog_switch});
+  // The UI layer's font store and node tree: setup_font fills the one, setup_hud's entities the other.
+  ui::add_ui_resources(app.world());
 }
 
 void add_startup_chain(ecs::App& app, StartSources sources) {
   // Each step sees what the earlier ones inserted through commands: setup_world finds Game, and every
-  // later step finds Meshes3d and Mats. The visuals and the HUD add their steps after setup_world in this
-  // order: setup_camera_and_lights, setup_font, setup_player, setup_ghost, setup_voxel_overlays,
-  // setup_conveyor_ghost, setup_hud, setup_research_hud.
-  app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>());
+  // later step finds Meshes3d and Mats. The chain in full: setup_world, setup_camera_and_lights, setup_font,
+  // setup_player, setup_ghost, setup_voxel_overlays, setup_conveyor_ghost, setup_hud, setup_research_hud;
+  // the steps of later work go in at their places.
+  app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(), ecs::system<ui::setup_font>(),
+                  ecs::system<setup_ghost>(), ecs::system<setup_hud>());
 }
 
 void add_update_sets(ecs::App& app) {
@@ -112,7 +119,8 @@ void add_update_sets(ecs::App& app) {
   // 7. Visuals, second group: sync_vehicle, animate_vehicle, animate_vehicle_agents, animate_player,
   //    update_camera, update_voxel_aim, update_aim_visuals, update_block_ghost_visual, update_ghost_visual,
   //    and update_particles:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<update_particles>());
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_buildings>(),
+                  ecs::system<update_ghost_visual>(), ecs::system<update_particles>());
   // 8. Hud: update_hud_texts, update_hud_prompt_layout, update_hud_bars, update_hud_objective_colors,
   //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
   //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,

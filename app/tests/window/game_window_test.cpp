@@ -79,8 +79,9 @@ TEST(GameWindow, OpensAndDrawsTheGame) {
   ASSERT_TRUE(fs::exists(shot));
   ASSERT_EQ(captured.width, 1440u);
   ASSERT_EQ(captured.height, 900u);
-  // Nothing is in the scene yet, so the corners and the centre all show the same dark blue clear colour.
-  const uint8_t* centre = captured.at(720, 450);
+  // Nothing is in the scene yet, so the corners and a point above the centre (clear of the HUD's panels and
+  // its crosshair) all show the same dark blue clear colour.
+  const uint8_t* centre = captured.at(720, 300);
   EXPECT_TRUE(centre[2] >= centre[1] && centre[1] >= centre[0] && centre[2] < 16)
       << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
   for (const auto& [px, py] : {std::pair{0u, 0u}, {1439u, 0u}, {0u, 899u}, {1439u, 899u}}) {
