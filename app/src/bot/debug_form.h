@@ -15,6 +15,7 @@
 
 #include "engine/ids.h"
 #include "engine/names.h"
+#include "shared/scene_resources.h"
 
 namespace korvan::app {
 
@@ -38,6 +39,11 @@ template <class E>
   requires std::is_enum_v<E> && requires(E e) { diag_name(e); }
 std::string debug_form(E v) {
   return std::string(diag_name(v));
+}
+
+// A voxel cell as its index triple.
+inline std::string debug_form(const VoxelCell& c) {
+  return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.z) + ")";
 }
 
 template <class T>

@@ -22,7 +22,7 @@ namespace {
 constexpr float kSixth = 1.0f / 6.0f;
 
 BlockKind block_at(const GameState& s, const VoxelCell& c) {
-  return voxel_at(s, std::get<0>(c), std::get<1>(c), std::get<2>(c));
+  return voxel_at(s, c.x, c.y, c.z);
 }
 
 // The voxel test's cells as they should be in the reloaded world: the pit dug, the dirt there, the

@@ -48,7 +48,7 @@ std::optional<AimWithNormal> aimed_cell_and_face(const AimState& aim) {
 VoxelCell ghost_cell(const BlockGhost& g) { return {g.x, g.y, g.z}; }
 
 BlockKind block_at(const GameState& s, const VoxelCell& c) {
-  return voxel_at(s, std::get<0>(c), std::get<1>(c), std::get<2>(c));
+  return voxel_at(s, c.x, c.y, c.z);
 }
 
 std::string ok_word(bool ok) { return ok ? "OK" : "FAIL"; }

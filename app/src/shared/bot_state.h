@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/ids.h"
-#include "shared/voxel_cell.h"
+#include "shared/scene_resources.h"
 
 namespace korvan::app {
 

@@ -10,7 +10,7 @@
 
 #include "engine/inventory.h"
 #include "engine/state.h"
-#include "shared/voxel_cell.h"
+#include "shared/scene_resources.h"
 
 namespace korvan::app {
 

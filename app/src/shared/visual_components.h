@@ -1,4 +1,5 @@
-// Root components of the deposit and building models, and the marker of the overlay's continue button.
+// Root components of the deposit and building models, the player model's markers, and the marker of the
+// overlay's continue button.
 // The feedback on core events finds a model by its game id and pokes its timers; the model systems
 // own everything else about them.
 #pragma once
@@ -31,6 +32,11 @@ struct BuildingVisual {
   float pulse = 0;  // 1 right after a belt hands the building an item, decaying to 0
   u8 kind = 0;      // BuildingType code
 };
+
+// The player model's root, which follows the player (the rover hides it while the player drives), and
+// the marker on the model and its five joints, which the animation poses.
+struct PlayerRoot {};
+struct PlayerPart {};
 
 // The continue button of the stage-complete overlay; its interaction state is the UI layer's.
 struct ContinueButton {};

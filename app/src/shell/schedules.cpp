@@ -2,6 +2,9 @@
 
 #include "bot/bot_driver.h"
 #include "bot/winwatch.h"
+#include "scene/block_ghost.h"
+#include "scene/voxel_aim.h"
+#include "scene/voxel_overlays.h"
 #include "shell/actions.h"
 #include "shell/autosave.h"
 #include "shared/bot_state.h"
@@ -26,6 +29,9 @@
 #include "scene/world_assets.h"
 #include "shell/world_reset.h"
 #include "ui/ecs_ui.h"
+#include "visuals/player_animation.h"
+#include "visuals/player_model.h"
+#include "visuals/third_person_camera.h"
 
 namespace korvan::app {
 
@@ -91,7 +97,8 @@ void add_startup_chain(ecs::App& app, StartSources sources) {
   // setup_player, setup_ghost, setup_voxel_overlays, setup_conveyor_ghost, setup_hud, setup_research_hud;
   // the steps of later work go in at their places.
   app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(), ecs::system<ui::setup_font>(),
-                  ecs::system<setup_ghost>(), ecs::system<setup_hud>());
+                  ecs::system<setup_player>(), ecs::system<setup_ghost>(), ecs::system<setup_voxel_overlays>(),
+                  ecs::system<setup_hud>());
 }
 
 void add_update_sets(ecs::App& app) {
@@ -110,17 +117,22 @@ void add_update_sets(ecs::App& app) {
   app.add_systems(ecs::Stage::Update, UpdateSet::Sim, ecs::system<advance_simulation>());
   // 5. Events: handle_engine_events first, so that the overlay timers see this frame's events.
   app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system<handle_engine_events>(),
-                  ecs::system<energy_watch>(), ecs::system<update_ghost>(), ecs::system<autosave>(),
-                  ecs::system<tick_overlay>(), ecs::system<tick_m4_overlay>(), ecs::system<reset_world_visuals>());
-  //    update_block_ghost and update_conveyor_ghost join them.
+                  ecs::system<energy_watch>(), ecs::system<update_ghost>(), ecs::system<update_block_ghost>(),
+                  ecs::system<autosave>(), ecs::system<tick_overlay>(), ecs::system<tick_m4_overlay>(),
+                  ecs::system<reset_world_visuals>());
+  //    update_conveyor_ghost joins them.
   // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, sync_conveyors,
   //    update_belt_visuals, update_conveyor_ghost_visual, sync_ore_visuals, update_ore_visuals,
   //    sync_buildings, animate_buildings, animate_m4, sync_satellites, animate_satellites, fx_launch_trail.
   // 7. Visuals, second group: sync_vehicle, animate_vehicle, animate_vehicle_agents, animate_player,
   //    update_camera, update_voxel_aim, update_aim_visuals, update_block_ghost_visual, update_ghost_visual,
-  //    and update_particles:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_buildings>(),
-                  ecs::system<update_ghost_visual>(), ecs::system<update_particles>());
+  //    and update_particles. The camera is placed before the aim is cast from it, and the aim before its
+  //    highlight is shown, so the highlight, the crosshair and the next frame's actions all agree with
+  //    the picture this frame draws:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_buildings>(), ecs::system<animate_player>(),
+                  ecs::system<update_camera>(), ecs::system<update_voxel_aim>(), ecs::system<update_aim_visuals>(),
+                  ecs::system<update_block_ghost_visual>(), ecs::system<update_ghost_visual>(),
+                  ecs::system<update_particles>());
   // 8. Hud: update_hud_texts, update_hud_prompt_layout, update_hud_bars, update_hud_objective_colors,
   //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
   //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,

@@ -1,6 +1,5 @@
 // The debug form the bot's log and reports print values in.
 #include "bot/debug_form.h"
-#include "shared/voxel_cell.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@ TEST(DebugForm, ValuesOfEachShape) {
       {debug_form("text"), "\"text\""},
       {debug_form(std::optional<ResourceId>(ResourceId::copper_wire)), "Some(CopperWire)"},
       {debug_form(std::optional<std::pair<float, float>>({0.6f, -2.2f})), "Some((0.6, -2.2))"},
-      {debug_form(std::optional<VoxelCell>({31, 26, 27})), "Some((31, 26, 27))"},
+      {debug_form(std::optional<VoxelCell>(VoxelCell{31, 26, 27})), "Some((31, 26, 27))"},
       {debug_form(BlockKind::stone), "Stone"},
       {debug_form(std::optional<RecipeId>(RecipeId::iron)), "Some(Iron)"},
       {debug_form(std::optional<std::string_view>("Клетка уже занята")), "Some(\"Клетка уже занята\")"},
