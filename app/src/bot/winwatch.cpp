@@ -67,14 +67,27 @@ void window_watch_loop() {
     if (connection && connection->broken()) connection.reset();  // the server went away
     if (!connection) connection = X11Connection::open();
     if (!connection) continue;  // no display yet: try again at the next wake-up
-    X11WatchedWindow window(*connection, id);
-    watch_pass(window, state, log);
+    // Announced before the suspension is looked at, and the other way round in suspend_window_watch: one
+    // of the two always sees the other.
+    WATCH_IN_PASS.store(true);
+    if (!WATCH_SUSPENDED.load()) {
+      X11WatchedWindow window(*connection, id);
+      watch_pass(window, state, log);
+      connection->sync();  // any error of this pass arrives now, not after the suspension
+    }
+    WATCH_IN_PASS.store(false);
   }
+}
+
+void suspend_window_watch() {
+  WATCH_SUSPENDED.store(true);
+  while (WATCH_IN_PASS.load()) std::this_thread::yield();
 }
 
 bool publish_watched_window(const Mode& mode, const BotWatch& watch, const PrimaryWindow& window,
                             const std::function<bool()>& start_thread) {
   if (!mode.bot || window.x11_window == 0 || !watch.enabled()) return false;
+  if (WATCH_SUSPENDED.load()) WATCH_SUSPENDED.store(false);
   if (WATCH_WINDOW.load() != window.x11_window) {
     WATCH_WINDOW.store(window.x11_window);
     spdlog::info("[winwatch] X11-окно получено от движка: 0x{:x}", window.x11_window);

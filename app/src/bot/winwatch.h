@@ -21,6 +21,8 @@ namespace korvan::app {
 inline std::atomic<std::uintptr_t> WATCH_WINDOW{0};  // the window's X11 id; 0 none yet
 inline std::atomic<bool> WINDOW_ICONIC{false};       // minimised at the thread's last look
 inline std::atomic<bool> WATCH_STARTED{false};
+inline std::atomic<bool> WATCH_SUSPENDED{false};  // the window is about to go: no more passes
+inline std::atomic<bool> WATCH_IN_PASS{false};    // the thread is between its window calls
 
 inline constexpr int kParkX = -4000, kParkY = 80;
 inline constexpr std::chrono::milliseconds kWatchPeriod{110};
@@ -73,6 +75,11 @@ void watch_pass(WatchedWindow& window, WatchLoopState& state, const WatchLog& lo
 
 // The thread body: never returns.
 [[noreturn]] void window_watch_loop();
+
+// Keeps the thread's hands off the window from now on, waiting for a pass in progress to finish; the
+// shell calls it before it destroys the window, whose disappearance under a pass would otherwise end the
+// process through Xlib. The next window published lifts it.
+void suspend_window_watch();
 
 // Publishes the window and starts the thread once, in self-play with the watch switched on.
 void bot_window_watchdog(ecs::Res<Mode> mode, ecs::Res<BotWatch> watch, ecs::Res<PrimaryWindow> window);

@@ -120,6 +120,10 @@ std::unique_ptr<X11Connection> X11Connection::open() {
   return c;
 }
 
+void X11Connection::sync() {
+  if (!broken_) XSync(static_cast<Display*>(display_), False);
+}
+
 void X11Connection::on_io_error(void*, void* self) { static_cast<X11Connection*>(self)->broken_ = true; }
 
 X11Connection::~X11Connection() {

@@ -27,6 +27,8 @@ class X11Connection {
   void* display() const { return display_; }
   const Atoms& atoms() const { return atoms_; }
   bool broken() const { return broken_; }
+  // Waits until the server has handled every request sent so far.
+  void sync();
 
  private:
   X11Connection() = default;

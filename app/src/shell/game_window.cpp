@@ -4,6 +4,7 @@
 
 #include "render/ecs_components.h"
 #include "render/ecs_sync.h"
+#include "bot/winwatch.h"
 #include "shared/primary_window.h"
 #include "ui_render/ui_plugin.h"
 
@@ -25,6 +26,7 @@ GameWindow::GameWindow(GameWindow&& other) noexcept
     : window(std::move(other.window)), renderer(std::move(other.renderer)), app(std::exchange(other.app, nullptr)) {}
 
 GameWindow::~GameWindow() {
+  if (window) suspend_window_watch();  // the self-play watchdog must not be looking at it as it goes
   if (app && renderer) ui::remove_ui_drawing(app->world());
 }
 
