@@ -44,9 +44,14 @@ std::string debug_float(double value, bool single_precision) {
   const bool huge = single_precision ? static_cast<float>(magnitude) >= 1e16f : magnitude >= 1e16;
   if (tiny || huge) {
     // Scientific, as 1e-7 or 1.5e16.
-    std::string mantissa = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) mantissa += "." + d.digits.substr(1);
-    return sign + mantissa + "e" + std::to_string(d.exponent);
+    std::string out = sign;
+    out += d.digits.front();
+    if (d.digits.size() > 1) {
+      out += '.';
+      out.append(d.digits, 1);
+    }
+    out += 'e';
+    return out += std::to_string(d.exponent);
   }
   std::string whole, fraction;
   if (d.exponent >= 0) {

@@ -41,11 +41,7 @@ std::string debug_form(E v) {
   return std::string(diag_name(v));
 }
 
-// A voxel cell as its index triple.
-inline std::string debug_form(const VoxelCell& c) {
-  return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.z) + ")";
-}
-
+std::string debug_form(const VoxelCell& c);  // its index triple
 template <class T>
 std::string debug_form(const std::optional<T>& v);
 template <class A, class B>
@@ -57,12 +53,19 @@ std::string debug_form(const std::vector<T>& v);
 
 template <class T>
 std::string debug_form(const std::optional<T>& v) {
-  return v ? "Some(" + debug_form(*v) + ")" : "None";
+  if (!v) return "None";
+  std::string out = "Some(";
+  out += debug_form(*v);
+  return out += ")";
 }
 
 template <class A, class B>
 std::string debug_form(const std::pair<A, B>& v) {
-  return "(" + debug_form(v.first) + ", " + debug_form(v.second) + ")";
+  std::string out = "(";
+  out += debug_form(v.first);
+  out += ", ";
+  out += debug_form(v.second);
+  return out += ")";
 }
 
 template <class... T>
@@ -71,17 +74,24 @@ std::string debug_form(const std::tuple<T...>& v) {
   std::apply(
       [&out](const auto&... member) {
         std::size_t i = 0;
-        ((out += (i++ ? ", " : "") + debug_form(member)), ...);
+        ((out += (i++ ? ", " : ""), out += debug_form(member)), ...);
       },
       v);
-  return out + ")";
+  return out += ")";
 }
 
 template <class T>
 std::string debug_form(const std::vector<T>& v) {
   std::string out = "[";
-  for (std::size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + debug_form(v[i]);
-  return out + "]";
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i) out += ", ";
+    out += debug_form(v[i]);
+  }
+  return out += "]";
+}
+
+inline std::string debug_form(const VoxelCell& c) {
+  return debug_form(std::tuple<std::int32_t, std::int32_t, std::int32_t>{c.x, c.y, c.z});
 }
 
 }  // namespace korvan::app
