@@ -17,6 +17,10 @@
 #include "hud/hud_tree.h"
 #include "shell/input.h"
 #include "shell/overlays.h"
+#include "visuals/belt_items.h"
+#include "visuals/conveyor_ghost.h"
+#include "visuals/conveyor_sync.h"
+#include "visuals/deposits.h"
 #include "visuals/building_ghost_visual.h"
 #include "visuals/building_sync.h"
 #include "visuals/particles.h"
@@ -98,7 +102,7 @@ void add_startup_chain(ecs::App& app, StartSources sources) {
   // the steps of later work go in at their places.
   app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(), ecs::system<ui::setup_font>(),
                   ecs::system<setup_player>(), ecs::system<setup_ghost>(), ecs::system<setup_voxel_overlays>(),
-                  ecs::system<setup_hud>());
+                  ecs::system<setup_conveyor_ghost>(), ecs::system<setup_hud>());
 }
 
 void add_update_sets(ecs::App& app) {
@@ -119,11 +123,13 @@ void add_update_sets(ecs::App& app) {
   app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system<handle_engine_events>(),
                   ecs::system<energy_watch>(), ecs::system<update_ghost>(), ecs::system<update_block_ghost>(),
                   ecs::system<autosave>(), ecs::system<tick_overlay>(), ecs::system<tick_m4_overlay>(),
-                  ecs::system<reset_world_visuals>());
-  //    update_conveyor_ghost joins them.
-  // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, sync_conveyors,
-  //    update_belt_visuals, update_conveyor_ghost_visual, sync_ore_visuals, update_ore_visuals,
-  //    sync_buildings, animate_buildings, animate_m4, sync_satellites, animate_satellites, fx_launch_trail.
+                  ecs::system<reset_world_visuals>(), ecs::system<update_conveyor_ghost>());
+  // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, the conveyor and
+  //    deposit systems here, then sync_buildings, animate_buildings, animate_m4, sync_satellites,
+  //    animate_satellites, fx_launch_trail:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_conveyors>(),
+                  ecs::system<update_belt_visuals>(), ecs::system<update_conveyor_ghost_visual>(),
+                  ecs::system<sync_ore_visuals>(), ecs::system<update_ore_visuals>());
   // 7. Visuals, second group: sync_vehicle, animate_vehicle, animate_vehicle_agents, animate_player,
   //    update_camera, update_voxel_aim, update_aim_visuals, update_block_ghost_visual, update_ghost_visual,
   //    and update_particles. The camera is placed before the aim is cast from it, and the aim before its

@@ -47,12 +47,9 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsF
 
 const std::set<std::string> kStillMissing = {
     // Startup steps of the scene, the visuals and the HUD.
-    "setup_camera_and_lights", "setup_conveyor_ghost", "setup_research_hud",
-    // Events
-    "update_conveyor_ghost",
+    "setup_camera_and_lights", "setup_research_hud",
     // Visuals
-    "animate_environment", "update_day_night", "sync_voxel_chunks", "sync_conveyors", "update_belt_visuals",
-    "update_conveyor_ghost_visual", "sync_ore_visuals", "update_ore_visuals",
+    "animate_environment", "update_day_night", "sync_voxel_chunks",
     "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
     "sync_vehicle", "animate_vehicle", "animate_vehicle_agents",
     // Hud

@@ -79,12 +79,14 @@ TEST(GameWindow, OpensAndDrawsTheGame) {
   ASSERT_TRUE(fs::exists(shot));
   ASSERT_EQ(captured.width, 1440u);
   ASSERT_EQ(captured.height, 900u);
-  // Nothing is in the scene yet, so the corners and a point above the centre (clear of the HUD's panels and
-  // its crosshair) all show the same dark blue clear colour.
-  const uint8_t* centre = captured.at(720, 300);
+  // The renderer's own camera stands at the origin, below the ground, looking north: the deposits are all
+  // above its horizon and nothing lies below it yet. So the lower corners, the edges below the horizon
+  // and a point below the centre (clear of the HUD's panels and its crosshair) all show the same dark
+  // blue clear colour.
+  const uint8_t* centre = captured.at(720, 560);
   EXPECT_TRUE(centre[2] >= centre[1] && centre[1] >= centre[0] && centre[2] < 16)
       << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
-  for (const auto& [px, py] : {std::pair{0u, 0u}, {1439u, 0u}, {0u, 899u}, {1439u, 899u}}) {
+  for (const auto& [px, py] : {std::pair{0u, 600u}, {1439u, 600u}, {0u, 899u}, {1439u, 899u}}) {
     const uint8_t* p = captured.at(px, py);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], centre[c], 1) << px << "," << py;
   }
