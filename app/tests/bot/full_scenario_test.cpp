@@ -263,6 +263,31 @@ TEST(FullScenario, AStoneGhostOnTheDirtCellMovesToTheNextStandAndTheFourthEndsTh
   EXPECT_TRUE(logged(b, "ОШИБКА: голограмма камня указывает на клетку грунта"));
 }
 
+// The dig gave one soil and the dirt block took it back: the backpack holds what it held before the dig,
+// whatever that was.
+TEST(FullScenario, ThePlacedDirtIsPaidWithTheSoilTheDigGave) {
+  // (soil before the dig, soil now, dirt ok)
+  const std::tuple<std::uint32_t, std::uint32_t, bool> cases[] = {{0, 0, true}, {3, 3, true}, {3, 2, false}, {3, 4, false}};
+  for (const auto& [before, now, ok] : cases) {
+    SCOPED_TRACE(::testing::Message() << before << " " << now);
+    BotBench b;
+    b.bot.stage = 35;
+    b.bot.stage_timer = 0.4f;
+    b.bot.dig_drop = ResourceId::soil;
+    b.bot.soil_before_dig = before;
+    b.state.inventory[ResourceId::soil] = now;
+    const i32 top = *top_solid_row(b.state, 30, 24);
+    set_voxel(b.state, 30, top + 1, 24, BlockKind::dirt);
+    b.bot.dirt_cell = VoxelCell{30, top + 1, 24};
+    BotFrame f = b.frame();
+    full_scenario_frame(f);
+    EXPECT_EQ(b.bot.dirt_ok, ok);
+    EXPECT_EQ(b.bot.stage, 39u);
+    ASSERT_EQ(b.intent.actions.size(), 1u);
+    EXPECT_EQ(b.intent.actions[0], GameAction(act::Select{static_cast<u8>(ToolKind::Block), code(BlockKind::stone)}));
+  }
+}
+
 TEST(FullScenario, TheSaveCheckReloadsTheBotSaveAndComparesTheWorld) {
   BotBench b;
   b.bot.stage = kFullSaveCheck;

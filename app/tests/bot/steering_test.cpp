@@ -35,7 +35,7 @@ TEST(BotSteering, TowardAPointRelativeToTheCamera) {
       {0.0f, 0.00005f, 0.0f, 0.0f, 0.0f},                // under the player
   };
   for (const auto& [yaw, tx, tz, forward, strafe] : cases) {
-    SCOPED_TRACE(testing::Message() << yaw << " " << tx << " " << tz);
+    SCOPED_TRACE(::testing::Message() << yaw << " " << tx << " " << tz);
     const GameState s = at(0, 0, yaw);
     const FrameInput in = steer_toward(s, tx, tz);
     EXPECT_NEAR(in.forward, forward, 1e-6f);
@@ -121,7 +121,7 @@ TEST(BotSteering, RoverDrive) {
       {0.0f, -10.0f, 2.0f, false, -0.7f, 1.0f, false},// behind: reverse
   };
   for (const auto& [tx, tz, speed, arrived, forward, strafe, brake] : cases) {
-    SCOPED_TRACE(testing::Message() << tx << " " << tz);
+    SCOPED_TRACE(::testing::Message() << tx << " " << tz);
     s.vehicle->speed = speed;
     FrameInput in;
     in.sprint = true;

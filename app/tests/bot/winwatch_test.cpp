@@ -119,7 +119,7 @@ TEST(WindowWatch, OnScreenMeansOverlappingThePrimaryScreen) {
       {1600, 0, false},   {0, 1000, false},  {0, -900, false}, {0, -899, true},
   };
   for (const auto& [left, top, reparked] : cases) {
-    SCOPED_TRACE(testing::Message() << left << ", " << top);
+    SCOPED_TRACE(::testing::Message() << left << ", " << top);
     Watch w;
     w.pass();
     w.window.x = left;
