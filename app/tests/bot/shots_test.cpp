@@ -75,8 +75,10 @@ TEST(BotShots, AFileMustBeLargerThan5000BytesAfterItsAge) {
     EXPECT_EQ(b.bot.verifying_shots.empty(), good);
     EXPECT_EQ(all_shots_good(b.bot), good);
     EXPECT_EQ(b.bot.log.size(), retakes);
-    if (retakes) EXPECT_NE(b.bot.log[0].find("снимок " + b.bot.requested_shots[0] + " пустой (5000 байт) — переснимаю, попытка 1"),
-                           std::string::npos);
+    if (retakes) {
+      EXPECT_NE(b.bot.log[0].find("снимок " + b.bot.requested_shots[0] + " пустой (5000 байт) — переснимаю, попытка 1"),
+                std::string::npos);
+    }
   }
 }
 
