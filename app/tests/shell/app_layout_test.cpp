@@ -47,7 +47,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsF
 
 const std::set<std::string> kStillMissing = {
     // Startup steps of the scene, the visuals and the HUD.
-    "setup_camera_and_lights", "setup_research_hud",
+    "setup_camera_and_lights",
     // Visuals
     "animate_environment", "update_day_night", "sync_voxel_chunks",
     "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
@@ -55,7 +55,7 @@ const std::set<std::string> kStillMissing = {
     // Hud
     "update_hud_texts", "update_hud_prompt_layout", "update_hud_bars", "update_hud_objective_colors",
     "update_build_cards", "update_build_prices", "update_block_cards", "update_block_prices",
-    "update_conveyor_card", "update_aim_hud", "update_continue_button", "update_research_hud",
+    "update_conveyor_card", "update_aim_hud", "update_continue_button",
     "spawn_toasts", "update_toasts",
 };
 
