@@ -27,6 +27,7 @@
 #include "shell/schedules.h"
 #include "ui/style.h"
 #include "voxel/voxel.h"
+#include "support/scene_stand_ins.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {
@@ -110,10 +111,7 @@ Shot run_scene(const Scene& scene) {
                                ecs::Query<ui::Style, ecs::Without<ecs::Parent>> hud_roots,
                                ecs::EventWriter<ecs::AppExit> exit) {
         ++frame;
-        // The pictures are of the scene: the HUD's panels would cover buildings at the edges.
-        hud_roots.each([](ui::Style& style) {
-          if (style.display != ui::Display::None) style.display = ui::Display::None;
-        });
+        testing::hide_hud(hud_roots);
         if (frame == 1 && scene.in_hand) *selection = *scene.in_hand;
         // The ghost's spot is known from the second frame on.
         if (frame == 2) {
@@ -121,16 +119,7 @@ Shot run_scene(const Scene& scene) {
           if (ghost->kind != 255) ghost_at = glm::vec2(ghost->x, ghost->z);
           framing = frame_buildings(g->state, ghost_at);
           // Until the scene's own camera and sun are in the game, the test brings its own.
-          if (cameras.empty()) commands.spawn(render::Camera3d{}, ecs::Transform{}, MainCamera{}, ecs::Name{"MainCamera"});
-          if (suns.empty()) {
-            render::DirectionalLight sun;
-            sun.color = render::srgb_to_linear(render::float3{1.0f, 0.9f, 0.78f});
-            sun.illuminance = 7200;
-            sun.shadows_enabled = true;
-            commands.spawn(sun, ecs::Transform{{0, 0, 0}, look_along({0.5214621f, -0.7420808f, -0.4211810f})},
-                           SunLight{}, ecs::Name{"SunLight"});
-            commands.insert_resource(render::AmbientLight{render::srgb_to_linear(render::float3{0.52f, 0.66f, 0.95f}), 300});
-          }
+          testing::bring_camera_and_sun(commands, !cameras.empty(), !suns.empty());
           framed_at = t->elapsed;
         }
         // Written every frame, after the game's own camera has moved: this picture is framed by the test.
