@@ -15,6 +15,7 @@
 #include "render/screenshot.h"
 #include "shell/game_window.h"
 #include "shell/schedules.h"
+#include "support/play_clock.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {
@@ -84,6 +85,7 @@ TEST(SelfPlayWindow, ACaptureWhileParkedMatchesOneOnTheScreen) {
   std::string error;
   GameWindow game = open_game_window(app, &error);
   ASSERT_TRUE(game.window) << error;
+  testing::run_on_play_clock(app, game);  // both pictures of the same moment's scene, however slow the frames
   render::Renderer* renderer = game.renderer.get();
   std::unique_ptr<X11Connection> probe = X11Connection::open();
   ASSERT_TRUE(probe);
@@ -94,7 +96,6 @@ TEST(SelfPlayWindow, ACaptureWhileParkedMatchesOneOnTheScreen) {
   int step = 0;
   app.add_systems(ecs::Stage::Update, "watch",
                   ecs::system("watch", [&](ecs::Res<ecs::Time> t, ecs::EventWriter<ecs::AppExit> exit) {
-                    if (renderer->capture_pending()) return;
                     if (step == 0 && renderer->frames_rendered() > 3) {
                       const auto r = window.rect();
                       ASSERT_TRUE(r);
@@ -105,7 +106,7 @@ TEST(SelfPlayWindow, ACaptureWhileParkedMatchesOneOnTheScreen) {
                       window.move_to(kParkX, kParkY);
                       parked_at = renderer->frames_rendered();
                       step = 2;
-                    } else if (step == 2 && renderer->frames_rendered() > parked_at + 3) {
+                    } else if (step == 2 && renderer->frames_rendered() > parked_at + 1) {
                       const auto r = window.rect();
                       ASSERT_TRUE(r);
                       EXPECT_EQ(r->left, kParkX);
