@@ -17,6 +17,9 @@
 #include "shared/scene_resources.h"
 #include "shell/screenshots.h"
 #include "shared/visual_resources.h"
+#include "scene/camera_lights.h"
+#include "scene/day_night.h"
+#include "scene/environment.h"
 #include "scene/world_assets.h"
 #include "shell/world_reset.h"
 
@@ -76,10 +79,11 @@ void insert_resources(ecs::App& app, const Mode& mode) {
 
 void add_startup_chain(ecs::App& app, StartSources sources) {
   // Each step sees what the earlier ones inserted through commands: setup_world finds Game, and every
-  // later step finds Meshes3d and Mats. The visuals and the HUD add their steps after setup_world in this
-  // order: setup_camera_and_lights, setup_font, setup_player, setup_ghost, setup_voxel_overlays,
+  // later step finds Meshes3d and Mats. The visuals and the HUD add their steps after
+  // setup_camera_and_lights in this order: setup_font, setup_player, setup_ghost, setup_voxel_overlays,
   // setup_conveyor_ghost, setup_hud, setup_research_hud.
-  app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>());
+  app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(),
+                  ecs::system<setup_camera_and_lights>());
 }
 
 void add_update_sets(ecs::App& app) {
@@ -105,7 +109,8 @@ void add_update_sets(ecs::App& app) {
   // 7. Visuals, second group: sync_vehicle, animate_vehicle, animate_vehicle_agents, animate_player,
   //    update_camera, update_voxel_aim, update_aim_visuals, update_block_ghost_visual, update_ghost_visual,
   //    and update_particles:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<update_particles>());
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<animate_environment>(),
+                  ecs::system<update_day_night>(), ecs::system<update_particles>());
   // 8. Hud: update_hud_texts, update_hud_prompt_layout, update_hud_bars, update_hud_objective_colors,
   //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
   //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,

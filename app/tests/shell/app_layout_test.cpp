@@ -47,14 +47,14 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsF
 
 const std::set<std::string> kStillMissing = {
     // Startup steps of the scene, the visuals and the HUD.
-    "setup_camera_and_lights", "setup_font", "setup_player", "setup_ghost",
+    "setup_font", "setup_player", "setup_ghost",
     "setup_voxel_overlays", "setup_conveyor_ghost", "setup_hud", "setup_research_hud",
     // Bot
     "bot_window_watchdog", "bot_driver",
     // Events
     "update_block_ghost", "update_conveyor_ghost",
     // Visuals
-    "animate_environment", "update_day_night", "sync_voxel_chunks", "sync_conveyors", "update_belt_visuals",
+    "sync_voxel_chunks", "sync_conveyors", "update_belt_visuals",
     "update_conveyor_ghost_visual", "sync_ore_visuals", "update_ore_visuals", "sync_buildings",
     "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
     "sync_vehicle", "animate_vehicle", "animate_vehicle_agents", "animate_player", "update_camera",
