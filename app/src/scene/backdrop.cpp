@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -65,7 +64,7 @@ void spawn_sun(ecs::World& world, const AssetStore& store, const Meshes3d& meshe
 void spawn_far_planet(ecs::World& world, const AssetStore& store, const Meshes3d& meshes, const Mats& mats) {
   spawn_body(world, meshes.sphere_fine, mats.far_planet, ecs::Transform{kFarPlanet}.with_scale(glm::vec3(15.0f)),
              "FarPlanet");
-  // A flattened shell around the equator, tilted with the rings' lean.
+  // A flattened shell around the equator, leaning a little.
   spawn_body(world, meshes.sphere_fine, mats.far_planet_band,
              ecs::Transform{kFarPlanet}
                  .with_rotation(about(0.42f, {0, 0, 1}))

@@ -20,6 +20,7 @@
 #include "shared/scene_components.h"
 #include "shell/game_window.h"
 #include "shell/schedules.h"
+#include "support/mode_in.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {
@@ -68,13 +69,8 @@ TEST(BackdropWindow, SkySunAndOceanByDayAtDuskAndAtNight) {
   ASSERT_TRUE(x.ok()) << x.error();
   const fs::path dir = fs::temp_directory_path() / ("korvan-backdrop-window-" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  Mode mode;
-  mode.save_path = dir / "savegame.json";
-  mode.bot_save_path = dir / "savegame.bot.json";
-  mode.shot_dir = dir / "shots";
-
   ecs::App app;
-  build_app(app, mode, real_sources());
+  build_app(app, testing::mode_in(dir), real_sources());
   std::string error;
   GameWindow game = open_game_window(app, &error);
   ASSERT_TRUE(game.window) << error;
