@@ -1,7 +1,10 @@
 #include "shell/game_window.h"
 
+#include <utility>
+
 #include "render/ecs_components.h"
 #include "render/ecs_sync.h"
+#include "ui_render/ui_plugin.h"
 
 namespace korvan::app {
 
@@ -15,6 +18,13 @@ window::WindowConfig game_window_config() {
   c.resizable = true;
   c.present_mode = window::PresentMode::AutoVsync;
   return c;
+}
+
+GameWindow::GameWindow(GameWindow&& other) noexcept
+    : window(std::move(other.window)), renderer(std::move(other.renderer)), app(std::exchange(other.app, nullptr)) {}
+
+GameWindow::~GameWindow() {
+  if (app && renderer) ui::remove_ui_drawing(app->world());
 }
 
 GameWindow open_game_window(ecs::App& app, std::string* error) {
@@ -35,6 +45,8 @@ GameWindow open_game_window(ecs::App& app, std::string* error) {
     return g;
   }
   render::add_render_plugin(app, *g.renderer);
+  ui::add_ui_plugin(app, *g.renderer);  // the HUD, drawn over the 3D view
+  g.app = &app;
   render::set_window_runner(app, *g.window, *g.renderer);
   return g;
 }

@@ -8,6 +8,7 @@
 #include "shell/env.h"
 #include "shell/event_feedback.h"
 #include "shell/frame_advance.h"
+#include "hud/hud_tree.h"
 #include "shell/input.h"
 #include "shell/overlays.h"
 #include "visuals/particles.h"
@@ -22,6 +23,7 @@
 #include "scene/environment.h"
 #include "scene/world_assets.h"
 #include "shell/world_reset.h"
+#include "ui/ecs_ui.h"
 
 namespace korvan::app {
 
@@ -75,15 +77,17 @@ void insert_resources(ecs::App& app, const Mode& mode) {
       .insert_resource(M4Overlay{})
       .insert_resource(LaunchFx{})
       .insert_resource(VehicleAnim{});
+  // The UI layer's font store and node tree: setup_font fills the one, setup_hud's entities the other.
+  ui::add_ui_resources(app.world());
 }
 
 void add_startup_chain(ecs::App& app, StartSources sources) {
   // Each step sees what the earlier ones inserted through commands: setup_world finds Game, and every
-  // later step finds Meshes3d and Mats. The visuals and the HUD add their steps after
-  // setup_camera_and_lights in this order: setup_font, setup_player, setup_ghost, setup_voxel_overlays,
-  // setup_conveyor_ghost, setup_hud, setup_research_hud.
+  // later step finds Meshes3d and Mats. The whole chain, in order: load_initial_state, setup_world,
+  // setup_camera_and_lights, setup_font, setup_player, setup_ghost, setup_voxel_overlays,
+  // setup_conveyor_ghost, setup_hud, setup_research_hud; steps still to come go in their places.
   app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(),
-                  ecs::system<setup_camera_and_lights>());
+                  ecs::system<setup_camera_and_lights>(), ecs::system<ui::setup_font>(), ecs::system<setup_hud>());
 }
 
 void add_update_sets(ecs::App& app) {

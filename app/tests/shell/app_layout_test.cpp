@@ -47,8 +47,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsF
 
 const std::set<std::string> kStillMissing = {
     // Startup steps of the scene, the visuals and the HUD.
-    "setup_font", "setup_player", "setup_ghost",
-    "setup_voxel_overlays", "setup_conveyor_ghost", "setup_hud", "setup_research_hud",
+    "setup_player", "setup_ghost",
+    "setup_voxel_overlays", "setup_conveyor_ghost", "setup_research_hud",
     // Bot
     "bot_window_watchdog", "bot_driver",
     // Events

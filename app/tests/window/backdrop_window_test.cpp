@@ -34,13 +34,19 @@ struct Shot {
   glm::mat4 view_projection{1.0f};  // of the camera that drew it
 };
 
-// The mean colour of the 5 × 5 pixels around where the camera sees world point p.
-glm::vec3 seen_at(const Shot& s, glm::vec3 p) {
+// Where the camera sees world point p, in pixels from the top left.
+glm::ivec2 pixel_of(const Shot& s, glm::vec3 p) {
   const glm::vec4 clip = s.view_projection * glm::vec4(p, 1.0f);
+  EXPECT_GT(clip.w, 0.0f);
   const float x = (clip.x / clip.w * 0.5f + 0.5f) * float(s.image.width);
   const float y = (0.5f - clip.y / clip.w * 0.5f) * float(s.image.height);
-  EXPECT_GT(clip.w, 0.0f);
-  const int cx = std::clamp(int(x), 2, int(s.image.width) - 3), cy = std::clamp(int(y), 2, int(s.image.height) - 3);
+  return {std::clamp(int(x), 2, int(s.image.width) - 3), std::clamp(int(y), 2, int(s.image.height) - 3)};
+}
+
+// The mean colour of the 5 × 5 pixels around where the camera sees world point p.
+glm::vec3 seen_at(const Shot& s, glm::vec3 p) {
+  const glm::ivec2 centre = pixel_of(s, p);
+  const int cx = centre.x, cy = centre.y;
   glm::vec3 sum(0.0f);
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) {
@@ -111,8 +117,10 @@ TEST(BackdropWindow, SkySunAndOceanByDayAtDuskAndAtNight) {
   ASSERT_EQ(app.run(), 0) << "the three captures were not taken within three minutes";
 
   const glm::vec3 sun = kSunDistance * kSunDirection;
-  const glm::vec3 sky(120.0f, 12.0f, -260.0f);   // low over the sea, right of the far planet
-  const glm::vec3 ocean(-20.0f, 0.0f, -90.0f);  // beyond the shore, ahead and to the left
+  // Sample points clear of the HUD's panels: low sky between the far planet and the right-hand panels, and
+  // the sea beyond the shore, ahead and to the left.
+  const glm::vec3 sky(90.0f, 16.0f, -255.0f);
+  const glm::vec3 ocean(-20.0f, 0.0f, -90.0f);
   float brightness[3];
   for (std::size_t i = 0; i < shots.size(); ++i) {
     const Shot& s = shots[i];
@@ -122,9 +130,11 @@ TEST(BackdropWindow, SkySunAndOceanByDayAtDuskAndAtNight) {
     EXPECT_EQ(render::write_png(png.native(), s.image), "");
     brightness[i] = mean_brightness(s.image);
     const glm::vec3 at_sun = seen_at(s, sun), at_sky = seen_at(s, sky), at_sea = seen_at(s, ocean);
-    std::printf("[ backdrop ] %s: mean %.1f, sun (%.0f %.0f %.0f), sky (%.0f %.0f %.0f), sea (%.0f %.0f %.0f)\n",
-                png.c_str(), brightness[i], at_sun.r, at_sun.g, at_sun.b, at_sky.r, at_sky.g, at_sky.b, at_sea.r,
-                at_sea.g, at_sea.b);
+    const glm::ivec2 sun_px = pixel_of(s, sun), sky_px = pixel_of(s, sky), sea_px = pixel_of(s, ocean);
+    std::printf("[ backdrop ] %s: mean %.1f, sun at (%d, %d) (%.0f %.0f %.0f), sky at (%d, %d) (%.0f %.0f %.0f), "
+                "sea at (%d, %d) (%.0f %.0f %.0f)\n",
+                png.c_str(), brightness[i], sun_px.x, sun_px.y, at_sun.r, at_sun.g, at_sun.b, sky_px.x, sky_px.y,
+                at_sky.r, at_sky.g, at_sky.b, sea_px.x, sea_px.y, at_sea.r, at_sea.g, at_sea.b);
     // The dome lies behind everything: no pixel is left at the clear colour.
     EXPECT_LT(bare_pixels(s.image), s.image.rgba.size() / 4 / 200);
     for (const glm::vec3& c : {at_sun, at_sky, at_sea}) EXPECT_GT(c.r + c.g + c.b, 24.0f) << "drawn, not cleared";

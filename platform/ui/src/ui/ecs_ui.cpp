@@ -136,9 +136,9 @@ void update_ui(ecs::World& world) {
 }
 
 void add_ui_resources(ecs::World& world) {
-  world.insert_resource(UiLayer{});
-  world.insert_resource(UiViewport{});
-  world.insert_resource(UiPointer{});
+  if (!world.has_resource<UiLayer>()) world.insert_resource(UiLayer{});
+  if (!world.has_resource<UiViewport>()) world.insert_resource(UiViewport{});
+  if (!world.has_resource<UiPointer>()) world.insert_resource(UiPointer{});
 }
 
 }  // namespace korvan::ui

@@ -77,7 +77,9 @@ void setup_font_from(ecs::Commands& commands, UiLayer& ui, std::span<const uint8
 // Per frame, after the systems that write UI components and before drawing.
 void update_ui(ecs::World& world);
 
-// Inserts the layer's resources: UiLayer, UiViewport, UiPointer.
+// Inserts the layer's resources that are not there yet: UiLayer, UiViewport, UiPointer. An app may
+// insert them before the window exists (so that start-up can load the font headless) and add the
+// drawing later without losing them.
 void add_ui_resources(ecs::World& world);
 
 }  // namespace korvan::ui

@@ -69,6 +69,8 @@ void draw_ui(ecs::World& world) {
 
 }  // namespace
 
+void remove_ui_drawing(ecs::World& world) { world.remove_resource<UiDraw>(); }
+
 void add_ui_plugin(ecs::App& app, render::Renderer& renderer) {
   add_ui_resources(app.world());
   if (!app.world().has_resource<window::Input>()) app.insert_resource(window::Input{});

@@ -1,0 +1,69 @@
+// A new game in its real window under a private Xvfb, captured once a given stretch of game time has
+// passed and a few frames are drawn. Self-play mode, so that nothing is autosaved into the player's
+// folder; the PNG goes into a temporary folder named after the test and the process.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "render/screenshot.h"
+#include "shell/game_window.h"
+#include "shell/schedules.h"
+#include "window/testing/xvfb.h"
+
+namespace korvan::app::testing {
+
+struct WindowCapture {
+  std::filesystem::path png;
+  render::Image image;
+  std::string error = "not captured";  // empty once the PNG is written
+  double frame_ms = 0;                  // the renderer's frame time when it ended
+};
+
+// Runs the game until the capture is written (or a minute has passed: `error` says so). `prepare` may
+// add systems or resources to the app before its window opens.
+inline WindowCapture capture_new_game(const std::string& name, double after_seconds,
+                                      const std::function<void(ecs::App&)>& prepare = {}) {
+  WindowCapture out;
+  korvan::testing::Xvfb x;
+  if (!x.ok()) {
+    out.error = x.error();
+    return out;
+  }
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("korvan-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  Mode mode;
+  mode.bot = true;
+  mode.bot_save_path = dir / "savegame.bot.json";
+  mode.shot_dir = dir / "shots";
+  out.png = dir / (name + ".png");
+
+  ecs::App app;
+  build_app(app, mode, real_sources());
+  if (prepare) prepare(app);
+  GameWindow game = open_game_window(app, &out.error);
+  if (!game.window) return out;
+  out.error = "not captured";
+  render::Renderer* renderer = game.renderer.get();
+  bool requested = false;
+  app.add_systems(ecs::Stage::Update, "watch",
+                  ecs::system("watch", [&](ecs::Res<ecs::Time> t, ecs::EventWriter<ecs::AppExit> exit) {
+                    if (!requested && t->elapsed > after_seconds && renderer->frames_rendered() > 3)
+                      requested = renderer->request_capture([&](const render::Image& img) {
+                        out.image = img;
+                        out.error = render::write_png(out.png.native(), img);
+                      });
+                    if (requested && !renderer->capture_pending()) exit.send(ecs::AppExit{0});
+                    if (t->elapsed > after_seconds + 60.0) exit.send(ecs::AppExit{2});
+                  }));
+  if (app.run() != 0 && out.error.empty()) out.error = "the run did not end cleanly";
+  out.frame_ms = renderer->stats().frame_ms();
+  return out;
+}
+
+}  // namespace korvan::app::testing

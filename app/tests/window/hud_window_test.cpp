@@ -1,0 +1,63 @@
+// The HUD of a new game as the window draws it: the panels, cards and crosshair over the scene, one
+// second in. Leaves hud-window.png in the test's temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "support/window_capture.h"
+
+namespace korvan::app {
+namespace {
+
+struct Region {
+  uint32_t x0, y0, x1, y1;
+};
+
+// Pixels of the region whose colour is near (r, g, b).
+size_t count_near(const render::Image& img, Region r, int red, int green, int blue, int tolerance) {
+  size_t n = 0;
+  for (uint32_t y = r.y0; y < r.y1; ++y)
+    for (uint32_t x = r.x0; x < r.x1; ++x) {
+      const uint8_t* c = img.at(x, y);
+      if (std::abs(c[0] - red) <= tolerance && std::abs(c[1] - green) <= tolerance && std::abs(c[2] - blue) <= tolerance)
+        ++n;
+    }
+  return n;
+}
+
+// Pixels brighter than a sum of channels: drawn text and marks on the dark panels.
+size_t count_bright(const render::Image& img, Region r, int sum) {
+  size_t n = 0;
+  for (uint32_t y = r.y0; y < r.y1; ++y)
+    for (uint32_t x = r.x0; x < r.x1; ++x) {
+      const uint8_t* c = img.at(x, y);
+      if (c[0] + c[1] + c[2] > sum) ++n;
+    }
+  return n;
+}
+
+TEST(HudWindow, ANewGameShowsTheWholeHud) {
+  const testing::WindowCapture shot = testing::capture_new_game("hud-window", 1.0);
+  ASSERT_TRUE(shot.error.empty()) << shot.error;
+  const render::Image& captured = shot.image;
+  ASSERT_EQ(captured.width, 1440u);
+  ASSERT_EQ(captured.height, 900u);
+
+  // The emblem's orange ring in the title block, top left (WARN, 255 176 92).
+  EXPECT_GT(count_near(captured, {26, 20, 100, 100}, 255, 176, 92, 24), 100u) << "no emblem";
+  // The cyan key badges of the eight cards (ACCENT, 120 230 245), in the lower middle.
+  EXPECT_GT(count_near(captured, {380, 560, 1060, 860}, 120, 230, 245, 24), 8u * 150) << "no card badges";
+  // Text in the three panels of the right column and in the objectives.
+  EXPECT_GT(count_bright(captured, {1084, 20, 1414, 500}, 450), 400u) << "no power or object text";
+  EXPECT_GT(count_bright(captured, {26, 100, 398, 500}, 450), 400u) << "no objectives";
+  // The crosshair's centre dot.
+  const uint8_t* centre = captured.at(720, 450);
+  EXPECT_GT(centre[0] + centre[1] + centre[2], 600) << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
+  // Hidden at start: the overlay's gold headline would fill the middle of the screen.
+  EXPECT_LT(count_near(captured, {420, 300, 1020, 440}, 255, 217, 140, 24), 50u) << "the overlay is showing";
+  std::printf("[ capture  ] %s; %.2f ms per frame with the HUD\n", shot.png.c_str(), shot.frame_ms);
+}
+
+}  // namespace
+}  // namespace korvan::app
