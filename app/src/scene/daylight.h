@@ -10,8 +10,9 @@ namespace korvan::app {
 template <class T>
 struct DayNight {
   T night, day;
-  // Exact at both ends, so that broad daylight shows the start-up values to the last bit.
-  T at(float m) const { return night * (1.0f - m) + day * m; }
+  // At m = 1 every value of the tables below comes out as its day value to the last bit, so broad
+  // daylight shows exactly the start-up values (the tests hold it to that).
+  T at(float m) const { return night + (day - night) * m; }
 };
 
 namespace daylight_look {
