@@ -24,7 +24,7 @@ using filament::math::float4;
 
 struct MaterialDesc {
     float4 base_color{1, 1, 1, 1};  // linear RGBA; values above 1 are HDR (unlit glow)
-    float3 emissive{0, 0, 0};       // linear, display-relative (see exposure.h)
+    float3 emissive{0, 0, 0};       // linear, display-relative (see exposure.h); drawn by lit materials only
     float roughness = 0.5f;         // perceptual
     float metallic = 0.f;
     float reflectance = 0.5f;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -15,15 +16,29 @@ struct VoxelDirty {
   bool full_rebuild = true;
 };
 
-// The voxel under the camera ray, written once per frame.
+// The voxel under the camera ray, written once per frame. While `block` is 255 the ray hit nothing and
+// the fields before it carry no meaning.
 struct AimState {
   std::int32_t x = 0, y = 0, z = 0;
-  std::array<float, 3> normal{};  // of the face the ray entered through
+  std::array<float, 3> normal{};  // outward normal of the face the ray entered through
+  float distance = 0;             // metres along the ray
   std::uint8_t block = 255;       // BlockKind code; 255 when nothing was hit
-  std::array<float, 3> origin{};
-  std::array<float, 3> direction{};
-  bool in_reach = false;
+  std::array<float, 3> origin{};  // the camera's world position
+  std::array<float, 3> dir{};     // the unit view direction
+  bool in_reach = false;          // hit, near the player's eye, and the player not driving
 };
+
+struct VoxelCell {
+  std::int32_t x = 0, y = 0, z = 0;
+  friend bool operator==(const VoxelCell&, const VoxelCell&) = default;
+};
+
+// Where a block would go: the aimed voxel's neighbour across the face the ray entered through.
+inline VoxelCell cell_in_front(const AimState& aim) {
+  return {aim.x + static_cast<std::int32_t>(std::lround(aim.normal[0])),
+          aim.y + static_cast<std::int32_t>(std::lround(aim.normal[1])),
+          aim.z + static_cast<std::int32_t>(std::lround(aim.normal[2]))};
+}
 
 struct BlockGhost {
   std::int32_t x = 0, y = 0, z = 0;

@@ -1,4 +1,5 @@
-// Root components of the deposit and building models, and the marker of the overlay's continue button.
+// Root components of the deposit and building models, the player model's markers, and the marker of the
+// overlay's continue button.
 // The feedback on core events finds a model by its game id and pokes its timers; the model systems
 // own everything else about them.
 #pragma once
@@ -18,17 +19,24 @@ struct OreVisual {
   float phase = 0;
 };
 
+// The root of a building's model. id, place, turn, base_y and phase are fixed when the model is made; a
+// building that moves or changes kind gets a new model.
 struct BuildingVisual {
   std::string id;  // "b{N}"
   float x = 0, z = 0, yaw = 0;
-  float base_y = 0;
-  float age = 0;  // seconds since the model appeared; drives its pop-in
-  float smoke_timer = 0.6f;
+  float base_y = 0;  // ground height at (x, z) minus 0.07: the root's height
+  float age = 0;     // seconds since the model appeared; drives its pop-in
+  float smoke_timer = 0.6f;  // emission accumulators of the building's effects (s)
   float spark_timer = 0.3f;
-  float phase = 0;
+  float phase = 0;  // fmod(|1.7·x + 2.3·z|, 6.28): keeps neighbouring buildings out of step
   float pulse = 0;  // 1 right after a belt hands the building an item, decaying to 0
   u8 kind = 0;      // BuildingType code
 };
+
+// The player model's root, which follows the player (the rover hides it while the player drives), and
+// the marker on the model and its five joints, which the animation poses.
+struct PlayerRoot {};
+struct PlayerPart {};
 
 // The continue button of the stage-complete overlay; its interaction state is the UI layer's.
 struct ContinueButton {};

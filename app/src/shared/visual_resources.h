@@ -4,18 +4,34 @@
 
 #include <cstdint>
 
+#include <glm/glm.hpp>
+
+#include "ecs/entity.h"
 #include "engine/ids.h"
 
 namespace korvan::app {
 
-// The orbit camera's rig. Event feedback raises `shake`; the camera lets it decay.
+// The orbit camera's smoothed state. Event feedback raises `shake`; the camera lets it decay.
 struct CameraRig {
+  glm::vec3 position{0.0f};  // where the camera is, without the shake
+  glm::vec3 pivot{0.0f};     // the eased point it orbits, 0.38 m below the point it looks at
   float shake = 0;
-  bool initialised = false;
+  bool initialised = false;  // set by the camera's first frame, which starts it without easing
 };
 
+// The player model's smoothed gait.
 struct PlayerAnim {
-  float time = 0;
+  float phase = 0;  // gait phase, radians; grows without bound while walking
+  float speed = 0;  // eased ground speed, m/s, 0 to 11
+  float yaw = 0;    // eased facing, radians, not wrapped
+  float air = 0;    // 0 on the ground, 1 in the air
+  float last_x = 0, last_z = 0;  // the player's position a frame ago
+  bool initialised = false;      // the first frame takes facing and position as they are
+};
+
+// The six posed entities of the player model, in this order; made once at start-up.
+struct PlayerRig {
+  ecs::Entity model, head, arm_l, arm_r, leg_l, leg_r;
 };
 
 // Set back to all zero after every load in play.

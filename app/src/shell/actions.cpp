@@ -64,12 +64,9 @@ void place_with_block_tool(ActionContext& ctx) {
     toast(ctx, "Наведите прицел на блок, чтобы поставить", ToastKind::Info);
     return;
   }
-  // The empty cell in front of the aimed face.
-  const i32 x = aim.x + static_cast<i32>(std::lround(aim.normal[0]));
-  const i32 y = aim.y + static_cast<i32>(std::lround(aim.normal[1]));
-  const i32 z = aim.z + static_cast<i32>(std::lround(aim.normal[2]));
+  const VoxelCell cell = cell_in_front(aim);
   Outcome<BlockEditError> r =
-      place_block(ctx.game.state, static_cast<BlockKind>(ctx.selection.kind), x, y, z);
+      place_block(ctx.game.state, static_cast<BlockKind>(ctx.selection.kind), cell.x, cell.y, cell.z);
   if (!r.ok()) {
     toast(ctx, "Нельзя поставить: " + std::string(block_edit_error_text(*r.error)), ToastKind::Error);
     return;

@@ -1,5 +1,8 @@
 #include "shell/schedules.h"
 
+#include "scene/block_ghost.h"
+#include "scene/voxel_aim.h"
+#include "scene/voxel_overlays.h"
 #include "shell/actions.h"
 #include "shell/autosave.h"
 #include "shared/bot_state.h"
@@ -11,6 +14,12 @@
 #include "hud/hud_tree.h"
 #include "shell/input.h"
 #include "shell/overlays.h"
+#include "visuals/belt_items.h"
+#include "visuals/conveyor_ghost.h"
+#include "visuals/conveyor_sync.h"
+#include "visuals/deposits.h"
+#include "visuals/building_ghost_visual.h"
+#include "visuals/building_sync.h"
 #include "visuals/particles.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
@@ -24,6 +33,9 @@
 #include "scene/world_assets.h"
 #include "shell/world_reset.h"
 #include "ui/ecs_ui.h"
+#include "visuals/player_animation.h"
+#include "visuals/player_model.h"
+#include "visuals/third_person_camera.h"
 
 namespace korvan::app {
 
@@ -83,11 +95,13 @@ void insert_resources(ecs::App& app, const Mode& mode) {
 
 void add_startup_chain(ecs::App& app, StartSources sources) {
   // Each step sees what the earlier ones inserted through commands: setup_world finds Game, and every
-  // later step finds Meshes3d and Mats. The whole chain, in order: load_initial_state, setup_world,
-  // setup_camera_and_lights, setup_font, setup_player, setup_ghost, setup_voxel_overlays,
-  // setup_conveyor_ghost, setup_hud, setup_research_hud; steps still to come go in their places.
+  // later step finds Meshes3d and Mats. The chain in full: setup_world, setup_camera_and_lights, setup_font,
+  // setup_player, setup_ghost, setup_voxel_overlays, setup_conveyor_ghost, setup_hud, setup_research_hud;
+  // the steps of later work go in at their places.
   app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(),
-                  ecs::system<setup_camera_and_lights>(), ecs::system<ui::setup_font>(), ecs::system<setup_hud>());
+                  ecs::system<setup_camera_and_lights>(), ecs::system<ui::setup_font>(), ecs::system<setup_player>(),
+                  ecs::system<setup_ghost>(), ecs::system<setup_voxel_overlays>(), ecs::system<setup_conveyor_ghost>(),
+                  ecs::system<setup_hud>());
 }
 
 void add_update_sets(ecs::App& app) {
@@ -104,17 +118,25 @@ void add_update_sets(ecs::App& app) {
   app.add_systems(ecs::Stage::Update, UpdateSet::Sim, ecs::system<advance_simulation>());
   // 5. Events: handle_engine_events first, so that the overlay timers see this frame's events.
   app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system<handle_engine_events>(),
-                  ecs::system<energy_watch>(), ecs::system<update_ghost>(), ecs::system<autosave>(),
-                  ecs::system<tick_overlay>(), ecs::system<tick_m4_overlay>(), ecs::system<reset_world_visuals>());
-  //    update_block_ghost and update_conveyor_ghost join them.
-  // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, sync_conveyors,
-  //    update_belt_visuals, update_conveyor_ghost_visual, sync_ore_visuals, update_ore_visuals,
-  //    sync_buildings, animate_buildings, animate_m4, sync_satellites, animate_satellites, fx_launch_trail.
+                  ecs::system<energy_watch>(), ecs::system<update_ghost>(), ecs::system<update_block_ghost>(),
+                  ecs::system<autosave>(), ecs::system<tick_overlay>(), ecs::system<tick_m4_overlay>(),
+                  ecs::system<reset_world_visuals>(), ecs::system<update_conveyor_ghost>());
+  // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, the conveyor and
+  //    deposit systems here, then sync_buildings, animate_buildings, animate_m4, sync_satellites,
+  //    animate_satellites, fx_launch_trail:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<animate_environment>(),
+                  ecs::system<update_day_night>(), ecs::system<sync_conveyors>(),
+                  ecs::system<update_belt_visuals>(), ecs::system<update_conveyor_ghost_visual>(),
+                  ecs::system<sync_ore_visuals>(), ecs::system<update_ore_visuals>());
   // 7. Visuals, second group: sync_vehicle, animate_vehicle, animate_vehicle_agents, animate_player,
   //    update_camera, update_voxel_aim, update_aim_visuals, update_block_ghost_visual, update_ghost_visual,
-  //    and update_particles:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<animate_environment>(),
-                  ecs::system<update_day_night>(), ecs::system<update_particles>());
+  //    and update_particles. The camera is placed before the aim is cast from it, and the aim before its
+  //    highlight is shown, so the highlight, the crosshair and the next frame's actions all agree with
+  //    the picture this frame draws:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_buildings>(), ecs::system<animate_player>(),
+                  ecs::system<update_camera>(), ecs::system<update_voxel_aim>(), ecs::system<update_aim_visuals>(),
+                  ecs::system<update_block_ghost_visual>(), ecs::system<update_ghost_visual>(),
+                  ecs::system<update_particles>());
   // 8. Hud: update_hud_texts, update_hud_prompt_layout, update_hud_bars, update_hud_objective_colors,
   //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
   //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,

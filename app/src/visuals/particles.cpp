@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "render/ecs_components.h"
+#include "visuals/turns.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -30,12 +31,6 @@ glm::vec3 spawn_scale(ParticleShape shape, float s, float squash) {
     case ParticleShape::Cube: break;
   }
   return {s, s, s};
-}
-
-glm::quat euler_xyz(float a, float b, float c) {
-  const glm::quat q = glm::angleAxis(a, glm::vec3(1, 0, 0)) * glm::angleAxis(b, glm::vec3(0, 1, 0)) *
-                      glm::angleAxis(c, glm::vec3(0, 0, 1));
-  return glm::normalize(q);
 }
 
 void move_particle(const GameState& state, float dt, ecs::Transform& t, Particle& p) {

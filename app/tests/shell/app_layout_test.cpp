@@ -47,18 +47,13 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsF
 
 const std::set<std::string> kStillMissing = {
     // Startup steps of the scene, the visuals and the HUD.
-    "setup_player", "setup_ghost",
-    "setup_voxel_overlays", "setup_conveyor_ghost", "setup_research_hud",
+    "setup_research_hud",
     // Bot
     "bot_window_watchdog", "bot_driver",
-    // Events
-    "update_block_ghost", "update_conveyor_ghost",
     // Visuals
-    "sync_voxel_chunks", "sync_conveyors", "update_belt_visuals",
-    "update_conveyor_ghost_visual", "sync_ore_visuals", "update_ore_visuals", "sync_buildings",
+    "sync_voxel_chunks",
     "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
-    "sync_vehicle", "animate_vehicle", "animate_vehicle_agents", "animate_player", "update_camera",
-    "update_voxel_aim", "update_aim_visuals", "update_block_ghost_visual", "update_ghost_visual",
+    "sync_vehicle", "animate_vehicle", "animate_vehicle_agents",
     // Hud
     "update_hud_texts", "update_hud_prompt_layout", "update_hud_bars", "update_hud_objective_colors",
     "update_build_cards", "update_build_prices", "update_block_cards", "update_block_prices",
@@ -186,9 +181,14 @@ TEST(AppLayout, ResourcesStartWithTheirFirstValues) {
   EXPECT_EQ(*w.resource<ScreenshotQueue>(), ScreenshotQueue{});
   EXPECT_EQ(*w.resource<FrameStats>(), FrameStats{});
   EXPECT_EQ(w.resource<WorldReset>()->generation, 0u);
-  EXPECT_EQ(w.resource<CameraRig>()->shake, 0.0f);
-  EXPECT_FALSE(w.resource<CameraRig>()->initialised);
-  EXPECT_EQ(w.resource<PlayerAnim>()->time, 0.0f);
+  const CameraRig& rig = *w.resource<CameraRig>();
+  EXPECT_EQ(rig.position, glm::vec3(0.0f));
+  EXPECT_EQ(rig.pivot, glm::vec3(0.0f));
+  EXPECT_EQ(rig.shake, 0.0f);
+  EXPECT_FALSE(rig.initialised);
+  const PlayerAnim& anim = *w.resource<PlayerAnim>();
+  EXPECT_EQ(std::tie(anim.phase, anim.speed, anim.yaw, anim.air, anim.last_x, anim.last_z, anim.initialised),
+            std::make_tuple(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false));
   EXPECT_EQ(w.resource<BotState>()->stage, 0u);
   EXPECT_TRUE(w.resource<BotState>()->log.empty());
   EXPECT_EQ(*w.resource<StartupLoad>(), StartupLoad{});
@@ -197,8 +197,9 @@ TEST(AppLayout, ResourcesStartWithTheirFirstValues) {
   EXPECT_TRUE(w.resource<VoxelDirty>()->full_rebuild);
   const AimState& aim = *w.resource<AimState>();
   EXPECT_EQ(aim.block, 255);
+  EXPECT_EQ(aim.distance, 0.0f);
   EXPECT_EQ(aim.origin, (std::array<float, 3>{}));
-  EXPECT_EQ(aim.direction, (std::array<float, 3>{}));
+  EXPECT_EQ(aim.dir, (std::array<float, 3>{}));
   EXPECT_FALSE(aim.in_reach);
   const BlockGhost& bg = *w.resource<BlockGhost>();
   EXPECT_EQ(std::tie(bg.x, bg.y, bg.z, bg.reason, bg.block, bg.active, bg.valid),

@@ -54,8 +54,9 @@ TEST(HudWindow, ANewGameShowsTheWholeHud) {
   // The crosshair's centre dot.
   const uint8_t* centre = captured.at(720, 450);
   EXPECT_GT(centre[0] + centre[1] + centre[2], 600) << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
-  // Hidden at start: the overlay's gold headline would fill the middle of the screen.
-  EXPECT_LT(count_near(captured, {420, 300, 1020, 440}, 255, 217, 140, 24), 50u) << "the overlay is showing";
+  // Hidden at start: the overlay's gold headline and frame would fill the middle of the screen with
+  // thousands of gold pixels (the amber motes drifting there make a few dozen).
+  EXPECT_LT(count_near(captured, {420, 300, 1020, 440}, 255, 217, 140, 24), 400u) << "the overlay is showing";
   std::printf("[ capture  ] %s; %.2f ms per frame with the HUD\n", shot.png.c_str(), shot.frame_ms);
 }
 

@@ -111,7 +111,9 @@ TEST_P(PixelTest, LitSceneWithShadowFogLightsAndTransparency) {
     auto ground_mat = r->create_material({.base_color = srgb(0.5f, 0.5f, 0.5f), .roughness = 0.9f});
     auto white = r->create_material({.base_color = srgb(0.9f, 0.9f, 0.9f), .roughness = 0.5f});
     auto red = r->create_material({.base_color = srgb(0.8f, 0.1f, 0.1f), .roughness = 0.6f});
-    auto glow = r->create_material({.base_color = linear(0.1f, 0.9f, 0.15f), .unlit = true, .fog = false});
+    // The red glow must not show: an unlit surface is its base colour alone.
+    auto glow = r->create_material(
+        {.base_color = linear(0.1f, 0.9f, 0.15f), .emissive = {3, 0, 0}, .unlit = true, .fog = false});
     auto glass = r->create_material(
         {.base_color = srgb(0.1f, 0.3f, 1.0f, 0.5f), .unlit = true, .blend = true, .double_sided = true, .fog = false});
     ASSERT_TRUE(ground_mat && white && red && glow && glass);
