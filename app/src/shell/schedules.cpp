@@ -12,6 +12,8 @@
 #include "shell/event_feedback.h"
 #include "shell/frame_advance.h"
 #include "hud/hud_tree.h"
+#include "hud/research_tree.h"
+#include "hud/research_update.h"
 #include "shell/input.h"
 #include "shell/overlays.h"
 #include "visuals/belt_items.h"
@@ -101,7 +103,7 @@ void add_startup_chain(ecs::App& app, StartSources sources) {
   app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(),
                   ecs::system<setup_camera_and_lights>(), ecs::system<ui::setup_font>(), ecs::system<setup_player>(),
                   ecs::system<setup_ghost>(), ecs::system<setup_voxel_overlays>(), ecs::system<setup_conveyor_ghost>(),
-                  ecs::system<setup_hud>());
+                  ecs::system<setup_hud>(), ecs::system<setup_research_hud>());
 }
 
 void add_update_sets(ecs::App& app) {
@@ -141,7 +143,8 @@ void add_update_sets(ecs::App& app) {
   //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
   //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,
   //    update_toasts, and last of all process_screenshots:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Hud, ecs::system<process_screenshots>());
+  app.add_systems(ecs::Stage::Update, UpdateSet::Hud, ecs::system<update_research_hud>(),
+                  ecs::system<process_screenshots>());
 }
 
 void build_app(ecs::App& app, const Mode& mode, StartSources sources) {

@@ -165,11 +165,19 @@ TEST(HudTree, TextsBeforeTheFirstUpdate) {
   EXPECT_EQ(cases.size() + 5, 67u) << "every marked text is in the table";
 }
 
+// Whether the node belongs to the HUD's tree (the research panel has a root of its own).
+bool in_hud(ecs::World& w, ecs::Entity e) {
+  for (; !e.is_null(); e = w.parent_of(e))
+    if (w.has<HudRoot>(e)) return true;
+  return false;
+}
+
 // Ranges take the en dash, everything else the em dash, and the separator is the middle dot.
 TEST(HudTree, DashesAndSeparators) {
   HudShell h;
   int en_dashes = 0, separators = 0;
-  for (auto [e, t] : h.world().query<ecs::Entity, const ui::Text>())
+  for (auto [e, t] : h.world().query<ecs::Entity, const ui::Text>()) {
+    if (!in_hud(h.world(), e)) continue;
     for (const ui::TextSection& s : t.sections) {
       const std::string& v = s.value;
       for (size_t at = v.find("–"); at != std::string::npos; at = v.find("–", at + 1)) {
@@ -183,6 +191,7 @@ TEST(HudTree, DashesAndSeparators) {
       EXPECT_EQ(v.find(" - "), std::string::npos) << v;
       EXPECT_EQ(v.find("\u2022"), std::string::npos) << v;
     }
+  }
   EXPECT_EQ(en_dashes, 4) << "1–2 and 5–6 in the hint bar and the help panel";
   EXPECT_GT(separators, 20);
 }
@@ -338,7 +347,8 @@ TEST(HudTree, BottomBarStacksWithoutTheHiddenPanels) {
 TEST(HudTree, OnlyTheRootIsNamedAndNothingIsSpawnedLater) {
   HudShell h;
   std::vector<std::string> names;
-  for (auto [e, n, s] : h.world().query<ecs::Entity, const ecs::Name, const ui::Style>()) names.push_back(n.value);
+  for (auto [e, n, s] : h.world().query<ecs::Entity, const ecs::Name, const ui::Style>())
+    if (in_hud(h.world(), e)) names.push_back(n.value);
   EXPECT_EQ(names, (std::vector<std::string>{"HudRoot"}));
   const ecs::Entity root = h.with<HudRoot>().at(0);
   EXPECT_EQ(h.rect(root), (ui::Rect{0, 0, 1440, 900}));

@@ -46,8 +46,6 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsF
 };
 
 const std::set<std::string> kStillMissing = {
-    // Startup steps of the scene, the visuals and the HUD.
-    "setup_research_hud",
     // Bot
     "bot_window_watchdog", "bot_driver",
     // Visuals
@@ -57,7 +55,7 @@ const std::set<std::string> kStillMissing = {
     // Hud
     "update_hud_texts", "update_hud_prompt_layout", "update_hud_bars", "update_hud_objective_colors",
     "update_build_cards", "update_build_prices", "update_block_cards", "update_block_prices",
-    "update_conveyor_card", "update_aim_hud", "update_continue_button", "update_research_hud",
+    "update_conveyor_card", "update_aim_hud", "update_continue_button",
     "spawn_toasts", "update_toasts",
 };
 

@@ -19,6 +19,7 @@
 #include "shared/look_along.h"
 #include "shared/scene_components.h"
 #include "support/window_capture.h"
+#include "ui/style.h"
 #include "visuals/belt_items.h"
 #include "voxel/voxel.h"
 
@@ -147,6 +148,14 @@ TEST(BeltsWindow, TheDemoLineCarriesOre) {
     app.add_startup(ecs::system("automation", [](ecs::ResMut<Game> g) { g->state = automation_with_belts(); }),
                     ecs::system<stand_ins>());
     note_lens(app, lens);
+    // The research cards stand over the line's left end, between the HUD's panels: the picture is of the
+    // belts.
+    app.add_systems(ecs::Stage::Update, "belts",
+                    ecs::system("hide_research_cards", [](ecs::Query<const ecs::Name, ui::Style> roots) {
+                      roots.each([](const ecs::Name& n, ui::Style& style) {
+                        if (n.value == "ResearchHudRoot") style.display = ui::Display::None;
+                      });
+                    }));
     app.add_systems(ecs::Stage::Update, "belts",
                     ecs::system("belts", [&](ecs::Query<const BeltItemVisual, const ecs::GlobalTransform> items,
                                              ecs::Query<const ConveyorVisual, const ecs::GlobalTransform> belts) {

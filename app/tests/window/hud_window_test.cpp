@@ -3,39 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "support/pixel_counts.h"
 #include "support/window_capture.h"
 
 namespace korvan::app {
 namespace {
 
-struct Region {
-  uint32_t x0, y0, x1, y1;
-};
-
-// Pixels of the region whose colour is near (r, g, b).
-size_t count_near(const render::Image& img, Region r, int red, int green, int blue, int tolerance) {
-  size_t n = 0;
-  for (uint32_t y = r.y0; y < r.y1; ++y)
-    for (uint32_t x = r.x0; x < r.x1; ++x) {
-      const uint8_t* c = img.at(x, y);
-      if (std::abs(c[0] - red) <= tolerance && std::abs(c[1] - green) <= tolerance && std::abs(c[2] - blue) <= tolerance)
-        ++n;
-    }
-  return n;
-}
-
-// Pixels brighter than a sum of channels: drawn text and marks on the dark panels.
-size_t count_bright(const render::Image& img, Region r, int sum) {
-  size_t n = 0;
-  for (uint32_t y = r.y0; y < r.y1; ++y)
-    for (uint32_t x = r.x0; x < r.x1; ++x) {
-      const uint8_t* c = img.at(x, y);
-      if (c[0] + c[1] + c[2] > sum) ++n;
-    }
-  return n;
-}
+using testing::count_bright;
+using testing::count_near;
 
 TEST(HudWindow, ANewGameShowsTheWholeHud) {
   const testing::WindowCapture shot = testing::capture_new_game("hud-window", 1.0);

@@ -120,7 +120,7 @@ TEST(Measure, FollowsTheFontsOwnAdvances) {
     EXPECT_NEAR(shape.max_content().h, line_h, 1e-3) << size;
   }
   // Every character the HUD needs is in the font, so none measures as the fallback glyph.
-  for (char32_t cp : std::u32string(U"ЁёАяЖ·×«»–—…≤№")) {
+  for (char32_t cp : std::u32string(U"ЁёАяЖ·×«»–—…−≤№")) {
     EXPECT_TRUE(glyph_covered(cp));
     EXPECT_NE(FT_Get_Char_Index(ft.face, cp), 0u) << uint32_t(cp);
   }
