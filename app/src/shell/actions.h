@@ -9,6 +9,7 @@
 
 #include "ecs/ecs.h"
 #include "shared/mode.h"
+#include "shared/refusal_texts.h"
 #include "shared/resources.h"
 #include "shared/scene_resources.h"
 #include "shared/visual_resources.h"
@@ -39,8 +40,6 @@ struct ActionContext {
 inline constexpr float kPlaceAhead = 4.3f;
 inline constexpr float kDigPause = 0.15f;     // after a dig
 inline constexpr float kDigRefusal = 0.3f;    // after a refusal or with nothing aimed
-
-std::string_view block_edit_error_text(BlockEditError e);
 
 // The building tool's spot: 4.3 m ahead of the player along the camera's view, tile-centred for the
 // kinds that sit on the tile grid.

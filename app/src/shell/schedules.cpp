@@ -11,12 +11,18 @@
 #include "shell/env.h"
 #include "shell/event_feedback.h"
 #include "shell/frame_advance.h"
+#include "hud/aim_hud.h"
+#include "hud/card_updates.h"
+#include "hud/hud_bars.h"
+#include "hud/hud_texts.h"
 #include "hud/hud_tree.h"
 #include "hud/research_tree.h"
 #include "hud/research_update.h"
+#include "hud/toasts.h"
 #include "shell/input.h"
 #include "shell/overlays.h"
 #include "visuals/belt_items.h"
+#include "visuals/building_animation.h"
 #include "visuals/conveyor_ghost.h"
 #include "visuals/conveyor_sync.h"
 #include "visuals/deposits.h"
@@ -37,6 +43,7 @@
 #include "ui/ecs_ui.h"
 #include "visuals/player_animation.h"
 #include "visuals/player_model.h"
+#include "visuals/research_pulse.h"
 #include "visuals/third_person_camera.h"
 
 namespace korvan::app {
@@ -129,21 +136,24 @@ void add_update_sets(ecs::App& app) {
   app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<animate_environment>(),
                   ecs::system<update_day_night>(), ecs::system<sync_conveyors>(),
                   ecs::system<update_belt_visuals>(), ecs::system<update_conveyor_ghost_visual>(),
-                  ecs::system<sync_ore_visuals>(), ecs::system<update_ore_visuals>());
+                  ecs::system<sync_ore_visuals>(), ecs::system<update_ore_visuals>(), ecs::system<sync_buildings>(),
+                  ecs::system<animate_buildings>(), ecs::system<animate_m4>());
   // 7. Visuals, second group: sync_vehicle, animate_vehicle, animate_vehicle_agents, animate_player,
   //    update_camera, update_voxel_aim, update_aim_visuals, update_block_ghost_visual, update_ghost_visual,
   //    and update_particles. The camera is placed before the aim is cast from it, and the aim before its
   //    highlight is shown, so the highlight, the crosshair and the next frame's actions all agree with
   //    the picture this frame draws:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_buildings>(), ecs::system<animate_player>(),
-                  ecs::system<update_camera>(), ecs::system<update_voxel_aim>(), ecs::system<update_aim_visuals>(),
-                  ecs::system<update_block_ghost_visual>(), ecs::system<update_ghost_visual>(),
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<animate_player>(), ecs::system<update_camera>(),
+                  ecs::system<update_voxel_aim>(), ecs::system<update_aim_visuals>(), ecs::system<update_block_ghost_visual>(), ecs::system<update_ghost_visual>(),
                   ecs::system<update_particles>());
-  // 8. Hud: update_hud_texts, update_hud_prompt_layout, update_hud_bars, update_hud_objective_colors,
-  //    update_build_cards, update_build_prices, update_block_cards, update_block_prices,
-  //    update_conveyor_card, update_aim_hud, update_continue_button, update_research_hud, spawn_toasts,
-  //    update_toasts, and last of all process_screenshots:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Hud, ecs::system<update_research_hud>(),
+  // 8. Hud, process_screenshots last of all:
+  app.add_systems(ecs::Stage::Update, UpdateSet::Hud, ecs::system<update_hud_texts>(),
+                  ecs::system<update_hud_prompt_layout>(), ecs::system<update_hud_bars>(),
+                  ecs::system<update_hud_objective_colors>(), ecs::system<update_build_cards>(),
+                  ecs::system<update_build_prices>(), ecs::system<update_block_cards>(),
+                  ecs::system<update_block_prices>(), ecs::system<update_conveyor_card>(),
+                  ecs::system<update_aim_hud>(), ecs::system<update_continue_button>(),
+                  ecs::system<update_research_hud>(), ecs::system<spawn_toasts>(), ecs::system<update_toasts>(),
                   ecs::system<process_screenshots>());
 }
 

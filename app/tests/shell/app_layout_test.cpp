@@ -50,13 +50,8 @@ const std::set<std::string> kStillMissing = {
     "bot_window_watchdog", "bot_driver",
     // Visuals
     "sync_voxel_chunks",
-    "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
+    "sync_satellites", "animate_satellites", "fx_launch_trail",
     "sync_vehicle", "animate_vehicle", "animate_vehicle_agents",
-    // Hud
-    "update_hud_texts", "update_hud_prompt_layout", "update_hud_bars", "update_hud_objective_colors",
-    "update_build_cards", "update_build_prices", "update_block_cards", "update_block_prices",
-    "update_conveyor_card", "update_aim_hud", "update_continue_button",
-    "spawn_toasts", "update_toasts",
 };
 
 StartSources quiet_sources() {

@@ -1,5 +1,6 @@
-// The shell built headless with its HUD, laid out once at the window's logical size, and the lookups
-// HUD tests use to find a node by its marker.
+// The shell built headless with its HUD as start-up spawns it (no frame has run, so no update has
+// touched it yet), laid out once at the window's logical size, and the lookups HUD tests use to find a
+// node by its marker.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 namespace korvan::app::testing {
 
 struct HudShell : Shell {
-  HudShell() { layout(); }
+  HudShell() : Shell(false, false) { layout(); }
 
   ui::UiLayer& ui() { return res<ui::UiLayer>(); }
   ecs::World& world() { return app.world(); }
@@ -53,6 +54,27 @@ struct HudShell : Shell {
       for (std::string& t : texts_under(c)) out.push_back(std::move(t));
     return out;
   }
+  // The Hud set alone, once, with `dt` as the frame time, then the layout: what a frame's HUD updates do
+  // after Sim and Events. No other set runs, so the resources and the state a test sets stay as set.
+  void hud_frame(float dt = kFrame) {
+    res<ecs::Time>().delta = dt;
+    for (const auto& set : app.schedule(ecs::Stage::Update).sets()) {
+      if (set.label.name() != "Hud") continue;
+      for (const auto& e : set.systems) e.system->run(world());
+      world().advance_tick();
+      for (const auto& e : set.systems) e.system->commands().apply(world());
+    }
+    layout();
+  }
+  // The text of the one node with this marker.
+  std::string shown(HudText want) { return text_of(text_node(want)); }
+  ui::Color color(HudText want) {
+    const ui::Text* t = world().get<ui::Text>(text_node(want));
+    return t && !t->sections.empty() ? t->sections[0].color : ui::Color{};
+  }
+  ui::Style& style(HudStyle want) { return *world().get<ui::Style>(style_node(want)); }
+  ui::Look& look(HudStyle want) { return *world().get<ui::Look>(style_node(want)); }
+
   ui::Rect rect(ecs::Entity e) { return ui().rect(e); }
   bool displayed(ecs::Entity e) {
     const ui::NodeId n = ui().node_of(e);

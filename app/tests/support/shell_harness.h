@@ -26,7 +26,8 @@ struct Shell {
   ecs::App app;
   ecs::EventId seen = 0;
 
-  explicit Shell(bool bot = false) {
+  // With `first_frame` false only the start-up chain runs, so the world is as start-up leaves it.
+  explicit Shell(bool bot = false, bool first_frame = true) {
     Mode m;
     m.save_path = dir.path / "savegame.json";
     m.bot_save_path = dir.path / "savegame.bot.json";
@@ -37,7 +38,10 @@ struct Shell {
     s.create_dirs = [](const fs::path&) { return std::optional<std::string>(); };
     build_app(app, m, std::move(s));
     app.insert_resource(window::Input{});
-    app.update(kFrame);  // start-up: a new game
+    if (first_frame)
+      app.update(kFrame);  // start-up: a new game, and its first frame
+    else
+      app.run_startup();
     toasts();
   }
 

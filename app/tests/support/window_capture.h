@@ -1,6 +1,6 @@
-// A new game in its real window under a private Xvfb, captured once a given stretch of game time has
-// passed and a few frames are drawn. Self-play mode, so that nothing is autosaved into the player's
-// folder; the PNG goes into a temporary folder named after the test and the process.
+// The game in its real window under a private Xvfb, captured once a given stretch of game time has
+// passed and a few frames are drawn; the PNG goes into a temporary folder named after the test and the
+// process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,10 +24,11 @@ struct WindowCapture {
   double frame_ms = 0;                  // the renderer's frame time when it ended
 };
 
-// Runs the game until the capture is written (or a minute has passed: `error` says so). `prepare` may
-// add systems or resources to the app before its window opens.
-inline WindowCapture capture_new_game(const std::string& name, double after_seconds,
-                                      const std::function<void(ecs::App&)>& prepare = {}) {
+// Runs the game in `mode` until the capture is written (or a minute has passed: `error` says so); the
+// mode's save, bot save and screenshot paths are put in the test's temporary folder. `prepare` may add
+// systems or resources to the app before its window opens.
+inline WindowCapture capture_game(const std::string& name, double after_seconds, Mode mode,
+                                  const std::function<void(ecs::App&)>& prepare = {}) {
   WindowCapture out;
   korvan::testing::Xvfb x;
   if (!x.ok()) {
@@ -37,8 +38,7 @@ inline WindowCapture capture_new_game(const std::string& name, double after_seco
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("korvan-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
-  Mode mode;
-  mode.bot = true;
+  mode.save_path = dir / "savegame.json";
   mode.bot_save_path = dir / "savegame.bot.json";
   mode.shot_dir = dir / "shots";
   out.png = dir / (name + ".png");
@@ -64,6 +64,14 @@ inline WindowCapture capture_new_game(const std::string& name, double after_seco
   if (app.run() != 0 && out.error.empty()) out.error = "the run did not end cleanly";
   out.frame_ms = renderer->stats().frame_ms();
   return out;
+}
+
+// A new game in self-play mode, so that nothing is autosaved into the player's folder.
+inline WindowCapture capture_new_game(const std::string& name, double after_seconds,
+                                      const std::function<void(ecs::App&)>& prepare = {}) {
+  Mode mode;
+  mode.bot = true;
+  return capture_game(name, after_seconds, mode, prepare);
 }
 
 }  // namespace korvan::app::testing

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/new_game.h"
+#include "support/building_states.h"
 #include "support/shell_harness.h"
 #include "support/visuals_app.h"
 #include "visuals/building_markers.h"
@@ -21,13 +22,7 @@ namespace {
 using testing::VisualsApp;
 
 BuildingState building(const std::string& id, BuildingType kind, float x, float z, float yaw = 0) {
-  BuildingState b;
-  b.id = id;
-  b.kind = kind;
-  b.x = x;
-  b.z = z;
-  b.yaw = yaw;
-  return b;
+  return testing::building_state(id, kind, x, z, yaw);
 }
 
 // The number of entities below a root, by kind: the model tables' counts with the pivots' parts.

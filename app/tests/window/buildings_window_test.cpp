@@ -1,8 +1,8 @@
 // The building models as the window draws them: the automation and research demos, each with a building
 // in hand and its ghost, and one building of every kind in a row, each seen by a camera framing the
 // whole factory. Every building must be drawn where the core has it, its root on the ground under it, and
-// the ghost in its verdict's colour. The HUD is hidden: these pictures are of the scene. Leaves
-// buildings-<scene>.png in the test's temporary folder.
+// the ghost in its verdict's colour. The HUD and the backdrop are hidden: these pictures are of the
+// models. Leaves buildings-<scene>.png in the test's temporary folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "shell/schedules.h"
 #include "ui/style.h"
 #include "voxel/voxel.h"
+#include "support/scene_stand_ins.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {
@@ -114,14 +114,8 @@ Shot run_scene(const Scene& scene) {
         ++frame;
         // The pictures are of the buildings: the HUD's panels would cover buildings at the edges, and the
         // sky and the sea behind them would leave no pixel at the clear colour, so both are hidden.
-        hud_roots.each([](ui::Style& style) {
-          if (style.display != ui::Display::None) style.display = ui::Display::None;
-        });
-        static const std::set<std::string> kBackdrop = {"SkyDome", "Stars", "Sun", "SunHalo", "FarPlanet",
-                                                        "FarPlanetBand", "PlanetRing", "Moon", "Ocean", "Mote"};
-        named.each([&](ecs::Entity e, const ecs::Name& n) {
-          if (kBackdrop.contains(n.value)) commands.entity(e).insert(ecs::Visibility::Hidden);
-        });
+        testing::hide_hud(hud_roots);
+        testing::hide_backdrop(commands, named);
         if (frame == 1 && scene.in_hand) *selection = *scene.in_hand;
         // The ghost's spot is known from the second frame on.
         if (frame == 2) {
@@ -129,16 +123,7 @@ Shot run_scene(const Scene& scene) {
           if (ghost->kind != 255) ghost_at = glm::vec2(ghost->x, ghost->z);
           framing = frame_buildings(g->state, ghost_at);
           // Until the scene's own camera and sun are in the game, the test brings its own.
-          if (cameras.empty()) commands.spawn(render::Camera3d{}, ecs::Transform{}, MainCamera{}, ecs::Name{"MainCamera"});
-          if (suns.empty()) {
-            render::DirectionalLight sun;
-            sun.color = render::srgb_to_linear(render::float3{1.0f, 0.9f, 0.78f});
-            sun.illuminance = 7200;
-            sun.shadows_enabled = true;
-            commands.spawn(sun, ecs::Transform{{0, 0, 0}, look_along({0.5214621f, -0.7420808f, -0.4211810f})},
-                           SunLight{}, ecs::Name{"SunLight"});
-            commands.insert_resource(render::AmbientLight{render::srgb_to_linear(render::float3{0.52f, 0.66f, 0.95f}), 300});
-          }
+          testing::bring_camera_and_sun(commands, !cameras.empty(), !suns.empty());
           framed_at = t->elapsed;
         }
         // Written every frame, after the game's own camera has moved: this picture is framed by the test.

@@ -27,9 +27,14 @@ TEST(HudWindow, ANewGameShowsTheWholeHud) {
   // Text in the three panels of the right column and in the objectives.
   EXPECT_GT(count_bright(captured, {1084, 20, 1414, 500}, 450), 400u) << "no power or object text";
   EXPECT_GT(count_bright(captured, {26, 100, 398, 500}, 450), 400u) << "no objectives";
-  // The crosshair's centre dot.
+  // The crosshair's centre dot, in its idle colour (0.92, 0.97, 1.0 at 0.8 over the dark scene) or, with a
+  // voxel in reach, its in-reach colour (0.96, 1.0, 1.0).
   const uint8_t* centre = captured.at(720, 450);
-  EXPECT_GT(centre[0] + centre[1] + centre[2], 600) << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
+  const auto near = [&](int r, int g, int b) {
+    return std::abs(centre[0] - r) <= 14 && std::abs(centre[1] - g) <= 14 && std::abs(centre[2] - b) <= 14;
+  };
+  EXPECT_TRUE(near(188, 198, 204) || near(245, 255, 255))
+      << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
   // Hidden at start: the overlay's gold headline and frame would fill the middle of the screen with
   // thousands of gold pixels (the amber motes drifting there make a few dozen).
   EXPECT_LT(count_near(captured, {420, 300, 1020, 440}, 255, 217, 140, 24), 400u) << "the overlay is showing";
