@@ -2,8 +2,8 @@
 // with an assembler and an auto-miner joined to the grid, watched over three seconds of play by a camera
 // framing the factory from the south. Six pictures half a second apart must show the generator's smoke
 // drifting above its chimney, the smelter's furnace mouth glowing, and the assembler's press and
-// the miner's drill head moving. The HUD and the backdrop are hidden: these pictures are of the models. Leaves
-// animation-<n>.png in the test's temporary folder.
+// the miner's drill head moving. The HUD and the backdrop are hidden: these pictures are of the models.
+// Leaves animation-<n>.png in the test's temporary folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
