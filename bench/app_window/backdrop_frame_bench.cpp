@@ -101,7 +101,13 @@ void Backdrop(benchmark::State& state) {
 }
 
 BENCHMARK(EmptyWindow)->Iterations(120)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Backdrop)->ArgName("game_time")->Arg(0)->Arg(230)->Iterations(120)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Backdrop)
+    ->ArgName("game_time")
+    ->Arg(0)
+    ->Arg(230)
+    ->Iterations(120)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvan::app

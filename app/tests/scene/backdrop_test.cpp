@@ -57,7 +57,9 @@ TEST(Backdrop, EveryBodyOnceInSpawnOrderWithItsPlace) {
   for (const auto& [name, n] : seen) EXPECT_EQ(s.named(name).size(), std::size_t(n)) << name;
   for (std::size_t i = 1; i < order.size(); ++i) EXPECT_LT(order[i - 1].index, order[i].index) << "spawn order";
 
-  const auto rotation = [&](const char* name, std::size_t i) { return s.get<ecs::Transform>(s.named(name)[i]).rotation; };
+  const auto rotation = [&](const char* name, std::size_t i) {
+    return s.get<ecs::Transform>(s.named(name)[i]).rotation;
+  };
   const glm::quat band = rotation("FarPlanetBand", 0);
   EXPECT_NEAR(glm::angle(band), 0.42f, 1e-6);
   EXPECT_NEAR(glm::axis(band).z, 1.0f, 1e-6);

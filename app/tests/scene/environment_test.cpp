@@ -18,7 +18,9 @@ void animate_at(SceneWorld& s, double elapsed) {
   s.run(ecs::system<animate_environment>());
 }
 
-float ocean_height(SceneWorld& s, std::size_t i = 0) { return s.get<ecs::Transform>(s.named("Ocean")[i]).translation.y; }
+float ocean_height(SceneWorld& s, std::size_t i = 0) {
+  return s.get<ecs::Transform>(s.named("Ocean")[i]).translation.y;
+}
 
 TEST(Environment, AtTheStartTheOceanIsLevelAndEveryMoteAtItsStartAngle) {
   SceneWorld s;
@@ -64,7 +66,8 @@ TEST(Environment, MotesCircleTheOriginAndAStillOneOnlyBobs) {
     animate_at(s, t);
     const glm::vec3 p = s.get<ecs::Transform>(e).translation;
     EXPECT_NEAR(std::hypot(p.x, p.z), m.radius, 1e-4) << "on its orbit about x = z = 0";
-    EXPECT_NEAR(std::atan2(p.z, p.x), std::remainder(m.angle + m.speed * float(t), 2 * std::numbers::pi_v<float>), 1e-4);
+    const float angle = std::remainder(m.angle + m.speed * float(t), 2 * std::numbers::pi_v<float>);
+    EXPECT_NEAR(std::atan2(p.z, p.x), angle, 1e-4);
   }
   m.speed = 0;
   m.radius = 2;

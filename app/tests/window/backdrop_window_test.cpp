@@ -85,7 +85,8 @@ TEST(BackdropWindow, SkySunAndOceanByDayAtDuskAndAtNight) {
   app.add_systems(
       ecs::Stage::Update, "watch",
       ecs::system("watch", [&](ecs::Res<ecs::Time> t, ecs::EventWriter<ecs::AppExit> exit,
-                               ecs::Query<const ecs::GlobalTransform, const render::Camera3d, ecs::With<MainCamera>> cam) {
+                               ecs::Query<const ecs::GlobalTransform, const render::Camera3d,
+                                          ecs::With<MainCamera>> cam) {
         if (t->elapsed > 180.0) exit.send(ecs::AppExit{2});
         if (current == shots.size()) {
           exit.send(ecs::AppExit{0});

@@ -84,7 +84,8 @@ TEST(GameWindow, OpensAndDrawsTheGame) {
   const uint8_t* centre = captured.at(720, 300);
   for (const auto& [px, py] : {std::pair{720u, 300u}, {0u, 0u}, {1439u, 0u}, {0u, 899u}, {1439u, 899u}}) {
     const uint8_t* p = captured.at(px, py);
-    EXPECT_GT(p[0] + p[1] + p[2], 40) << px << "," << py << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+    EXPECT_GT(p[0] + p[1] + p[2], 40)
+        << px << "," << py << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
   }
   EXPECT_GT(game_time_at_shot, 0.0) << "the game advanced while the window drew";
   std::printf("[ figures  ] first rendered frame %.0f ms after start; %.2f ms per frame (the start-up scene, "
