@@ -45,12 +45,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsF
       "spawn_toasts", "update_toasts", "process_screenshots"}},
 };
 
-const std::set<std::string> kStillMissing = {
-    // Startup steps of the scene, the visuals and the HUD.
-    "setup_camera_and_lights",
-    // Visuals
-    "animate_environment", "update_day_night",
-};
+const std::set<std::string> kStillMissing = {};
 
 StartSources quiet_sources() {
   StartSources s = real_sources();
