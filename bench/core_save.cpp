@@ -2,9 +2,13 @@
 // and loading against the bare JSON parse of the same text.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
-#include "engine/new_game.h"
+#include "automation/conveyors.h"
+#include "automation/placement.h"
+#include "engine/demo.h"
+#include "engine/step.h"
 #include "save/json_value.h"
 #include "save/save.h"
 #include "save/state_json.h"
@@ -13,11 +17,21 @@
 namespace korvan {
 namespace {
 
-// A played-looking world: 20,000 dug voxels, 300 belts with items, 60 buildings.
+// A played world, built through the game's own rules: the transport demo (everything
+// researched) with 60 buildings and 300 belts placed where placement allows them, a minute of
+// play to move items along, and 20,000 dug surface voxels.
 const GameState& large_state() {
   static const GameState s = [] {
-    GameState g = new_game(20261221);
-    g.time = 5432.25f;
+    GameState g = create_transport_demo(20261221);
+    for (ResourceId r : kAllResources) g.inventory[r] = 1000000;
+    constexpr BuildingType kKinds[] = {BuildingType::generator, BuildingType::smelter, BuildingType::assembler,
+                                       BuildingType::storage,   BuildingType::lab,     BuildingType::cosmodrome};
+    for (float x = -34.0f; x <= 34.0f && g.buildings.size() < 60; x += 4.5f)
+      for (float z = -34.0f; z <= 34.0f && g.buildings.size() < 60; z += 4.5f)
+        place_building(g, kKinds[g.buildings.size() % 6], x, z, 0.0f);
+    for (i32 tz = -30; tz <= 30 && g.conveyors.size() < 300; tz += 3)
+      for (i32 tx = -30; tx <= 30 && g.conveyors.size() < 300; ++tx) place_conveyor(g, tx, tz, Dir::east);
+    for (int frame = 0; frame < 3600; ++frame) step(g, 1.0f / 60.0f, FrameInput{});
     int edits = 0;
     for (i32 x = -380; x < 380 && edits < 20000; x += 2)
       for (i32 z = -380; z < 380 && edits < 20000; z += 2) {
@@ -26,33 +40,10 @@ const GameState& large_state() {
         set_voxel(g, x, top, z, BlockKind::air);
         ++edits;
       }
-    for (u32 i = 0; i < 300; ++i) {
-      ConveyorState c;
-      c.id = conveyor_id(i + 1);
-      c.tx = static_cast<i32>(i % 20) - 10;
-      c.tz = static_cast<i32>(i / 20) - 8;
-      c.dir = static_cast<Dir>(i % 4);
-      c.items = {{ResourceId::iron_ore, 0.125f}, {ResourceId::coal, 0.5f}, {ResourceId::gear, 0.875f}};
-      c.created_at = 100.0f + 0.37f * static_cast<float>(i);
-      g.conveyors.push_back(c);
+    if (auto m = validate_game_state(g)) {
+      std::fprintf(stderr, "the benchmark state does not pass the save check: %s\n", m->c_str());
+      std::abort();
     }
-    g.next_conveyor_id = 301;
-    for (u32 i = 0; i < 60; ++i) {
-      BuildingState b;
-      b.id = building_id(i + 1);
-      b.kind = static_cast<BuildingType>(i % 7);
-      b.x = 20.0f + 2.7f * static_cast<float>(i % 8);
-      b.z = -20.0f + 3.1f * static_cast<float>(i / 8);
-      b.yaw = 0.1f * static_cast<float>(i);
-      b.created_at = 12.5f * static_cast<float>(i);
-      b.input = inventory_of({{ResourceId::iron_ore, i}, {ResourceId::coal, 2}});
-      b.output = inventory_of({{ResourceId::iron_ingot, i % 5}});
-      b.progress = 0.333f;
-      b.connected = true;
-      b.power_fraction = 0.75f;
-      g.buildings.push_back(b);
-    }
-    g.next_building_id = 61;
     return g;
   }();
   return s;
@@ -67,6 +58,8 @@ void report(benchmark::State& st, std::size_t bytes) {
   st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * bytes));
   st.counters["save_bytes"] = static_cast<double>(large_text().size());
   st.counters["voxel_edits"] = static_cast<double>(large_state().voxel_edits.size());
+  st.counters["buildings"] = static_cast<double>(large_state().buildings.size());
+  st.counters["belts"] = static_cast<double>(large_state().conveyors.size());
 }
 
 void BM_SerializeState(benchmark::State& st) {

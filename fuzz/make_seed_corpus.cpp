@@ -1,13 +1,37 @@
-// Writes the valid saves the fuzzer starts from (new games, the demo states, a played state, an old save)
-// into the directory given as the only argument.
+// Writes the valid saves the fuzzer starts from (new games, the demo states, a played state, old
+// saves of every version) into the directory given as the only argument.
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <fstream>
 #include <string>
 
 #include "engine/demo.h"
 #include "engine/new_game.h"
+#include "save/migrate.h"
 #include "save/save.h"
+#include "voxel/voxel.h"
 #include "save_fixtures.h"
+
+// On the 1/3 m grid: the top voxel of a column dug out where the finer terrain rises above the
+// old surface, so that the upgrade to 1/6 m clears the opening. Keeps the edits sorted.
+void add_dug_rising_column(nlohmann::json& edits) {
+  for (int x = 20; x < 60; ++x)
+    for (int z = 20; z < 60; ++z) {
+      const int h = static_cast<int>(korvan::surface_level_v3(0, x, z));
+      if (h < 3) continue;
+      for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 2; ++k)
+          if (static_cast<int>(korvan::surface_level(0, 2 * x + i, 2 * z + k)) > 2 * h) {
+            edits.push_back({{"x", x}, {"y", h - 1}, {"z", z}, {"block", "air"}});
+            std::sort(edits.begin(), edits.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+              return std::tuple(a["x"].get<int>(), a["y"].get<int>(), a["z"].get<int>()) <
+                     std::tuple(b["x"].get<int>(), b["y"].get<int>(), b["z"].get<int>());
+            });
+            return;
+          }
+    }
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -38,6 +62,37 @@ int main(int argc, char** argv) {
   std::ofstream(dir + "/played.json", std::ios::binary) << envelope(korvan::fixtures::rich_state(), 7);
   std::ofstream(dir + "/version1.json", std::ios::binary) << envelope(korvan::fixtures::version1_state(), 1);
   n += 2;
+  // A first-version save with terrain edits (dug tops of columns, a block set on the ground),
+  // and what each upgrade step makes of it: saves of versions 1 to 6 whose edits lie on the grid
+  // of their version, so the fuzzer starts inside both regridding steps.
+  nlohmann::json old = korvan::fixtures::version1_state();
+  nlohmann::json edits = nlohmann::json::array();
+  for (int x = 0; x < 2; ++x)
+    for (int z = 0; z < 2; ++z) {
+      const int top = static_cast<int>(korvan::surface_level_v1(0, x, z)) - 1;
+      if (top >= 1) edits.push_back({{"x", x}, {"y", top}, {"z", z}, {"block", "air"}});
+    }
+  const int ground = static_cast<int>(korvan::surface_level_v1(0, 5, 5));
+  edits.push_back({{"x", 5}, {"y", ground}, {"z", 5}, {"block", "stone"}});
+  old["voxel_edits"] = edits;
+  using Step = korvan::MaybeMessage (*)(nlohmann::json&);
+  const Step steps[] = {korvan::migrate_v1_v2, korvan::migrate_v2_v3, korvan::migrate_v3_v4, korvan::migrate_v4_v5,
+                        korvan::migrate_v5_v6};
+  for (int version = 1; version <= 6; ++version) {
+    if (version == 5) add_dug_rising_column(old["voxel_edits"]);
+    const std::string text = envelope(old, version);
+    if (auto loaded = korvan::parse_save(text); !loaded.ok() || text.size() > 65536) {
+      std::fprintf(stderr, "the version %d seed is no save the fuzzer can start from: %s\n", version,
+                   loaded.ok() ? "too long" : loaded.error().c_str());
+      return 1;
+    }
+    std::ofstream(dir + "/version" + std::to_string(version) + "_edits.json", std::ios::binary) << text;
+    ++n;
+    if (version < 6 && steps[version - 1](old)) {
+      std::fprintf(stderr, "the version %d seed does not upgrade\n", version);
+      return 1;
+    }
+  }
   std::printf("%d seed saves in %s\n", n, dir.c_str());
   return 0;
 }

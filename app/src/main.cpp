@@ -10,6 +10,7 @@
 
 int main() {
   using namespace korvan::app;
+  line_buffer_stdout();
   const std::filesystem::path cwd = working_directory();
   const Mode mode = read_mode(process_env(), cwd);
   std::fputs(banner(mode, cwd).c_str(), stdout);

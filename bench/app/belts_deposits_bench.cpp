@@ -20,7 +20,7 @@ namespace {
 GameState settled_factory() {
   GameState s = new_game(20261221);
   for (int i = 0; i < 300; ++i) {
-    ConveyorState c{"c" + std::to_string(i + 1), -10 + i % 20, -20 + i / 20 * 2, Dir::east};
+    ConveyorState c{conveyor_id(static_cast<u32>(i + 1)), -10 + i % 20, -20 + i / 20 * 2, Dir::east};
     for (int k = 0; k < 4; ++k) c.items.push_back({static_cast<ResourceId>((i + k) % 4), 0.2499f + 0.25f * k});
     s.conveyors.push_back(std::move(c));
   }

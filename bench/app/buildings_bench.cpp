@@ -36,7 +36,7 @@ GameState sixty_mixed_buildings() {
   s.buildings.clear();
   for (int i = 0; i < 60; ++i) {
     BuildingState b;
-    b.id = "b" + std::to_string(s.next_building_id++);
+    b.id = building_id(s.next_building_id++);
     b.kind = kAllBuildingTypes[static_cast<std::size_t>(i) % kBuildingTypeCount];
     b.x = -17.5f + 3.5f * static_cast<float>(i % 10);
     b.z = -10.5f + 3.5f * static_cast<float>(i / 10);

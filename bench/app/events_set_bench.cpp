@@ -33,7 +33,7 @@ GameState sixty_buildings() {
     for (const BuildingState& b : base) {
       if (s.buildings.size() >= 60) break;
       BuildingState c = b;
-      c.id = "b" + std::to_string(s.next_building_id++);
+      c.id = building_id(s.next_building_id++);
       c.x += 12.0f * static_cast<float>(copy % 4);
       c.z += 12.0f * static_cast<float>(copy / 4);
       s.buildings.push_back(c);

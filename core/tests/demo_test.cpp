@@ -49,6 +49,7 @@ void expect_common(const GameState& s, const char* what) {
   EXPECT_EQ(s.player.vy, 0.0f) << what;
   EXPECT_TRUE(s.player.grounded) << what;
   EXPECT_EQ(testing::state_fault(s), std::nullopt) << what;
+  EXPECT_EQ(testing::play_fault(s), std::nullopt) << what;
   EXPECT_EQ(validate_game_state(s), std::nullopt) << what;
 }
 
@@ -135,7 +136,9 @@ TEST(Demo, ResearchHasItsLabsOnTheGridAndFiveTechnologiesDone) {
       EXPECT_EQ(b.burn_kj, 0.0f);
       EXPECT_EQ(b.battery_kj, 24.0f);
     }
-    if (b.kind == B::smelter) EXPECT_EQ(b.input, inventory_of({{R::iron_ore, 4}}));
+    if (b.kind == B::smelter) {
+      EXPECT_EQ(b.input, inventory_of({{R::iron_ore, 4}}));
+    }
   }
   GameState regridded = s;
   update_grid_connections(regridded);
@@ -185,6 +188,7 @@ TEST(Demo, ResearchCountsTwoLabsWhateverStood) {
     EXPECT_EQ(s.stats.buildings_placed.lab, 2u) << seed;
     EXPECT_LE(count_of(s, B::lab), 2u) << seed;
     EXPECT_EQ(testing::state_fault(s), std::nullopt) << seed;
+    EXPECT_EQ(testing::play_fault(s), std::nullopt) << seed;
     EXPECT_EQ(validate_game_state(s), std::nullopt) << seed;
   }
 }
@@ -205,9 +209,15 @@ TEST(Demo, TransportStandsReadyBeforeDuskWithEverythingResearched) {
   for (const BuildingState& b : s.buildings) {
     while (next < 4 && order[next] != b.kind) ++next;
     ASSERT_LT(next, 4u) << "buildings out of order";
-    if (b.kind == B::generator) EXPECT_EQ(b.fuel, 10u);
-    if (b.kind == B::smelter) EXPECT_EQ(b.input, inventory_of({{R::iron_ore, 4}}));
-    if (b.kind == B::assembler) EXPECT_EQ(b.assembly_recipe, AssemblyRecipeId::iron_plate);
+    if (b.kind == B::generator) {
+      EXPECT_EQ(b.fuel, 10u);
+    }
+    if (b.kind == B::smelter) {
+      EXPECT_EQ(b.input, inventory_of({{R::iron_ore, 4}}));
+    }
+    if (b.kind == B::assembler) {
+      EXPECT_EQ(b.assembly_recipe, AssemblyRecipeId::iron_plate);
+    }
   }
   EXPECT_EQ(s.buildings.size(), 4u) << "the demo seed places all four";
 

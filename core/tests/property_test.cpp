@@ -7,11 +7,14 @@
 // KORVAN_PROPERTY_SAVE_CHECK_EVERY=n runs the save check on every n-th operation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <stdexcept>
 #include <limits>
 #include <optional>
 #include <string>
@@ -304,6 +307,7 @@ std::bitset<kEventKindCount> play(std::uint64_t seed, int steps, int save_check_
   const Start& start = all[seed % all.size()];
   GameState s = start.state;
   if (auto fault = testing::state_fault(s)) ADD_FAILURE() << start.name << ": " << *fault;
+  if (auto fault = testing::play_fault(s)) ADD_FAILURE() << start.name << ": " << *fault;
   Rng rng(seed);
   Player player(s, rng);
   for (int i = 0; i < steps; ++i) {
@@ -311,6 +315,7 @@ std::bitset<kEventKindCount> play(std::uint64_t seed, int steps, int save_check_
     if (i % 4 == 0) read_texts(s);
     // Play never adds, removes or renames a deposit; the start's ids were checked once.
     std::optional<std::string> fault = testing::state_fault(s, false);
+    if (!fault) fault = testing::play_fault(s);
     if (!fault && !same_node_ids(s, start.state)) fault = "the deposits changed identity";
     if (!fault) {
       const bool last = i + 1 == steps;
@@ -371,6 +376,54 @@ TEST(Property, TheChecksCatchBrokenStates) {
     GameState s = good;
     c.breaks(s, top);
     EXPECT_NE(testing::state_fault(s), std::nullopt) << c.what;
+  }
+}
+
+// The soundness check holds what a save may hold: whatever the loader accepts passes it, even
+// where the game's own rules would never have made it; those cases are play faults instead.
+TEST(Property, TheSoundnessCheckTakesWhatTheLoaderTakes) {
+  const nlohmann::json base = nlohmann::json::parse(serialize_state(create_research_demo(20261221)));
+  auto building_of = [](nlohmann::json& state, const char* kind) -> nlohmann::json& {
+    for (nlohmann::json& b : state["buildings"])
+      if (b["kind"] == kind) return b;
+    throw std::runtime_error(std::string("no ") + kind);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json& state)> change;
+    bool play_fault;  // the rules of play would never make it
+  };
+  const std::vector<Case> cases = {
+      {"a building with a name for an id", [&](nlohmann::json& st) { building_of(st, "lab")["id"] = "depot"; }, true},
+      {"technologies listed after what needs them",
+       [](nlohmann::json& st) {
+         nlohmann::json& done = st["research"]["completed"];
+         std::reverse(done.begin(), done.end());
+       },
+       true},
+      {"points a hair above the cost",
+       [](nlohmann::json& st) {
+         const std::string first = st["research"]["completed"][0];
+         st["research"]["progress"][first] = st["research"]["progress"][first].get<double>() + 0.00005;
+       },
+       true},
+      {"a power fraction a hair above 1",
+       [&](nlohmann::json& st) { building_of(st, "lab")["power_fraction"] = 1.0000005; }, true},
+      {"a building at the far end of the f32 range",
+       [&](nlohmann::json& st) {
+         nlohmann::json& lab = building_of(st, "lab");
+         lab["x"] = -3.4e38;
+         lab["z"] = -3.4e38;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json text = base;
+    c.change(text["state"]);
+    const SaveResult<GameState> loaded = parse_save(text.dump());
+    ASSERT_TRUE(loaded.ok()) << c.what << ": " << loaded.error();
+    EXPECT_EQ(testing::state_fault(loaded.value()), std::nullopt) << c.what;
+    EXPECT_EQ(testing::play_fault(loaded.value()).has_value(), c.play_fault) << c.what;
   }
 }
 

@@ -212,7 +212,9 @@ TEST(Research, Effects) {
     EXPECT_EQ(assembly_output_amount(s, static_cast<AssemblyRecipeId>(i)), before[i]);
   EXPECT_FALSE(building_unlocked(s, BuildingType::cosmodrome));
   for (BuildingType k : kAllBuildingTypes)
-    if (k != BuildingType::cosmodrome) EXPECT_TRUE(building_unlocked(s, k));
+    if (k != BuildingType::cosmodrome) {
+      EXPECT_TRUE(building_unlocked(s, k));
+    }
 
   complete(s, {T::thermal_processing, T::deep_drilling, T::assembly_robotics, T::power_storage,
                T::printed_circuits, T::telemetry, T::cosmonautics});

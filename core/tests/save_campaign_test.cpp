@@ -17,6 +17,9 @@
 #include "save/migrate.h"
 #include "save/save.h"
 #include "save/value_checks.h"
+#include "voxel/voxel.h"
+#include "save/validate.h"
+#include "save/state_json.h"
 #include "save_fixtures.h"
 
 namespace korvan {
@@ -315,6 +318,59 @@ TEST(SaveCampaign, SavingRefusesWhatWouldNotLoad) {
   EXPECT_FALSE(std::filesystem::exists(path));
   s.buildings[0].fuel = 10;
   EXPECT_FALSE(validate_game_state(s).has_value());
+}
+
+// Before saving, a live state's edits are judged as records, not as a tree of edit objects;
+// the verdict must be the one the whole tree gets, also where an edit fault meets another.
+TEST(SaveCampaign, EditRecordsAreJudgedAsTheirTreeWouldBe) {
+  GameState good = create_automation_demo(20261221);
+  const i32 top = static_cast<i32>(surface_level(good.seed, 10, 10)) - 1;
+  set_voxel(good, 10, top, 10, BlockKind::air);
+  set_voxel(good, 10, top + 3, 11, BlockKind::stone);
+  ASSERT_EQ(good.voxel_edits.size(), 2u);
+  ASSERT_EQ(validate_game_state(good), std::nullopt);
+  struct Case {
+    const char* what;
+    void (*breaks)(GameState&, i32 top);
+  };
+  const Case cases[] = {
+      {"grass", [](GameState& s, i32) { s.voxel_edits[1].block = BlockKind::grass; }},
+      {"the bottom row", [](GameState& s, i32) { s.voxel_edits[0].y = 0; }},
+      {"past the edge", [](GameState& s, i32) { s.voxel_edits[1].x = 384; }},
+      {"repeated", [](GameState& s, i32) { s.voxel_edits[1] = s.voxel_edits[0]; }},
+      {"unsorted", [](GameState& s, i32) { std::swap(s.voxel_edits[0], s.voxel_edits[1]); }},
+      {"the untouched block", [](GameState& s, i32 top) { s.voxel_edits[1] = {10, top + 3, 11, BlockKind::air}; }},
+      {"a block with no name", [](GameState& s, i32) { s.voxel_edits[1].block = static_cast<BlockKind>(9); }},
+      {"no name and a later fault",
+       [](GameState& s, i32) {
+         s.voxel_edits[0].block = static_cast<BlockKind>(9);
+         s.research.current = static_cast<TechId>(12);
+       }},
+      {"no name and an earlier one",
+       [](GameState& s, i32) {
+         s.voxel_edits[0].block = static_cast<BlockKind>(9);
+         s.buildings[0].kind = static_cast<BuildingType>(9);
+       }},
+      {"an earlier fault first",
+       [](GameState& s, i32) {
+         s.voxel_edits[1].block = BlockKind::grass;
+         s.interact_cooldown = -1.0f;
+       }},
+      {"the edits before the player",
+       [](GameState& s, i32) {
+         s.voxel_edits[1].block = BlockKind::grass;
+         s.player.x = std::numeric_limits<float>::infinity();
+       }},
+  };
+  for (const Case& c : cases) {
+    GameState s = good;
+    c.breaks(s, top);
+    const SaveResult<JsonValue> tree = state_to_json_value(s);
+    const std::string expected = !tree.ok() ? "Не удалось проверить состояние: " + tree.error()
+                                            : validate_state_value(tree.value()).value_or("(passes)");
+    EXPECT_NE(expected, "(passes)") << c.what;
+    EXPECT_EQ(validate_game_state(s).value_or("(passes)"), expected) << c.what;
+  }
 }
 
 TEST(SaveCampaign, DamagedSavesAreRefusedOrLoadSoundly) {

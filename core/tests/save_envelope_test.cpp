@@ -10,6 +10,7 @@
 #include "save/save.h"
 #include "save/saved_at.h"
 #include "save/state_json.h"
+#include "voxel/voxel.h"
 
 namespace korvan {
 namespace testing {
@@ -73,6 +74,12 @@ TEST(SaveEnvelope, RefusalsInCheckOrder) {
       {"{", kJson},
       {envelope(kFormat, "7", kDate, st) + "x", kJson},
       {envelope(kFormat, "7", kDate, st) + ",", kJson},
+      // One leading mark is dropped, a second one is no JSON.
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" + envelope(kFormat, "7", kDate, st), kJson},
+      // A NUL byte ends nothing: what follows it is still after the value.
+      {envelope(kFormat, "7", kDate, st) + std::string("\0garbage", 8), kJson},
+      {envelope(kFormat, "7", kDate, st) + std::string(1, '\0') + envelope(kFormat, "7", kDate, st), kJson},
+      {envelope(kFormat, "7", kDate, st) + std::string(1, '\0'), kJson},
       {"{\"format\":\"\\ud800\"}", kJson},
       {"{\"format\":\"project-korvan-save\",}", kJson},
       {"null", kFormatMsg},
@@ -92,6 +99,7 @@ TEST(SaveEnvelope, RefusalsInCheckOrder) {
       {envelope(kFormat, "7e0", kDate, st), bad_version("7.0")},
       {envelope(kFormat, "\"7\"", kDate, st), bad_version("\"7\"")},
       {envelope(kFormat, "-1", kDate, st), bad_version("-1")},
+      {envelope(kFormat, "-0", kDate, st), bad_version("-0")},
       {envelope(kFormat, "null", kDate, st), bad_version("null")},
       {envelope(kFormat, "\"" + std::string(100, 'v') + "\"", kDate, st),
        bad_version("\"" + std::string(39, 'v') + "…")},
@@ -106,6 +114,31 @@ TEST(SaveEnvelope, RefusalsInCheckOrder) {
       {"\xFF", "Сохранение повреждено: файл не является корректным UTF-8 текстом."},
   };
   for (const Case& c : cases) EXPECT_EQ(load_error(c.text), c.error) << c.text.substr(0, 200);
+}
+
+// Only an integer version past the current one marks a save of a newer game; every other
+// refusal, of the version or of anything else, is a refusal like any other.
+TEST(SaveEnvelope, ANewerVersionIsToldApartFromDamage) {
+  const std::string st = state_text();
+  struct Case {
+    std::string text;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {envelope(kFormat, "8", kDate, st), Fault::newer_version},
+      {envelope(kFormat, "18446744073709551615", kDate, st), Fault::newer_version},
+      {envelope(kFormat, "0", kDate, st), Fault::refused},
+      {envelope(kFormat, "8.0", kDate, st), Fault::refused},
+      {envelope(kFormat, "\"8\"", kDate, st), Fault::refused},
+      {envelope(kFormat, "-8", kDate, st), Fault::refused},
+      {envelope(kFormat, "7", kDate, "{\"version\":8}"), Fault::refused},
+      {"{", Fault::refused},
+  };
+  for (const Case& c : cases) {
+    const SaveResult<GameState> r = parse_save(c.text);
+    ASSERT_FALSE(r.ok()) << c.text.substr(0, 80);
+    EXPECT_EQ(r.fault(), c.fault) << c.text.substr(0, 80);
+  }
 }
 
 TEST(SaveEnvelope, NestingLimitCountsTheEnvelopeItself) {
@@ -217,6 +250,42 @@ TEST(SaveEnvelope, SavedAtText) {
   };
   for (const Case& c : cases) EXPECT_EQ(format_saved_at(c.seconds, c.ms), c.text) << c.seconds;
   EXPECT_TRUE(std::regex_match(saved_at_now(), std::regex(R"(\d{4,}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+}
+
+// "-0" is a signed integer of value 0: it stands wherever an integer is asked for, a tile or
+// a voxel coordinate, and is no count, because a count is an unsigned literal.
+TEST(SaveEnvelope, MinusZeroIsASignedIntegerOfValueZero) {
+  GameState s = new_game(42);
+  const i32 top = static_cast<i32>(surface_level(s.seed, 0, 5)) - 1;
+  set_voxel(s, 0, top, 5, BlockKind::air);
+  s.conveyors.push_back(ConveyorState{.id = "c1", .tx = 0, .tz = 3, .dir = Dir::east});
+  s.next_conveyor_id = 2;
+  ASSERT_EQ(validate_game_state(s), std::nullopt);
+  const std::string text = serialize_state(s);
+  struct Case {
+    std::string from, to, error;  // empty error: loads as the state itself
+  };
+  const std::string edit = "{\"x\":0,\"y\":" + std::to_string(top) + ",\"z\":5,\"block\":\"air\"}";
+  const Case cases[] = {
+      {edit, "{\"x\":-0,\"y\":" + std::to_string(top) + ",\"z\":5,\"block\":\"air\"}", ""},
+      {"\"tx\":0,", "\"tx\":-0,", ""},
+      {"\"coal_loaded\":0,", "\"coal_loaded\":-0,", "Данные сохранения повреждены: статистика."},
+      {"\"next_conveyor_id\":2", "\"next_conveyor_id\":-0", "Данные сохранения повреждены: конвейеры."},
+  };
+  for (const Case& c : cases) {
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    ASSERT_EQ(text.find(c.from, at + 1), std::string::npos) << c.from;
+    std::string changed = text;
+    changed.replace(at, c.from.size(), c.to);
+    const SaveResult<GameState> r = parse_save(changed);
+    if (c.error.empty()) {
+      ASSERT_TRUE(r.ok()) << c.to << ": " << r.error();
+      EXPECT_EQ(r.value(), s) << c.to;
+    } else {
+      EXPECT_EQ(r.ok() ? "<loaded>" : r.error(), c.error) << c.to;
+    }
+  }
 }
 
 }  // namespace

@@ -112,6 +112,42 @@ TEST_F(SaveFile, RefusedSavesLeaveTheOldFileAlone) {
   EXPECT_EQ(listing(dir_), std::vector<std::string>{"savegame.json"});
 }
 
+// What the game writes it must load: a save at the read limit is written and loads, one past
+// it is refused before any file is touched, with one message whatever its size.
+TEST_F(SaveFile, TheSaveLimitIsTheLoadLimit) {
+  const fs::path target = dir_ / "savegame.json";
+  const std::string kRefused = "Не удалось сохранить: сохранение больше 64 МиБ, игра не смогла бы его загрузить.";
+  // Any text is a building id: a long one makes the save exactly as long as wanted.
+  GameState small = new_game(5);
+  BuildingState b;
+  b.id = "x";
+  b.kind = BuildingType::storage;
+  b.x = 20.5f;
+  b.z = 20.5f;
+  small.buildings.push_back(b);
+  const std::size_t small_size = serialize_state(small).size();
+  for (const std::size_t over : {std::size_t{1}, std::size_t{1} << 20, std::size_t{0}}) {
+    ASSERT_EQ(save_game(target, new_game(5)), std::nullopt);
+    const std::string old = read_bytes(target);
+    GameState s = small;
+    s.buildings[0].id = std::string(kMaxSaveBytes + over - small_size + 1, 'x');
+    ASSERT_EQ(validate_game_state(s), std::nullopt);
+    const std::uint64_t before = save_counter_value();
+    if (over == 0) {
+      ASSERT_EQ(save_game(target, s), std::nullopt);
+      ASSERT_EQ(fs::file_size(target), kMaxSaveBytes);
+      const SaveResult<GameState> back = load_game(target);
+      ASSERT_TRUE(back.ok()) << back.error();
+      EXPECT_EQ(back.value().buildings[0].id, s.buildings[0].id);
+      continue;
+    }
+    EXPECT_EQ(save_game(target, s), kRefused) << over;
+    EXPECT_EQ(save_counter_value(), before) << "refused before naming a temporary file";
+    EXPECT_EQ(read_bytes(target), old);
+    EXPECT_EQ(listing(dir_), std::vector<std::string>{"savegame.json"});
+  }
+}
+
 TEST_F(SaveFile, EachSaveTakesOneCounterValue) {
   const std::uint64_t before = save_counter_value();
   ASSERT_EQ(save_game(dir_ / "a.json", new_game(1)), std::nullopt);
@@ -234,6 +270,10 @@ TEST_F(SaveFile, LoadRefusals) {
     std::ofstream(big).put(' ');
   }
   fs::resize_file(big, 65u << 20);
+  EXPECT_EQ(load_game(big).error(), "Сохранение слишком велико: файл больше 64 МиБ.");
+  fs::resize_file(big, kMaxSaveBytes + 1);
+  EXPECT_EQ(load_game(big).error(), "Сохранение слишком велико: файл больше 64 МиБ.");
+  fs::resize_file(big, kMaxSaveBytes);  // at the limit it is read, and judged as text
   EXPECT_EQ(load_game(big).error(), "Сохранение повреждено: некорректный JSON.");
 
   const fs::path bom = dir_ / "bom.json";

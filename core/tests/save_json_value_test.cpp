@@ -38,6 +38,14 @@ TEST(SaveJsonValue, StrictParsingRefusesWhatRfc8259Refuses) {
       {"\"a\tb\"", false},             // raw control character in a string
       {"", false},
       {"\xEF\xBB\xBF\xEF\xBB\xBF{}", false},  // the caller drops one mark, never two
+      {"\xEF\xBB\xBF{}", false},    // nor does the parser: a mark is no JSON
+      {std::string("{}\0", 3), false},           // a NUL is no white space
+      {std::string("{}\0garbage", 10), false},   // and does not end the text
+      {std::string("{}\0{}", 5), false},
+      {std::string("\0{}", 3), false},
+      {std::string("[1,\0 2]", 7), false},
+      {std::string("\"a\0b\"", 5), false},      // raw, even inside a string
+      {"\"a\\u0000b\"", true},        // escaped it is a character like any other
   };
   for (const Case& c : cases) EXPECT_EQ(parse_json_strict(c.text).has_value(), c.ok) << c.text;
 }
@@ -67,7 +75,9 @@ TEST(SaveJsonValue, NumbersKeepTheirThreeClasses) {
       {"-1", JsonKind::negative_int},
       {"-9223372036854775808", JsonKind::negative_int},
       {"-9223372036854775809", JsonKind::floating},
-      {"-0", JsonKind::floating},  // a minus sign without a negative value
+      {"-0", JsonKind::negative_int},  // a negative literal, although its value is 0
+      {"-0.0", JsonKind::floating},
+      {"-0e0", JsonKind::floating},
       {"7.0", JsonKind::floating},
       {"7e0", JsonKind::floating},
       {"1E2", JsonKind::floating},
@@ -77,7 +87,15 @@ TEST(SaveJsonValue, NumbersKeepTheirThreeClasses) {
     ASSERT_TRUE(v) << c.text;
     EXPECT_EQ(json_kind(*v), c.kind) << c.text;
   }
-  EXPECT_TRUE(std::signbit(parse_json_strict("-0")->get<double>()));
+  EXPECT_TRUE(std::signbit(parse_json_strict("-0.0")->get<double>()));
+  // "-0" is an integer of value 0 that is not an unsigned one.
+  const JsonValue minus_zero = *parse_json_strict("-0");
+  EXPECT_EQ(json_signed(minus_zero), 0);
+  EXPECT_EQ(json_unsigned(minus_zero), std::nullopt);
+  EXPECT_EQ(json_number(minus_zero), 0.0);
+  EXPECT_EQ(minus_zero, json_minus_zero());
+  EXPECT_EQ(json_unsigned(*parse_json_strict("0")), 0u);
+  EXPECT_EQ(json_signed(*parse_json_strict("0")), std::nullopt);
   // Built in code, a signed but non-negative integer classifies as unsigned.
   EXPECT_EQ(json_kind(JsonValue(static_cast<std::int64_t>(5))), JsonKind::unsigned_int);
   EXPECT_EQ(json_kind(json_int(-5)), JsonKind::negative_int);
@@ -96,7 +114,8 @@ TEST(SaveJsonValue, KeysInAscendingByteOrderAndLastDuplicateWins) {
 TEST(SaveJsonValue, DumpIsCompactWithTheSaveNumberText) {
   auto v = parse_json_strict(R"( { "b" : [ 1 , -2 , 7.0 , 1e-7 , 1e13 , 0.1 , -0 ] , "a" : "q\"\n\u0001й" } )");
   ASSERT_TRUE(v);
-  EXPECT_EQ(dump_json(*v), "{\"a\":\"q\\\"\\n\\u0001й\",\"b\":[1,-2,7.0,1e-7,1e+13,0.1,-0.0]}");
+  EXPECT_EQ(dump_json(*v), "{\"a\":\"q\\\"\\n\\u0001й\",\"b\":[1,-2,7.0,1e-7,1e+13,0.1,-0]}");
+  EXPECT_EQ(dump_json(*parse_json_strict("[-0.0,-0e0]")), "[-0.0,-0.0]");
   EXPECT_EQ(dump_json(json_f32(0.1f)), "0.1");
   EXPECT_EQ(dump_json(json_f32(std::nanf(""))), "null");
 }

@@ -348,25 +348,148 @@ TEST(SaveMigrate, ClearingKeepsPlacedBlocks) {
       }
 }
 
-TEST(SaveMigrate, ExpansionIsBoundedBeforeItHappens) {
-  // Valid metre edits, one per column, as many as the bound allows plus one.
-  const std::size_t limit = kMaxMigratedEdits / (27 * 8);
+// Stone edits high in the air on the 1 m grid: each becomes 27 and then 216 voxels of 1/6 m,
+// none of them like the terrain.
+json stones_in_the_air(std::size_t n) {
   json edits = json::array();
-  for (int x = -64; x < 64 && edits.size() <= limit; ++x)
-    for (int z = -64; z < 64 && edits.size() <= limit; ++z)
-      edits.push_back(edit(x, 1, z, base_block_v1(0, x, 1, z) == BlockKind::air ? "stone" : "air"));
+  for (int x = -64; x < 64 && edits.size() < n; ++x)
+    for (int y = 15; y <= 23 && edits.size() < n; ++y)
+      for (int z = -64; z < 64 && edits.size() < n; ++z) edits.push_back(edit(x, y, z, "stone"));
+  return edits;
+}
+
+// The bound is on what the upgrade makes, after the voxels equal to the finer terrain drop out.
+TEST(SaveMigrate, TheEditBoundIsOnTheResult) {
+  const std::size_t most = kMaxMigratedEdits / 216;  // 2,427 edits that expand fully
+  for (const std::size_t n : {most, most + 1}) {
+    json s = save_of_version(3);
+    s["voxel_edits"] = stones_in_the_air(n);
+    MigratedEdits upgraded;  // as the loader takes them: records, not half a million objects
+    const MaybeMessage e = migrate_state(s, &upgraded);
+    if (n == most) {
+      ASSERT_FALSE(e.has_value()) << *e;
+      EXPECT_TRUE(upgraded.regridded);
+      EXPECT_EQ(upgraded.edits.size(), 216 * most);
+      EXPECT_EQ(s["voxel_edits"], json::array());
+      EXPECT_FALSE(validate_state_value(s, upgraded.edits).has_value());
+    } else {
+      EXPECT_EQ(e.value_or(""), kPrefix + "правки вокселей.");
+    }
+  }
+
+  // Stone put into the lowest metre of dirt: on the finer grids that metre is mostly stone
+  // already, so far more than 2,427 such edits stay within the bound.
+  std::set<std::tuple<int, int, int>> lowest_dirt;
+  for (int x = -64; x < 64; ++x)
+    for (int z = -64; z < 64; ++z) {
+      const int y = static_cast<int>(surface_level_v1(0, x, z)) - 4;
+      if (y >= 1 && base_block_v1(0, x, y, z) == BlockKind::dirt) lowest_dirt.insert({x, y, z});
+    }
+  json edits = json::array();
+  for (const auto& [x, y, z] : lowest_dirt) edits.push_back(edit(x, y, z, "stone"));
+  ASSERT_GT(edits.size(), most + 1000);
   json s = save_of_version(3);
   s["voxel_edits"] = edits;
-  EXPECT_EQ(migrate_v3_v4(s).value_or(""), kPrefix + "правки вокселей.");
-  EXPECT_EQ(s["voxel_edits"].size(), limit + 1) << "refused before anything was expanded";
+  ASSERT_FALSE(migrate_state(s).has_value());
+  EXPECT_LT(s["voxel_edits"].size(), kMaxMigratedEdits);
+  EXPECT_FALSE(validate_state_value(s).has_value());
+}
 
-  json third = json::array();
-  for (int x = -192; x < 192 && third.size() <= kMaxMigratedEdits / 8; ++x)
-    for (int z = -192; z < 192 && third.size() <= kMaxMigratedEdits / 8; ++z)
-      third.push_back(edit(x, 1, z, base_block_v3(0, x, 1, z) == BlockKind::air ? "stone" : "air"));
-  json v5 = save_of_version(5);
-  v5["voxel_edits"] = third;
-  EXPECT_EQ(migrate_v5_v6(v5).value_or(""), kPrefix + "правки вокселей.");
+using VoxelBlocks = std::map<std::tuple<int, int, int>, std::string>;
+
+// Valid edits of an old grid, sorted, drawn at random around the origin: digging, filling and
+// building, with the top voxel of many columns dug out.
+json random_old_edits(u32 seed, int factor_from_metre, unsigned draw) {
+  const int span = 12 * factor_from_metre, top_y = factor_from_metre == 1 ? 23 : 71;
+  auto base = [&](int x, int y, int z) {
+    return factor_from_metre == 1 ? base_block_v1(seed, x, y, z) : base_block_v3(seed, x, y, z);
+  };
+  auto level = [&](int x, int z) {
+    return static_cast<int>(factor_from_metre == 1 ? surface_level_v1(seed, x, z) : surface_level_v3(seed, x, z));
+  };
+  std::map<std::tuple<int, int, int>, BlockKind> picked;
+  for (int n = 0; n < 600; ++n) {
+    draw = draw * 1664525u + 1013904223u;
+    const int x = static_cast<int>(draw >> 8) % (2 * span) - span;
+    draw = draw * 1664525u + 1013904223u;
+    const int z = static_cast<int>(draw >> 8) % (2 * span) - span;
+    draw = draw * 1664525u + 1013904223u;
+    const int h = level(x, z);
+    // A third of them the column's top voxel, the rest anywhere from the bottom to above the surface.
+    const int y = (draw >> 8) % 3 == 0 ? h - 1 : 1 + static_cast<int>((draw >> 12) % static_cast<unsigned>(std::min(h + 6, top_y)));
+    if (y < 1 || y > top_y) continue;
+    const BlockKind was = base(x, y, z);
+    const BlockKind now = was == BlockKind::air ? ((draw >> 20) % 2 ? BlockKind::stone : BlockKind::dirt)
+                          : (draw >> 20) % 4 == 0 && was != BlockKind::stone ? BlockKind::stone : BlockKind::air;
+    picked[{x, y, z}] = now;
+  }
+  json edits = json::array();
+  for (const auto& [key, block] : picked) {
+    const auto [x, y, z] = key;
+    edits.push_back(edit(x, y, z, name_of(block)));
+  }
+  return edits;
+}
+
+// The upgrade of old edits the plain way, as the steps are worded: every small voxel into an
+// ordered map, the dug columns cleared where the map holds nothing, then what equals the finer
+// terrain dropped.
+VoxelBlocks plain_regrid(const json& edits, u32 seed, int factor) {
+  std::map<std::tuple<int, int, int>, BlockKind> voxels;
+  for (const json& e : edits) {
+    const int x = e["x"].get<int>(), y = e["y"].get<int>(), z = e["z"].get<int>();
+    const BlockKind b = *block_kind_from_name(e["block"].get<std::string>());
+    for (int i = 0; i < factor; ++i)
+      for (int j = 0; j < factor; ++j)
+        for (int k = 0; k < factor; ++k) voxels[{factor * x + i, factor * y + j, factor * z + k}] = b;
+  }
+  if (factor == 2)
+    for (const json& e : edits) {
+      const int x = e["x"].get<int>(), y = e["y"].get<int>(), z = e["z"].get<int>();
+      const int h = static_cast<int>(surface_level_v3(seed, x, z));
+      if (e["block"] != "air" || y != h - 1) continue;
+      for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 2; ++k)
+          for (int fy = 2 * h; fy < static_cast<int>(surface_level(seed, 2 * x + i, 2 * z + k)); ++fy)
+            voxels.try_emplace({2 * x + i, fy, 2 * z + k}, BlockKind::air);
+    }
+  VoxelBlocks out;
+  for (const auto& [key, b] : voxels) {
+    const auto [x, y, z] = key;
+    const BlockKind untouched = factor == 3 ? base_block_v3(seed, x, y, z) : base_block(seed, x, y, z);
+    if (b != untouched) out[key] = name_of(b);
+  }
+  return out;
+}
+
+TEST(SaveMigrate, RegriddingGivesWhatThePlainWayGives) {
+  for (const u32 seed : {0u, 20261221u}) {
+    for (const unsigned version : {3u, 5u}) {
+      const int factor = version == 3 ? 3 : 2;
+      const json old = random_old_edits(seed, version == 3 ? 1 : 3, seed + version);
+      ASSERT_GT(old.size(), 300u);
+      json s = save_of_version(version);
+      s["seed"] = seed;
+      s["voxel_edits"] = old;
+      ASSERT_FALSE((version == 3 ? migrate_v3_v4(s) : migrate_v5_v6(s)).has_value()) << seed << " v" << version;
+      const VoxelBlocks expected = plain_regrid(old, seed, factor);
+      if (version == 5) {  // some dug columns rise on the finer grid and are cleared
+        const VoxelBlocks old_voxels = edits_by_voxel(old);
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const auto& v) {
+          const auto [x, y, z] = v.first;
+          return !old_voxels.contains({x >> 1, y >> 1, z >> 1});
+        })) << seed;
+      }
+      EXPECT_EQ(edits_by_voxel(s["voxel_edits"]), expected) << seed << " v" << version;
+      EXPECT_EQ(s["voxel_edits"].size(), expected.size()) << "sorted and unique, seed " << seed;
+      EXPECT_EQ(s["voxel_edits"], edits_to_json([&] {
+                  std::vector<VoxelEdit> v;
+                  for (const auto& [key, b] : expected)
+                    v.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), *block_kind_from_name(b)});
+                  return v;
+                }())) << "in order, seed " << seed;
+    }
+  }
 }
 
 TEST(SaveMigrate, FarDepositsAndRover) {

@@ -79,7 +79,7 @@ TEST(Step, AHugeFiniteStepKeepsTheStateFinite) {
 TEST(Step, ClockCooldownAndCameraTurn) {
   GameState s = factory();
   FrameInput in;
-  in.turn = 5.0f;  // held to the full rate of 2.15 rad/s
+  in.turn = 1.0f;  // 2.15 rad/s
   step(s, 0.1f, in);
   EXPECT_FLOAT_EQ(s.time, 0.1f);
   EXPECT_FLOAT_EQ(s.interact_cooldown, 0.1f);
@@ -91,6 +91,26 @@ TEST(Step, ClockCooldownAndCameraTurn) {
   in.turn = kNaN;
   step(s, 0.2f, in);
   EXPECT_NEAR(s.camera.yaw, 0.0f, 1e-7f);
+}
+
+// The turn factor scales the rate and is not clamped: turn 2 turns twice as fast as turn 1.
+TEST(Step, TheTurnIsARateFactorWithoutAClamp) {
+  struct Case { float turn, yaw; };
+  const Case cases[] = {{1.0f, 0.215f}, {2.0f, 0.43f}, {5.0f, 1.075f}, {-2.0f, -0.43f}, {kInf, 0.0f}};
+  for (const Case& c : cases) {
+    GameState s = factory();
+    FrameInput in;
+    in.turn = c.turn;
+    step(s, 0.1f, in);
+    EXPECT_FLOAT_EQ(s.camera.yaw, c.yaw) << c.turn;
+  }
+  GameState one = factory(), two = factory();
+  FrameInput in;
+  in.turn = 1.0f;
+  step(one, 0.05f, in);
+  in.turn = 2.0f;
+  step(two, 0.05f, in);
+  EXPECT_EQ(two.camera.yaw, 2.0f * one.camera.yaw);
 }
 
 TEST(Step, ARiddenRoverIsDrivenInsteadOfWalking) {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/new_game.h"
+#include "voxel/terrain_columns.h"
 #include "voxel/voxel.h"
 
 namespace korvan {
@@ -246,6 +247,31 @@ TEST(LegacyGrids, LayersAndBounds) {
   EXPECT_EQ(base_block_v3(seed, 0, l3 - 11, 0), l3 >= 11 ? BlockKind::stone : BlockKind::air);
   EXPECT_EQ(base_block_v3(seed, 192, 0, 0), BlockKind::air);
   EXPECT_EQ(base_block_v3(seed, 0, 72, 0), BlockKind::air);
+}
+
+// The sampled-once terrain of each grid is the grid's terrain, voxel for voxel, up to and
+// past every edge of the grid.
+TEST(TerrainColumns, EachGridAsItsBaseBlock) {
+  struct Grid {
+    VoxelGrid grid;
+    i32 edge, top;
+    BlockKind (*base)(u32, i32, i32, i32);
+    u32 (*level)(u32, i32, i32);
+  };
+  const Grid grids[] = {{VoxelGrid::metre, 64, 24, base_block_v1, surface_level_v1},
+                        {VoxelGrid::third, 192, 72, base_block_v3, surface_level_v3},
+                        {VoxelGrid::sixth, 384, 144, base_block, surface_level}};
+  for (const u32 seed : {kSeed, 0u}) {
+    for (const Grid& g : grids) {
+      TerrainColumns columns(seed, g.grid);
+      for (i32 x = -g.edge - 2; x <= g.edge + 1; x += 13)
+        for (i32 z : {-g.edge - 1, -g.edge, -3, 0, 5, g.edge - 1, g.edge}) {
+          ASSERT_EQ(columns.level(x, z), g.level(seed, x, z)) << x << "," << z;
+          for (i32 y = -1; y <= g.top + 1; ++y)
+            ASSERT_EQ(columns.base(x, y, z), g.base(seed, x, y, z)) << x << "," << y << "," << z;
+        }
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/env.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -171,5 +172,7 @@ std::string banner(const Mode& mode, const std::filesystem::path& cwd) {
   out += " · сохранение: " + mode.save_path.native() + " · скриншоты: " + mode.shot_dir.native() + "\n";
   return out;
 }
+
+void line_buffer_stdout() { std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ); }
 
 }  // namespace korvan::app

@@ -37,4 +37,9 @@ Mode read_mode(const EnvLookup& env, const std::filesystem::path& cwd);
 // The three start-up lines, each ending in a line feed.
 std::string banner(const Mode& mode, const std::filesystem::path& cwd);
 
+// Standard output sent on at every line feed, also into a pipe or a file. The renderer writes its
+// start-up lines there with plain stdio and flushes nothing; without this they would wait for the
+// next log line or the end of the run. Called first thing, before anything is written.
+void line_buffer_stdout();
+
 }  // namespace korvan::app

@@ -102,8 +102,8 @@ void load_from(ActionContext& ctx, bool bot) {
   ctx.overlay.visible = false;
   ctx.overlay.timer = 0;
   ctx.reset.generation += 1;
+  // last_saved tells when the game was last written; a load writes nothing, so it stays as it was.
   ctx.save.last_error.reset();
-  ctx.save.last_saved = save_clock_text(ctx.now());
   toast(ctx, "Сохранение загружено · " + detail, ToastKind::Success);
 }
 

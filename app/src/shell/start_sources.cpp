@@ -12,7 +12,7 @@ namespace {
 LoadResult load_save_file(const std::filesystem::path& path) {
   SaveResult<GameState> r = load_game(path);
   if (r.ok()) return std::move(r.value());
-  return r.error();
+  return LoadFailure{r.error(), r.fault() == Fault::newer_version};
 }
 
 std::optional<GameState> demo_state(BotScenario scenario, u32 seed) {
@@ -39,7 +39,7 @@ StartSources real_sources() {
   s.demo = demo_state;
   s.probe = probe_path;
   s.load = load_save_file;
-  s.move_aside = move_damaged_save;
+  s.move_aside = move_save_aside;
   s.create_dirs = create_dirs;
   return s;
 }

@@ -85,7 +85,8 @@ StartupOutcome plan_initial_state(const Mode& mode, const StartSources& src) {
       out.state = std::move(*loaded);
       out.toast = ToastEvent{"Сохранение загружено — продолжаем экспедицию", ToastKind::Info};
     } else {
-      const std::string& e = std::get<std::string>(result);
+      const LoadFailure& failure = std::get<LoadFailure>(result);
+      const std::string& e = failure.message;
       out.load.loaded = false;
       out.load.error = e;
       out.log.push_back({true, fmt::format("[save] не удалось загрузить сохранение: {}", e)});
@@ -93,18 +94,26 @@ StartupOutcome plan_initial_state(const Mode& mode, const StartSources& src) {
       // In normal play autosave writes to this path five seconds from now; the unreadable file may
       // still be the player's only copy of their game, so it goes aside first. Self-play never writes
       // the player's save (and the migration checks read the file again), so there it stays put. A path
-      // where nothing was found has nothing to keep.
+      // where nothing was found has nothing to keep. A save of a newer version of the game is no
+      // damaged save: it is kept aside under a name of its own and called what it is.
       if (!mode.bot && src.probe(mode.save_path) != PathProbe::Absent) {
-        const MovedAside moved = src.move_aside(mode.save_path);
+        const bool newer = failure.newer_version;
+        const MovedAside moved = src.move_aside(mode.save_path, newer ? SetAside::newer_version : SetAside::damaged);
+        const char* const what = newer ? "сохранение более новой версии игры" : "повреждённое сохранение";
         if (moved.moved_to) {
-          out.log.push_back({true, fmt::format("[save] повреждённое сохранение перенесено: {} → {}",
-                                               mode.save_path.native(), moved.moved_to->native())});
-          toast += fmt::format(". Файл сохранён как «{}»", moved.moved_to->filename().native());
+          out.log.push_back({true, newer ? fmt::format("[save] {} не поддерживается этой версией и перенесено: {} → {}",
+                                                       what, mode.save_path.native(), moved.moved_to->native())
+                                         : fmt::format("[save] {} перенесено: {} → {}", what,
+                                                       mode.save_path.native(), moved.moved_to->native())});
+          toast += newer ? fmt::format(". Сохранение сделано более новой версией игры, эта версия его не "
+                                       "поддерживает; файл сохранён как «{}»",
+                                       moved.moved_to->filename().native())
+                         : fmt::format(". Файл сохранён как «{}»", moved.moved_to->filename().native());
         } else {
           out.hold_autosave = true;
-          out.log.push_back({true, fmt::format("[save] не удалось перенести повреждённое сохранение {}: {}; "
+          out.log.push_back({true, fmt::format("[save] не удалось перенести {} {}: {}; "
                                                "автосохранение не будет писать в этот файл до сохранения вручную",
-                                               mode.save_path.native(), moved.error)});
+                                               what, mode.save_path.native(), moved.error)});
           toast += ". Файл не удалось переименовать: автосохранение отключено до сохранения вручную (F5)";
         }
       }
@@ -112,8 +121,11 @@ StartupOutcome plan_initial_state(const Mode& mode, const StartSources& src) {
     }
   }
 
-  if (std::optional<std::string> err = src.create_dirs(mode.shot_dir))
-    out.log.push_back({true, fmt::format("[shots] не удалось создать каталог {}: {}", mode.shot_dir.native(), *err)});
+  // An empty directory is the working directory: the files go there (an empty path joined with a
+  // file name is the bare name), and it stands already.
+  const std::filesystem::path shots = mode.shot_dir.empty() ? std::filesystem::path(".") : mode.shot_dir;
+  if (std::optional<std::string> err = src.create_dirs(shots))
+    out.log.push_back({true, fmt::format("[shots] не удалось создать каталог {}: {}", shots.native(), *err)});
   return out;
 }
 
@@ -143,15 +155,18 @@ PathProbe probe_path(const std::filesystem::path& path) {
   return errno == ENOENT ? PathProbe::Absent : PathProbe::Unreadable;
 }
 
-MovedAside move_damaged_save(const std::filesystem::path& path) {
+MovedAside move_damaged_save(const std::filesystem::path& path) { return move_save_aside(path, SetAside::damaged); }
+
+MovedAside move_save_aside(const std::filesystem::path& path, SetAside why) {
+  const char* const suffix = why == SetAside::newer_version ? ".newer-" : ".damaged-";
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return {std::nullopt, os_error(errno)};
   if (S_ISDIR(st.st_mode)) return {std::nullopt, "по этому пути находится каталог"};
   std::string last_error;
   for (unsigned n = 1; n <= 10000; ++n) {
     std::filesystem::path target = path;
-    target += ".damaged-" + std::to_string(n);
-    // Never over an existing file: an earlier damaged save may already hold this name.
+    target += suffix + std::to_string(n);
+    // Never over an existing file: an earlier save set aside may already hold this name.
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
       return {std::move(target), {}};
     if (errno == EEXIST) continue;

@@ -19,8 +19,19 @@ namespace korvan::app {
 // The seed of every new world and demo state the shell makes.
 inline constexpr u32 kDefaultSeed = 20261221;
 
-// A loaded state, or the save module's one-sentence message.
-using LoadResult = std::variant<GameState, std::string>;
+// Why a save did not load: the save module's one-sentence message, and whether the save was
+// written by a newer version of the game (it is then set aside as such, not as damaged).
+struct LoadFailure {
+  LoadFailure(std::string m, bool newer = false) : message(std::move(m)), newer_version(newer) {}
+  std::string message;
+  bool newer_version = false;
+};
+
+// A loaded state, or why not.
+using LoadResult = std::variant<GameState, LoadFailure>;
+
+// Why a save is moved out of autosave's way; it also names the moved file.
+enum class SetAside { damaged, newer_version };  // "<name>.damaged-N", "<name>.newer-N"
 
 // What sits at the save path. Only "nothing there" lets a new game stand without a load attempt: a
 // path that cannot be examined is tried, so that its failure is reported instead of being overwritten.
@@ -38,7 +49,7 @@ struct StartSources {
   std::function<std::optional<GameState>(BotScenario, u32 seed)> demo;
   std::function<PathProbe(const std::filesystem::path&)> probe;
   std::function<LoadResult(const std::filesystem::path&)> load;
-  std::function<MovedAside(const std::filesystem::path&)> move_aside;
+  std::function<MovedAside(const std::filesystem::path&, SetAside)> move_aside;
   // Creates a directory with its parents; the system's error text on failure.
   std::function<std::optional<std::string>(const std::filesystem::path&)> create_dirs;
 };
@@ -69,8 +80,9 @@ ecs::SystemConfig load_initial_state(StartSources sources);
 
 // File-system pieces of the real sources.
 PathProbe probe_path(const std::filesystem::path& path);
-// Renames the file to "<name>.damaged-N" beside it, N = 1, 2, ... the first name not taken. Never
-// replaces an existing file. A directory is left where it is.
+// Renames the file to "<name>.damaged-N" (or "<name>.newer-N") beside it, N = 1, 2, ... the first
+// name not taken. Never replaces an existing file. A directory is left where it is.
+MovedAside move_save_aside(const std::filesystem::path& path, SetAside why);
 MovedAside move_damaged_save(const std::filesystem::path& path);
 
 }  // namespace korvan::app

@@ -57,6 +57,34 @@ TEST(Autosave, SavesOnceEveryFiveSeconds) {
   EXPECT_FALSE(st.last_error);
 }
 
+// A world grown past what the loader takes is not written (the file on disk stays whole), and the
+// player hears of it once, however the world goes on growing.
+TEST(Autosave, AWorldTooLargeToLoadBackIsToldOnce) {
+  TempDir t;
+  const Mode m = mode_in(t.path, false);
+  ASSERT_EQ(save_game(m.save_path, new_game(3)), std::nullopt);
+  const std::uintmax_t kept = fs::file_size(m.save_path);
+  GameState g = new_game(3);
+  BuildingState b;
+  b.kind = BuildingType::storage;
+  b.x = 20.5f;
+  b.z = 20.5f;
+  b.id = std::string(kMaxSaveBytes, 'x');  // any text is a building id
+  g.buildings.push_back(b);
+  SaveStatus st;
+  const SaveFn save = [](const fs::path& p, const GameState& s) { return save_game(p, s); };
+  std::vector<ToastEvent> toasts;
+  for (int period = 0; period < 3; ++period) {
+    g.buildings[0].id += "x";
+    if (auto toast = autosave_frame(st, m, g, 5.0f, save, 0)) toasts.push_back(*toast);
+  }
+  const std::string e = "Не удалось сохранить: сохранение больше 64 МиБ, игра не смогла бы его загрузить.";
+  EXPECT_EQ(toasts, (std::vector<ToastEvent>{{"Автосохранение не удалось: " + e, ToastKind::Error}}));
+  EXPECT_EQ(st.last_error, e);
+  EXPECT_EQ(st.saves, 0u);
+  EXPECT_EQ(fs::file_size(m.save_path), kept);
+}
+
 TEST(Autosave, EachNewFailureIsToastedOnce) {
   SaveStatus st;
   st.last_saved = "01:02:03";

@@ -1,6 +1,13 @@
 // Reading the run's mode from the environment: every accepted and refused spelling.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utils/Log.h>
+
+#include <cstdio>
 #include <map>
 
 #include "shell/env.h"
@@ -134,6 +141,40 @@ TEST(Env, Banner) {
   m.bot = true;
   EXPECT_NE(banner(m, "/w").find("режим: KORVAN_BOT (автосценарий) · сценарий: Research"), std::string::npos);
   EXPECT_EQ(std::count(b.begin(), b.end(), '\n'), 3);
+}
+
+// What a child process with its standard output in a pipe has sent within `wait_ms`, the child still
+// running: the renderer writes its start-up lines with plain stdio and never flushes.
+std::string sent_while_running(bool line_buffered, int wait_ms) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "(no pipe)";
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(fds[1], 1);
+    if (line_buffered) line_buffer_stdout();
+    utils::slog.i << "FEngine (64 bits) created" << utils::io::endl;
+    for (;;) ::pause();  // never reaches the flush at exit
+  }
+  ::close(fds[1]);
+  std::string got;
+  pollfd p{fds[0], POLLIN, 0};
+  while (got.find('\n') == std::string::npos && ::poll(&p, 1, wait_ms) > 0) {
+    char buf[256];
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(fds[0]);
+  return got;
+}
+
+TEST(Env, TheRenderersStartUpLinesGoOutAsTheyCome) {
+  EXPECT_EQ(sent_while_running(true, 60000), "FEngine (64 bits) created\n");
+  // Without it they wait in the buffer, which is why the game line-buffers first thing.
+  EXPECT_EQ(sent_while_running(false, 300), "");
 }
 
 }  // namespace

@@ -154,6 +154,28 @@ TEST(SaveActions, SelfPlaySaveAndLoadUseTheirOwnFile) {
   EXPECT_EQ(*sh.res<LastLoaded>().state, saved);
 }
 
+// The time of the last save is the time the game was last written; neither load writes it.
+TEST(SaveActions, ALoadLeavesTheLastSaveTimeAsItWas) {
+  for (const bool bot : {false, true}) {
+    Shell sh(bot);
+    sh.state().time = 42.0f;
+    const std::filesystem::path& path = bot ? sh.mode().bot_save_path : sh.mode().save_path;
+    ASSERT_EQ(save_game(path, sh.state()), std::nullopt);
+    sh.state().time = 50.0f;
+    SaveStatus& st = sh.res<SaveStatus>();
+    st.last_error = "an earlier failure";
+    sh.act({bot ? GameAction{act::LoadBot{}} : GameAction{act::Load{}}}, 0);
+    ASSERT_EQ(sh.state().time, 42.0f) << bot;
+    EXPECT_FALSE(st.last_saved) << "no save was made in this run, bot " << bot;
+    EXPECT_FALSE(st.last_error) << bot;
+    EXPECT_EQ(st.saves, 0u) << bot;
+
+    st.last_saved = "12:34:56";
+    sh.act({bot ? GameAction{act::LoadBot{}} : GameAction{act::Load{}}}, 0);
+    EXPECT_EQ(st.last_saved, "12:34:56") << bot;
+  }
+}
+
 TEST(SaveActions, OverlaysAreDismissed) {
   Shell sh;
   sh.res<Overlay>() = Overlay{2.0f, true};

@@ -32,6 +32,7 @@ struct Fake {
   MovedAside moved{fs::path("/saves/savegame.json.damaged-1"), {}};
   std::optional<std::string> dir_error;
   int loads = 0, moves = 0;
+  std::optional<SetAside> moved_as;
   std::vector<fs::path> dirs;
 
   StartSources sources() {
@@ -45,10 +46,11 @@ struct Fake {
     s.load = [this](const fs::path&) {
       ++loads;
       EXPECT_TRUE(load.has_value()) << "no load expected";
-      return load.value_or(LoadResult{std::string("unexpected")});
+      return load.value_or(LoadResult{LoadFailure{"unexpected"}});
     };
-    s.move_aside = [this](const fs::path&) {
+    s.move_aside = [this](const fs::path&, SetAside why) {
       ++moves;
+      moved_as = why;
       return moved;
     };
     s.create_dirs = [this](const fs::path& p) {
@@ -120,6 +122,45 @@ TEST(StartupLoad, DamagedSaveIsMovedAsideAndNamedInTheToast) {
                                        "некорректный JSON."}));
   EXPECT_EQ(out.log[1], (LogLine{true, "[save] повреждённое сохранение перенесено: /saves/savegame.json → "
                                        "/saves/savegame.json.damaged-1"}));
+}
+
+// A save of a newer version of the game goes aside as well (autosave must not write over it), but
+// under a name of its own, and the player is told that this version cannot read it, not that it
+// is damaged.
+TEST(StartupLoad, ASaveOfANewerVersionIsSetAsideAsSuch) {
+  const std::string e =
+      "Неподдерживаемая версия сохранения (8). Ожидается версия 7 (поддерживается миграция с версий 1, 2, 3, 4, 5 и 6).";
+  Fake f;
+  f.probe = PathProbe::Present;
+  f.load = LoadResult{LoadFailure{e, true}};
+  f.moved = MovedAside{fs::path("/saves/savegame.json.newer-1"), {}};
+  const StartupOutcome out = plan_initial_state(mode(false, BotScenario::Full), f.sources());
+  EXPECT_EQ(out.state, marked(20261221, 1.0f));
+  EXPECT_EQ(out.load, (StartupLoad{e, true, false}));
+  EXPECT_EQ(f.moves, 1);
+  EXPECT_EQ(f.moved_as, SetAside::newer_version);
+  EXPECT_FALSE(out.hold_autosave);
+  EXPECT_EQ(out.toast, (ToastEvent{"Не удалось загрузить сохранение: " + e + " — начата новая игра. Сохранение сделано "
+                                   "более новой версией игры, эта версия его не поддерживает; файл сохранён как "
+                                   "«savegame.json.newer-1»",
+                                   ToastKind::Error}));
+  ASSERT_EQ(out.log.size(), 2u);
+  EXPECT_EQ(out.log[0], (LogLine{true, "[save] не удалось загрузить сохранение: " + e}));
+  EXPECT_EQ(out.log[1], (LogLine{true, "[save] сохранение более новой версии игры не поддерживается этой версией и "
+                                       "перенесено: /saves/savegame.json → /saves/savegame.json.newer-1"}));
+  for (const LogLine& line : out.log) EXPECT_EQ(line.text.find("поврежд"), std::string::npos) << line.text;
+  EXPECT_EQ(out.toast->text.find("поврежд"), std::string::npos);
+
+  // Kept where it is, autosave holds off, and the log still names it for what it is.
+  Fake stuck;
+  stuck.probe = PathProbe::Present;
+  stuck.load = LoadResult{LoadFailure{e, true}};
+  stuck.moved = MovedAside{std::nullopt, "Permission denied"};
+  const StartupOutcome held = plan_initial_state(mode(false, BotScenario::Full), stuck.sources());
+  EXPECT_TRUE(held.hold_autosave);
+  ASSERT_EQ(held.log.size(), 2u);
+  EXPECT_EQ(held.log[1].text, "[save] не удалось перенести сохранение более новой версии игры /saves/savegame.json: "
+                              "Permission denied; автосохранение не будет писать в этот файл до сохранения вручную");
 }
 
 TEST(StartupLoad, DamagedSaveThatCannotBeMovedHoldsAutosave) {
@@ -237,6 +278,20 @@ TEST(StartupLoad, ShotDirFailureIsOnlyLogged) {
   EXPECT_EQ(out.log[0], (LogLine{true, "[shots] не удалось создать каталог /w/screenshots: Permission denied"}));
 }
 
+// KORVAN_SHOT_DIR set but empty: the working directory, which needs no making and gives no warning.
+TEST(StartupLoad, AnEmptyShotDirIsTheWorkingDirectory) {
+  TempDir t;
+  Mode m = mode(false, BotScenario::Full);
+  m.save_path = t.path / "savegame.json";
+  m.shot_dir = "";
+  const StartupOutcome out = plan_initial_state(m, real_sources());
+  EXPECT_TRUE(out.log.empty()) << out.log[0].text;
+  Fake f;
+  plan_initial_state(m, f.sources());
+  EXPECT_EQ(f.dirs, std::vector<fs::path>{"."});
+  EXPECT_EQ((m.shot_dir / "shot.png").native(), "shot.png") << "files land in the working directory";
+}
+
 // ---- the real file-system pieces
 
 void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
@@ -266,6 +321,32 @@ TEST(StartupFiles, MoveAsideTakesTheFirstFreeNameAndKeepsTheBytes) {
   EXPECT_EQ(read(*m.moved_to), "{broken");
   EXPECT_EQ(read(t.path / "savegame.json.damaged-1"), "older damage");
   EXPECT_FALSE(fs::exists(save));
+}
+
+TEST(StartupFiles, ASaveOfANewerVersionTakesANameOfItsOwn) {
+  TempDir t;
+  const fs::path save = t.path / "savegame.json";
+  write(save, "{\"version\":8}");
+  const MovedAside m = move_save_aside(save, SetAside::newer_version);
+  ASSERT_TRUE(m.moved_to) << m.error;
+  EXPECT_EQ(*m.moved_to, t.path / "savegame.json.newer-1");
+  EXPECT_EQ(read(*m.moved_to), "{\"version\":8}");
+  EXPECT_FALSE(fs::exists(save));
+}
+
+// Through the real save module and disk: an envelope of version 8 is known as a newer save.
+TEST(StartupFiles, ANewerSaveOnDiskIsSetAsideAsNewer) {
+  TempDir t;
+  Mode m = mode(false, BotScenario::Full);
+  m.save_path = t.path / "savegame.json";
+  m.shot_dir = t.path / "shots";
+  const std::string text = "{\"format\":\"project-korvan-save\",\"version\":8,\"savedAt\":\"x\",\"state\":{}}";
+  write(m.save_path, text);
+  const StartupOutcome out = plan_initial_state(m, real_sources());
+  EXPECT_EQ(read(t.path / "savegame.json.newer-1"), text);
+  EXPECT_FALSE(fs::exists(m.save_path));
+  ASSERT_TRUE(out.toast);
+  EXPECT_NE(out.toast->text.find("«savegame.json.newer-1»"), std::string::npos) << out.toast->text;
 }
 
 TEST(StartupFiles, DirectoryIsNotMoved) {

@@ -25,8 +25,15 @@ ResearchState default_research_state() {
   return r;
 }
 
-std::string building_id(u32 n) { return "b" + std::to_string(n); }
-std::string conveyor_id(u32 n) { return "c" + std::to_string(n); }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) about "b" + std::to_string(n).
+static std::string numbered_id(char prefix, u32 n) {
+  std::string id(1, prefix);
+  id += std::to_string(n);
+  return id;
+}
+
+std::string building_id(u32 n) { return numbered_id('b', n); }
+std::string conveyor_id(u32 n) { return numbered_id('c', n); }
 
 template <class S>
 static auto* find_by_id(S& list, std::string_view id) {

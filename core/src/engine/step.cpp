@@ -26,7 +26,9 @@ Events step(GameState& s, float dt, const FrameInput& input) {
   if (s.vehicle && s.vehicle->occupied) {
     update_vehicle(s, input, dt);
   } else {
-    const float turn = std::isfinite(input.turn) ? std::clamp(input.turn, -1.0f, 1.0f) : 0.0f;
+    // The turn is a rate factor and is not clamped; a turn so large that the yaw would stop being
+    // finite leaves the camera where it is, so the state stays saveable.
+    const float turn = std::isfinite(input.turn) ? input.turn : 0.0f;
     const float yaw = s.camera.yaw + turn * kCameraTurnRate * dt;
     if (std::isfinite(yaw)) s.camera.yaw = yaw;
     walk_player(s, input, dt);

@@ -60,11 +60,19 @@ std::string temp_name_part(const std::string& name, std::size_t room) {
   return out;
 }
 
+// ".{name}.{pid}.{n}.tmp", built by appending (GCC 12 warns falsely about "." + std::string).
 std::string temp_name(const std::string& name, std::uint64_t n) {
-  const std::string tail = "." + std::to_string(::getpid()) + "." + std::to_string(n) + ".tmp";
+  std::string tail = ".";
+  tail += std::to_string(::getpid());
+  tail += '.';
+  tail += std::to_string(n);
+  tail += ".tmp";
   const std::size_t limit = NAME_MAX;
   const std::size_t room = limit > tail.size() + 1 ? limit - tail.size() - 1 : 0;
-  return "." + temp_name_part(name, room) + tail;
+  std::string out = ".";
+  out += temp_name_part(name, room);
+  out += tail;
+  return out;
 }
 
 bool write_all(int fd, std::string_view text, int& err) {

@@ -24,6 +24,11 @@ double f32_or(const json* v, double fallback) {
   return d ? *d : fallback;
 }
 
+bool is_integer(const json& v) {
+  const JsonKind k = json_kind(v);
+  return k == JsonKind::unsigned_int || k == JsonKind::negative_int;
+}
+
 bool in_range(const json& v, double lo, double hi) {
   const auto d = f32_value(v);
   return d && *d >= lo && *d <= hi;
@@ -72,7 +77,7 @@ MaybeMessage check_vehicle_value(const json& state) {
     for (const auto& n : *nodes) {
       const json* remaining = member(n, "remaining");
       const auto left = remaining ? number_value(*remaining) : std::nullopt;
-      if (!remaining || !remaining->is_number_integer() || !(*left > 0)) continue;
+      if (!remaining || !is_integer(*remaining) || !(*left > 0)) continue;
       const double radius = f32_or(member(n, "radius"), 0.0);
       const double clearance = radius * 0.88 + kRoverReach - 0.001;
       const double nx = f32_or(member(n, "x"), 0.0), nz = f32_or(member(n, "z"), 0.0);
@@ -91,7 +96,7 @@ MaybeMessage check_vehicle_value(const json& state) {
     for (const auto& c : *belts) {
       const json* tx = member(c, "tx");
       const json* tz = member(c, "tz");
-      if (!tx || !tz || !tx->is_number_integer() || !tz->is_number_integer()) continue;
+      if (!tx || !tz || !is_integer(*tx) || !is_integer(*tz)) continue;
       const double cx = *number_value(*tx) + 0.5, cz = *number_value(*tz) + 0.5;
       if (std::fabs(rx - cx) <= 0.799 && std::fabs(rz - cz) <= 0.799) return kRoverBlocked;
     }

@@ -22,12 +22,24 @@ const char* const kEditBase = "Данные сохранения поврежд�
 
 }  // namespace
 
-const EditBounds kSixthMetreEdits{kGridMinXZ, kGridMaxXZ, kGridMaxY, base_block};
-const EditBounds kThirdMetreEdits{-192, 191, 71, base_block_v3};
-const EditBounds kMetreEdits{-64, 63, 23, base_block_v1};
+const EditBounds kSixthMetreEdits{kGridMinXZ, kGridMaxXZ, kGridMaxY, VoxelGrid::sixth};
+const EditBounds kThirdMetreEdits{-192, 191, 71, VoxelGrid::third};
+const EditBounds kMetreEdits{-64, 63, 23, VoxelGrid::metre};
+
+MaybeMessage EditChecker::next(const VoxelEdit& e) {
+  if (e.block == BlockKind::grass) return kEditGrass;
+  if (e.x < grid_.min_xz || e.x > grid_.max_xz || e.z < grid_.min_xz || e.z > grid_.max_xz || e.y < 1 ||
+      e.y > grid_.max_y)
+    return kEditBounds;
+  const auto key = std::tuple{e.x, e.y, e.z};
+  if (previous_ && !(*previous_ < key)) return kEditOrder;
+  previous_ = key;
+  if (e.block == terrain_.base(e.x, e.y, e.z)) return kEditBase;
+  return std::nullopt;
+}
 
 MaybeMessage check_edit_list(const json& edits, u32 seed, const EditBounds& grid, std::vector<VoxelEdit>* out) {
-  std::optional<std::tuple<i32, i32, i32>> previous;
+  EditChecker checker(seed, grid);
   if (out) out->reserve(out->size() + edits.size());
   for (const auto& e : edits) {
     if (!has_exact_keys(e, {"x", "y", "z", "block"})) return kEditShape;
@@ -35,14 +47,19 @@ MaybeMessage check_edit_list(const json& edits, u32 seed, const EditBounds& grid
     if (!x || !y || !z) return kEditShape;
     const auto block = enum_value<BlockKind>(e["block"]);
     if (!block) return kEditShape;
-    if (*block == BlockKind::grass) return kEditGrass;
-    if (*x < grid.min_xz || *x > grid.max_xz || *z < grid.min_xz || *z > grid.max_xz || *y < 1 || *y > grid.max_y)
-      return kEditBounds;
-    const auto key = std::tuple{*x, *y, *z};
-    if (previous && !(*previous < key)) return kEditOrder;
-    previous = key;
-    if (*block == grid.base(seed, *x, *y, *z)) return kEditBase;
-    if (out) out->push_back({*x, *y, *z, *block});
+    const VoxelEdit edit{*x, *y, *z, *block};
+    if (auto m = checker.next(edit)) return m;
+    if (out) out->push_back(edit);
+  }
+  return std::nullopt;
+}
+
+MaybeMessage check_edit_records(const std::vector<VoxelEdit>& edits, u32 seed, const EditBounds& grid) {
+  EditChecker checker(seed, grid);
+  for (const VoxelEdit& e : edits) {
+    // A block code with no name could never be written; the tree writer reports it first.
+    if (snake_name(e.block).empty()) return kEditShape;
+    if (auto m = checker.next(e)) return m;
   }
   return std::nullopt;
 }

@@ -34,15 +34,15 @@ bool only_space(std::string_view s) {
 }
 
 bool is_version_in_range(const JsonValue& v, std::uint64_t& out) {
-  if (json_kind(v) != JsonKind::unsigned_int) return false;
-  const std::uint64_t n = v.is_number_unsigned() ? v.get<std::uint64_t>()
-                                                 : static_cast<std::uint64_t>(v.get<std::int64_t>());
-  if (n < 1 || n > kSaveVersion) return false;
-  out = n;
+  const std::optional<std::uint64_t> n = json_unsigned(v);
+  if (!n || *n < 1 || *n > kSaveVersion) return false;
+  out = *n;
   return true;
 }
 
-SaveResult<GameState> fail(std::string m) { return SaveResult<GameState>::failure(std::move(m)); }
+SaveResult<GameState> fail(std::string m, Fault fault = Fault::refused) {
+  return SaveResult<GameState>::failure(std::move(m), fault);
+}
 
 }  // namespace
 
@@ -67,9 +67,12 @@ SaveResult<GameState> load_envelope(std::string_view text) {
   const auto version = root.find("version");
   if (version == root.end()) return fail("Неподдерживаемая версия сохранения" + kBadVersionTail);
   std::uint64_t envelope_version = 0;
-  if (!is_version_in_range(*version, envelope_version))
-    return fail("Неподдерживаемая версия сохранения (" + message_text(dump_json(*version)) + ")" +
-                kBadVersionTail);
+  if (!is_version_in_range(*version, envelope_version)) {
+    // An integer past the current version is the mark of a newer game, not of damage.
+    const std::optional<std::uint64_t> n = json_unsigned(*version);
+    return fail("Неподдерживаемая версия сохранения (" + message_text(dump_json(*version)) + ")" + kBadVersionTail,
+                n && *n > kSaveVersion ? Fault::newer_version : Fault::refused);
+  }
 
   const auto saved_at = root.find("savedAt");
   if (saved_at == root.end() || !saved_at->is_string() || saved_at->get_ref<const std::string&>().empty())
@@ -86,18 +89,24 @@ SaveResult<GameState> load_envelope(std::string_view text) {
       return fail("Данные сохранения повреждены: версия состояния мира не совпадает с версией конверта.");
   }
 
-  if (MaybeMessage m = migrate_state(state)) return fail(*m);
-  if (MaybeMessage m = validate_state_value(state)) return fail(*m);
+  // An upgraded old save hands its edits on as records (see MigratedEdits).
+  MigratedEdits upgraded;
+  if (MaybeMessage m = migrate_state(state, &upgraded)) return fail(*m);
+  if (MaybeMessage m = upgraded.regridded ? validate_state_value(state, upgraded.edits) : validate_state_value(state))
+    return fail(*m);
 
   SaveResult<GameState> read = read_state_json(state);
   if (!read.ok()) return fail("Данные сохранения повреждены: " + read.error());
+  if (upgraded.regridded) read.value().voxel_edits = std::move(upgraded.edits);
   finish_loaded_state(read.value());
   return read;
 }
 
 std::string write_envelope(const GameState& s, std::string_view saved_at) {
   std::string out;
-  out.reserve(4096);
+  // About what the text will take, so that a large world is not copied as the text grows.
+  out.reserve(4096 + 48 * s.voxel_edits.size() + 160 * s.conveyors.size() + 512 * s.buildings.size() +
+              160 * s.nodes.size());
   out += "{\"format\":\"project-korvan-save\",\"version\":7,\"savedAt\":";
   append_json_string(out, saved_at);
   out += ",\"state\":";

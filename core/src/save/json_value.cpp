@@ -10,6 +10,9 @@ namespace {
 
 using DomBuilder = nlohmann::detail::json_sax_dom_parser<JsonValue>;
 
+// The tree never holds binary data otherwise; this subtype marks the literal "-0".
+constexpr std::uint64_t kMinusZeroSubtype = 0x2D30;  // "-0"
+
 // The library's own tree builder, stopped as soon as the nesting reaches the limit, so
 // hostile input such as a long run of "[" is refused without deep recursion anywhere.
 class LimitedBuilder : public DomBuilder {
@@ -21,11 +24,11 @@ class LimitedBuilder : public DomBuilder {
   bool end_object() { --depth_; return DomBuilder::end_object(); }
   bool end_array() { --depth_; return DomBuilder::end_array(); }
 
-  // The library reads "-0" as a signed integer; it has a minus sign but no negative
-  // value, so it is kept as the float -0.0 and every signed integer in a tree is < 0.
+  // The only signed literal without a negative value: kept apart from a plain 0.
   bool number_integer(number_integer_t v) {
-    if (v == 0) return DomBuilder::number_float(-0.0, "-0");
-    return DomBuilder::number_integer(v);
+    if (v != 0) return DomBuilder::number_integer(v);
+    JsonValue::binary_t minus_zero({}, kMinusZeroSubtype);
+    return DomBuilder::binary(minus_zero);
   }
 
  private:
@@ -81,7 +84,7 @@ void dump_into(const JsonValue& v, std::string& out) {
       return;
     }
     case JsonValue::value_t::binary:
-      out += "null";  // never built by the save code
+      out += is_json_minus_zero(v) ? "-0" : "null";  // no other binary value is ever built
       return;
   }
 }
@@ -89,6 +92,10 @@ void dump_into(const JsonValue& v, std::string& out) {
 }  // namespace
 
 std::optional<JsonValue> parse_json_strict(std::string_view text) {
+  // The library skips a leading byte-order mark by itself and reads a NUL byte as the end
+  // of the input; neither is JSON.
+  if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
   JsonValue root;
   LimitedBuilder builder(root);
   bool ok = false;
@@ -109,11 +116,38 @@ JsonKind json_kind(const JsonValue& v) {
     case JsonValue::value_t::number_integer:
       return v.get<std::int64_t>() < 0 ? JsonKind::negative_int : JsonKind::unsigned_int;
     case JsonValue::value_t::number_float: return JsonKind::floating;
+    case JsonValue::value_t::binary: return is_json_minus_zero(v) ? JsonKind::negative_int : JsonKind::null;
     case JsonValue::value_t::string: return JsonKind::string;
     case JsonValue::value_t::array: return JsonKind::array;
     case JsonValue::value_t::object: return JsonKind::object;
     default: return JsonKind::null;
   }
+}
+
+JsonValue json_minus_zero() { return JsonValue::binary({}, kMinusZeroSubtype); }
+
+bool is_json_minus_zero(const JsonValue& v) {
+  if (!v.is_binary()) return false;
+  const auto& b = v.get_binary();
+  return b.empty() && b.has_subtype() && b.subtype() == kMinusZeroSubtype;
+}
+
+std::optional<std::uint64_t> json_unsigned(const JsonValue& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>();
+  if (v.type() == JsonValue::value_t::number_integer) {
+    const std::int64_t n = v.get<std::int64_t>();
+    if (n >= 0) return static_cast<std::uint64_t>(n);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> json_signed(const JsonValue& v) {
+  if (is_json_minus_zero(v)) return 0;
+  if (v.type() == JsonValue::value_t::number_integer) {
+    const std::int64_t n = v.get<std::int64_t>();
+    if (n < 0) return n;
+  }
+  return std::nullopt;
 }
 
 JsonValue json_f32(float f) {
@@ -130,7 +164,7 @@ double json_number(const JsonValue& v) {
     case JsonValue::value_t::number_unsigned: return static_cast<double>(v.get<std::uint64_t>());
     case JsonValue::value_t::number_integer: return static_cast<double>(v.get<std::int64_t>());
     case JsonValue::value_t::number_float: return v.get<double>();
-    default: return 0.0;
+    default: return 0.0;  // "-0" included: an integer of value 0
   }
 }
 

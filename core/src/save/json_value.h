@@ -18,15 +18,28 @@ using JsonValue = nlohmann::json;
 inline constexpr std::size_t kJsonDepthLimit = 128;
 
 // Parses exactly one JSON value; only spaces, tabs, line feeds and carriage returns may
-// surround it. Comments, trailing commas, invalid UTF-8, lone surrogate escapes and
-// nesting at the limit are refused. A repeated key keeps its last value.
+// surround it. Comments, trailing commas, invalid UTF-8, lone surrogate escapes, nesting
+// at the limit, a byte-order mark and raw NUL bytes are refused. A repeated key keeps its
+// last value.
 std::optional<JsonValue> parse_json_strict(std::string_view text);
 
+// negative_int is every integer literal with a minus sign, so it holds "-0" as well as
+// the values below zero.
 enum class JsonKind : std::uint8_t { null, boolean, unsigned_int, negative_int, floating, string, array, object };
 
 // Integers built in code with a signed type but a non-negative value count as unsigned,
 // so a tree built by hand classifies exactly like the same tree read from text.
 JsonKind json_kind(const JsonValue& v);
+
+// The literal "-0" is a signed integer of value 0. The library's own signed 0 is what
+// code builds for a plain 0, which counts as unsigned, so the parser keeps "-0" as a
+// marker value of its own; read integers through the helpers below, which know it.
+JsonValue json_minus_zero();
+bool is_json_minus_zero(const JsonValue& v);
+
+// The value of an unsigned_int, or of a negative_int; none for any other kind.
+std::optional<std::uint64_t> json_unsigned(const JsonValue& v);
+std::optional<std::int64_t> json_signed(const JsonValue& v);
 
 // Builders that store numbers in their proper class.
 inline JsonValue json_uint(std::uint64_t n) { return JsonValue(n); }
@@ -38,7 +51,8 @@ inline JsonValue json_int(std::int64_t n) {
 // Non-finite values become null, as in the text.
 JsonValue json_f32(float f);
 
-// The numeric value of a number in double precision (integers to the nearest double).
+// The numeric value of a number in double precision (integers to the nearest double);
+// 0 for anything else.
 double json_number(const JsonValue& v);
 
 // Compact text of a value: no white space, keys in the tree's order, strings escaped as

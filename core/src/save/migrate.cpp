@@ -1,13 +1,15 @@
 #include "save/migrate.h"
 
-#include <limits>
-#include <set>
+#include <algorithm>
+#include <iterator>
+#include <tuple>
 #include <utility>
 
 #include "engine/names.h"
 #include "engine/new_game.h"
 #include "save/state_json.h"
 #include "save/value_checks.h"
+#include "voxel/terrain_columns.h"
 #include "voxel/voxel.h"
 
 namespace korvan {
@@ -58,16 +60,13 @@ void add_crafted_item_keys(json& inventory) {
   for (const char* item : {"iron_plate", "copper_wire", "gear", "circuit"}) add_key(inventory, item, count(0));
 }
 
-json collect_regridded_edits(const VoxelMap& voxels, u32 seed, EditGrid grid) {
-  json edits = json::array();
-  for (const auto& [key, block] : voxels) {
-    const auto [x, y, z] = key;
-    const BlockKind untouched = grid == EditGrid::third ? base_block_v3(seed, x, y, z) : base_block(seed, x, y, z);
-    if (block == untouched) continue;
-    edits.push_back(json{{"x", json_int(x)}, {"y", json_int(y)}, {"z", json_int(z)},
-                         {"block", std::string(snake_name(block))}});
-  }
-  return edits;
+JsonValue edits_to_json(const std::vector<VoxelEdit>& edits) {
+  json out = json::array();
+  out.get_ref<json::array_t&>().reserve(edits.size());
+  for (const VoxelEdit& e : edits)
+    out.push_back(json{{"x", json_int(e.x)}, {"y", json_int(e.y)}, {"z", json_int(e.z)},
+                       {"block", std::string(snake_name(e.block))}});
+  return out;
 }
 
 MaybeMessage migrate_v1_v2(json& state) {
@@ -108,26 +107,143 @@ MaybeMessage migrate_v2_v3(json& state) {
   return std::nullopt;
 }
 
-MaybeMessage migrate_v3_v4(json& state) {
+namespace {
+
+// The checked edits a regridding step starts from: those the step before left as records,
+// or the tree's edit objects on the grid the save was written on.
+MaybeMessage old_edits(json& state, u32 seed, const EditBounds& grid, MigratedEdits& edits,
+                       std::vector<VoxelEdit>& out) {
+  json* list = child(state, "voxel_edits");
+  if (!list || !list->is_array()) return kEdits;
+  if (edits.regridded) {
+    if (auto e = check_edit_records(edits.edits, seed, grid)) return e;
+    out = std::move(edits.edits);
+    edits = MigratedEdits{};
+    return std::nullopt;
+  }
+  return check_edit_list(*list, seed, grid, &out);
+}
+
+// The voxels of sorted coarse edits on a grid `factor` times finer, each taking its edit's
+// block, without those equal to the finer terrain. They come out sorted: the edits of one
+// coarse x run together, and within them those of one y, so walking the fine x, then y, then
+// z of each run visits the fine voxels in order. False as soon as the bound is passed.
+bool expand_edits(const std::vector<VoxelEdit>& coarse, i32 factor, TerrainColumns& fine,
+                  std::vector<VoxelEdit>& out) {
+  for (std::size_t x_run = 0; x_run < coarse.size();) {
+    std::size_t x_end = x_run;
+    while (x_end < coarse.size() && coarse[x_end].x == coarse[x_run].x) ++x_end;
+    for (i32 i = 0; i < factor; ++i) {
+      const i32 fx = factor * coarse[x_run].x + i;
+      for (std::size_t y_run = x_run; y_run < x_end;) {
+        std::size_t y_end = y_run;
+        while (y_end < x_end && coarse[y_end].y == coarse[y_run].y) ++y_end;
+        for (i32 j = 0; j < factor; ++j) {
+          const i32 fy = factor * coarse[y_run].y + j;
+          for (std::size_t e = y_run; e < y_end; ++e)
+            for (i32 k = 0; k < factor; ++k) {
+              const i32 fz = factor * coarse[e].z + k;
+              if (coarse[e].block == fine.base(fx, fy, fz)) continue;
+              if (out.size() == kMaxMigratedEdits) return false;
+              out.push_back({fx, fy, fz, coarse[e].block});
+            }
+        }
+        y_run = y_end;
+      }
+    }
+    x_run = x_end;
+  }
+  return true;
+}
+
+bool edit_before(const VoxelEdit& a, const VoxelEdit& b) {
+  return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+}
+
+bool holds_voxel(const std::vector<VoxelEdit>& sorted, i32 x, i32 y, i32 z) {
+  const VoxelEdit key{x, y, z, BlockKind::air};
+  return std::binary_search(sorted.begin(), sorted.end(), key, edit_before);
+}
+
+void finish_regridding(json& state, MigratedEdits& edits, std::vector<VoxelEdit> result) {
+  state["voxel_edits"] = json::array();
+  edits.regridded = true;
+  edits.edits = std::move(result);
+}
+
+// 1 m grid to 1/3 m grid: each metre voxel becomes the 27 voxels that fill its space.
+MaybeMessage step_v3_v4(json& state, MigratedEdits& edits) {
   if (!state.is_object()) return kStateMissing;
   if (!version_is(state, 3)) return std::nullopt;
   const u32 seed = edit_seed(state);
-  json* edits = child(state, "voxel_edits");
-  if (!edits || !edits->is_array()) return kEdits;
   std::vector<VoxelEdit> old;
-  if (auto e = check_edit_list(*edits, seed, kMetreEdits, &old)) return e;
-  // Each metre voxel becomes 27 voxels here and each of those 8 in the next step.
-  if (old.size() > kMaxMigratedEdits / (27 * 8)) return kEdits;
-
-  VoxelMap voxels;
-  for (const VoxelEdit& e : old)
-    for (i32 i = 0; i < 3; ++i)
-      for (i32 j = 0; j < 3; ++j)
-        for (i32 k = 0; k < 3; ++k) voxels[{3 * e.x + i, 3 * e.y + j, 3 * e.z + k}] = e.block;
-  *edits = collect_regridded_edits(voxels, seed, EditGrid::third);
+  if (auto e = old_edits(state, seed, kMetreEdits, edits, old)) return e;
+  TerrainColumns third(seed, VoxelGrid::third);
+  std::vector<VoxelEdit> result;
+  if (!expand_edits(old, 3, third, result)) return kEdits;
+  finish_regridding(state, edits, std::move(result));
   state["version"] = count(4);
   return std::nullopt;
 }
+
+// 1/3 m grid to 1/6 m grid: each voxel becomes 8, and where the player dug out the top voxel
+// of an untouched column the finer terrain, which may rise above the old surface there, is
+// cleared so the opening stays open.
+MaybeMessage step_v5_v6(json& state, MigratedEdits& edits) {
+  if (!state.is_object()) return kStateMissing;
+  if (!version_is(state, 5)) return std::nullopt;
+  const u32 seed = edit_seed(state);
+  std::vector<VoxelEdit> old;
+  if (auto e = old_edits(state, seed, kThirdMetreEdits, edits, old)) return e;
+
+  TerrainColumns third(seed, VoxelGrid::third), sixth(seed, VoxelGrid::sixth);
+  std::vector<std::pair<i32, i32>> dug;
+  for (const VoxelEdit& e : old)
+    if (e.block == BlockKind::air && static_cast<std::int64_t>(e.y) == std::int64_t{third.level(e.x, e.z)} - 1)
+      dug.push_back({e.x, e.z});
+  std::sort(dug.begin(), dug.end());
+  dug.erase(std::unique(dug.begin(), dug.end()), dug.end());
+
+  std::vector<VoxelEdit> result;
+  if (!expand_edits(old, 2, sixth, result)) return kEdits;
+  // Air only where the player left nothing: a block placed above the old surface stays.
+  std::vector<VoxelEdit> cleared;
+  for (const auto& [x, z] : dug) {
+    const i32 h = static_cast<i32>(third.level(x, z));
+    for (i32 i = 0; i < 2; ++i)
+      for (i32 k = 0; k < 2; ++k) {
+        const i32 fx = 2 * x + i, fz = 2 * z + k;
+        const i32 top = static_cast<i32>(sixth.level(fx, fz));
+        for (i32 y = 2 * h; y < top; ++y) {
+          if (holds_voxel(old, x, y / 2, z) || sixth.base(fx, y, fz) == BlockKind::air) continue;
+          if (result.size() + cleared.size() == kMaxMigratedEdits) return kEdits;
+          cleared.push_back({fx, y, fz, BlockKind::air});
+        }
+      }
+  }
+  if (!cleared.empty()) {
+    std::sort(cleared.begin(), cleared.end(), edit_before);
+    std::vector<VoxelEdit> merged;
+    merged.reserve(result.size() + cleared.size());
+    std::merge(result.begin(), result.end(), cleared.begin(), cleared.end(), std::back_inserter(merged), edit_before);
+    result = std::move(merged);
+  }
+  finish_regridding(state, edits, std::move(result));
+  state["version"] = count(6);
+  return std::nullopt;
+}
+
+// A regridding step on the tree alone: its records go back into the tree as edit objects.
+MaybeMessage in_tree(MaybeMessage (*step)(json&, MigratedEdits&), json& state) {
+  MigratedEdits edits;
+  if (auto e = step(state, edits)) return e;
+  if (edits.regridded) state["voxel_edits"] = edits_to_json(edits.edits);
+  return std::nullopt;
+}
+
+}  // namespace
+
+MaybeMessage migrate_v3_v4(json& state) { return in_tree(step_v3_v4, state); }
 
 MaybeMessage migrate_v4_v5(json& state) {
   if (!state.is_object()) return kStateMissing;
@@ -144,54 +260,7 @@ MaybeMessage migrate_v4_v5(json& state) {
   return std::nullopt;
 }
 
-MaybeMessage migrate_v5_v6(json& state) {
-  if (!state.is_object()) return kStateMissing;
-  if (!version_is(state, 5)) return std::nullopt;
-  const u32 seed = edit_seed(state);
-  json* edits = child(state, "voxel_edits");
-  if (!edits || !edits->is_array()) return kEdits;
-  std::vector<VoxelEdit> old;
-  if (auto e = check_edit_list(*edits, seed, kThirdMetreEdits, &old)) return e;
-
-  // Columns whose top voxel the player dug out: the finer terrain may rise above the old
-  // surface there, and the opening must stay open.
-  std::set<std::pair<i32, i32>> dug;
-  for (const VoxelEdit& e : old) {
-    const auto level = static_cast<std::int64_t>(surface_level_v3(seed, e.x, e.z));
-    if (e.block == BlockKind::air && e.y == level - 1) dug.insert({e.x, e.z});
-  }
-
-  struct Clearing {
-    i32 x, z, from, to;  // fine column, air for from <= y < to
-  };
-  std::vector<Clearing> clearings;
-  std::size_t extra = 0;
-  for (const auto& [x, z] : dug) {
-    const i32 h = static_cast<i32>(surface_level_v3(seed, x, z));
-    for (i32 i = 0; i < 2; ++i)
-      for (i32 k = 0; k < 2; ++k) {
-        const i32 fx = 2 * x + i, fz = 2 * z + k;
-        const i32 s = static_cast<i32>(surface_level(seed, fx, fz));
-        if (s > 2 * h) {
-          clearings.push_back({fx, fz, 2 * h, s});
-          extra += static_cast<std::size_t>(s - 2 * h);
-        }
-      }
-  }
-  if (old.size() > kMaxMigratedEdits / 8 || old.size() * 8 + extra > kMaxMigratedEdits) return kEdits;
-
-  VoxelMap voxels;
-  for (const VoxelEdit& e : old)
-    for (i32 i = 0; i < 2; ++i)
-      for (i32 j = 0; j < 2; ++j)
-        for (i32 k = 0; k < 2; ++k) voxels[{2 * e.x + i, 2 * e.y + j, 2 * e.z + k}] = e.block;
-  // Air only where the player left nothing: a block placed above the old surface stays.
-  for (const Clearing& c : clearings)
-    for (i32 y = c.from; y < c.to; ++y) voxels.try_emplace({c.x, y, c.z}, BlockKind::air);
-  *edits = collect_regridded_edits(voxels, seed, EditGrid::sixth);
-  state["version"] = count(6);
-  return std::nullopt;
-}
+MaybeMessage migrate_v5_v6(json& state) { return in_tree(step_v5_v6, state); }
 
 MaybeMessage migrate_v6_v7(json& state) {
   if (!state.is_object()) return kStateMissing;
@@ -224,17 +293,31 @@ MaybeMessage migrate_v6_v7(json& state) {
   return std::nullopt;
 }
 
-MaybeMessage migrate_state(json& state) {
+namespace {
+
+// The steps that leave the edits alone, in the shape of those that regrid them.
+template <MaybeMessage (*Step)(json&)>
+MaybeMessage keeps_edits(json& state, MigratedEdits&) {
+  return Step(state);
+}
+
+}  // namespace
+
+MaybeMessage migrate_state(json& state, MigratedEdits* edits) {
   if (!state.is_object()) return kStateMissing;
   const json* version = member(state, "version");
   const auto known = version ? unsigned_value(*version) : std::nullopt;
   if (!known) return std::nullopt;
   const u64 v = *known;
   if (v < 1 || v > 6) return std::nullopt;
-  using Step = MaybeMessage (*)(json&);
-  constexpr Step kSteps[] = {migrate_v1_v2, migrate_v2_v3, migrate_v3_v4, migrate_v4_v5, migrate_v5_v6, migrate_v6_v7};
+  using Step = MaybeMessage (*)(json&, MigratedEdits&);
+  constexpr Step kSteps[] = {keeps_edits<migrate_v1_v2>, keeps_edits<migrate_v2_v3>, step_v3_v4,
+                             keeps_edits<migrate_v4_v5>, step_v5_v6,                   keeps_edits<migrate_v6_v7>};
+  MigratedEdits regridded;
   for (u64 from = v; from <= 6; ++from)
-    if (auto e = kSteps[from - 1](state)) return e;
+    if (auto e = kSteps[from - 1](state, regridded)) return e;
+  if (edits) *edits = std::move(regridded);
+  else if (regridded.regridded) state["voxel_edits"] = edits_to_json(regridded.edits);
   return std::nullopt;
 }
 

@@ -2,19 +2,28 @@
 // version at a time, before the state is checked and read.
 #pragma once
 
-#include <map>
-#include <tuple>
+#include <vector>
 
 #include "engine/ids.h"
+#include "engine/state.h"
 #include "save/json_value.h"
 #include "save/result.h"
 
 namespace korvan {
 
+// The terrain edits of a save being upgraded. Moving old edits onto a finer grid makes up to
+// 216 edits of each, so from that step on they are kept as records beside the tree, whose
+// "voxel_edits" is then an empty array, rather than as one JSON object each.
+struct MigratedEdits {
+  bool regridded = false;  // `edits` stands for the tree's "voxel_edits"
+  std::vector<VoxelEdit> edits;
+};
+
 // Runs the steps from the state's own "version" up to 7, in place. A state of any other
 // version is left as it is for the state check to judge. Nothing, or the message of the
 // first step that failed (the state may then be partly upgraded and must be dropped).
-MaybeMessage migrate_state(JsonValue& state);
+// Without `edits` the regridded edits are written back into the tree as edit objects.
+MaybeMessage migrate_state(JsonValue& state, MigratedEdits* edits = nullptr);
 
 // The research section of a new game: nothing completed or current, 0.0 points each.
 JsonValue default_research_value();
@@ -30,18 +39,12 @@ MaybeMessage migrate_v6_v7(JsonValue& state);
 // Adds 0 counts of the four crafted items to an inventory object that lacks them.
 void add_crafted_item_keys(JsonValue& inventory);
 
-// The voxel grids that old edits are moved onto.
-enum class EditGrid : u8 { third, sixth };  // voxels of 1/3 m, of 1/6 m
+// Edit objects in the save's form, in the order given.
+JsonValue edits_to_json(const std::vector<VoxelEdit>& edits);
 
-using VoxelKey = std::tuple<i32, i32, i32>;  // (x, y, z)
-using VoxelMap = std::map<VoxelKey, BlockKind>;
-
-// Edit objects, in the map's order, for the entries that differ from the grid's terrain.
-JsonValue collect_regridded_edits(const VoxelMap& voxels, u32 seed, EditGrid grid);
-
-// The most edits a migrated save may end up with. Re-gridding multiplies edits (27 and
-// then 8 finer voxels for each old one), so the bound is enforced before expanding:
-// a small file must not grow into millions of values.
+// The most edits an upgraded save may end up with, counted after the voxels equal to the
+// finer terrain are dropped. A step stops as soon as its result passes the bound, so a small
+// file cannot grow into millions of edits, and the work stays bounded by the file size.
 inline constexpr std::size_t kMaxMigratedEdits = std::size_t{1} << 19;
 
 }  // namespace korvan

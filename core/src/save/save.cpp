@@ -20,7 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kNotUtf8 = "Сохранение повреждено: файл не является корректным UTF-8 текстом.";
-const char* const kDamaged = "Сохранение повреждено: некорректный JSON.";
+const std::string kMiB = std::to_string(kMaxSaveBytes >> 20) + " МиБ";
+const std::string kTooLarge = "Сохранение слишком велико: файл больше " + kMiB + ".";
+// One text whatever the size, so that autosave reports it once.
+const std::string kWouldNotLoad =
+    "Не удалось сохранить: сохранение больше " + kMiB + ", игра не смогла бы его загрузить.";
 
 SaveResult<std::string> read_failure(const fs::path& path, const std::string& why) {
   return SaveResult<std::string>::failure("Не удалось прочитать сохранение «" + path.string() + "»: " + why);
@@ -44,14 +48,14 @@ SaveResult<std::string> read_save_file(const fs::path& path) {
   if (::fstat(fd, &st) != 0) return read_failure(path, std::error_code(errno, std::system_category()).message());
   if (S_ISDIR(st.st_mode)) return read_failure(path, std::error_code(EISDIR, std::system_category()).message());
   if (!S_ISREG(st.st_mode)) return read_failure(path, "это не обычный файл");
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxSaveBytes) return SaveResult<std::string>::failure(kDamaged);
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxSaveBytes) return SaveResult<std::string>::failure(kTooLarge);
 
   std::string bytes;
   bytes.resize(static_cast<std::size_t>(st.st_size) + 1);  // one more: notices a file that grew
   std::size_t got = 0;
   for (;;) {
     if (got == bytes.size()) {
-      if (bytes.size() > kMaxSaveBytes) return SaveResult<std::string>::failure(kDamaged);
+      if (bytes.size() > kMaxSaveBytes) return SaveResult<std::string>::failure(kTooLarge);
       bytes.resize(std::min<std::size_t>(bytes.size() * 2, kMaxSaveBytes + 1));
     }
     const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
@@ -62,7 +66,7 @@ SaveResult<std::string> read_save_file(const fs::path& path) {
     if (r == 0) break;
     got += static_cast<std::size_t>(r);
   }
-  if (got > kMaxSaveBytes) return SaveResult<std::string>::failure(kDamaged);
+  if (got > kMaxSaveBytes) return SaveResult<std::string>::failure(kTooLarge);
   bytes.resize(got);
   return bytes;
 }
@@ -84,16 +88,21 @@ SaveResult<GameState> parse_save(std::string_view text) {
 
 std::string serialize_state(const GameState& s) { return write_envelope(s, saved_at_now()); }
 
+// The edits are judged as the records they are: a tree of hundreds of thousands of edit
+// objects would cost the frame far more than the check itself.
 MaybeMessage validate_game_state(const GameState& s) {
   if (s.version != kStateVersion) return "Неподдерживаемая версия состояния мира.";
-  SaveResult<JsonValue> tree = state_to_json_value(s);
+  SaveResult<JsonValue> tree = state_to_json_value_without_edits(s);
   if (!tree.ok()) return "Не удалось проверить состояние: " + tree.error();
-  return validate_state_value(tree.value());
+  return validate_state_value(tree.value(), s.voxel_edits);
 }
 
 MaybeMessage save_game(const fs::path& path, const GameState& s) {
   if (MaybeMessage m = validate_game_state(s)) return "Не удалось сохранить: некорректное состояние: " + *m;
   const std::string text = write_envelope(s, saved_at_now());
+  // What the game writes it must be able to load: the old file stays rather than a new one
+  // that the next start would refuse.
+  if (text.size() > kMaxSaveBytes) return kWouldNotLoad;
   return write_file_atomically(path, text);
 }
 

@@ -17,6 +17,9 @@ void write_state_json(const GameState& s, std::string& out);
 // file could hold: a text field that is not valid UTF-8, or an enum with no name.
 SaveResult<JsonValue> state_to_json_value(const GameState& s);
 SaveResult<JsonValue> node_to_json_value(const ResourceNodeState& node);
+// The same with "voxel_edits" left an empty array, for checks that judge the edits as
+// records (a played world holds hundreds of thousands); it fails as the full tree would.
+SaveResult<JsonValue> state_to_json_value_without_edits(const GameState& s);
 
 // Reads a state tree (object or array form of every record). The refusal texts name the
 // offending value, e.g. "invalid type: floating point `3.0`, expected u32".

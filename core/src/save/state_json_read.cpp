@@ -45,12 +45,7 @@ std::string unexpected(const JsonValue& v) {
     case JsonKind::null: return "null";
     case JsonKind::boolean: return v.get<bool>() ? "boolean `true`" : "boolean `false`";
     case JsonKind::unsigned_int:
-    case JsonKind::negative_int: {
-      char buf[24];
-      auto r = v.is_number_unsigned() ? std::to_chars(buf, buf + sizeof buf, v.get<std::uint64_t>())
-                                      : std::to_chars(buf, buf + sizeof buf, v.get<std::int64_t>());
-      return "integer `" + std::string(buf, r.ptr) + "`";
-    }
+    case JsonKind::negative_int: return "integer `" + dump_json(v) + "`";
     case JsonKind::floating: return "floating point `" + message_text(float_text(v.get<double>())) + "`";
     case JsonKind::string: return "string \"" + message_text(v.get_ref<const std::string&>()) + "\"";
     case JsonKind::array: return "sequence";
@@ -105,47 +100,34 @@ const KeyTable& key_table() {
 
 struct Reader {
   Error read(const JsonValue& v, u32& out) {
-    switch (json_kind(v)) {
-      case JsonKind::unsigned_int: {
-        const std::uint64_t n = v.is_number_unsigned() ? v.get<std::uint64_t>()
-                                                       : static_cast<std::uint64_t>(v.get<std::int64_t>());
-        if (n > std::numeric_limits<u32>::max()) return invalid_value(v, "u32");
-        out = static_cast<u32>(n);
-        return std::nullopt;
-      }
-      case JsonKind::negative_int: return invalid_value(v, "u32");
-      default: return invalid_type(v, "u32");
+    if (const auto n = json_unsigned(v)) {
+      if (*n > std::numeric_limits<u32>::max()) return invalid_value(v, "u32");
+      out = static_cast<u32>(*n);
+      return std::nullopt;
     }
+    if (json_signed(v)) return invalid_value(v, "u32");
+    return invalid_type(v, "u32");
   }
 
   Error read(const JsonValue& v, i32& out) {
-    switch (json_kind(v)) {
-      case JsonKind::unsigned_int: {
-        const bool fits = v.is_number_unsigned()
-                              ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<i32>::max())
-                              : v.get<std::int64_t>() <= std::numeric_limits<i32>::max();
-        if (!fits) return invalid_value(v, "i32");
-        out = static_cast<i32>(v.is_number_unsigned() ? static_cast<std::int64_t>(v.get<std::uint64_t>())
-                                                      : v.get<std::int64_t>());
-        return std::nullopt;
-      }
-      case JsonKind::negative_int: {
-        const std::int64_t n = v.get<std::int64_t>();
-        if (n < std::numeric_limits<i32>::min()) return invalid_value(v, "i32");
-        out = static_cast<i32>(n);
-        return std::nullopt;
-      }
-      default: return invalid_type(v, "i32");
+    if (const auto n = json_unsigned(v)) {
+      if (*n > static_cast<std::uint64_t>(std::numeric_limits<i32>::max())) return invalid_value(v, "i32");
+      out = static_cast<i32>(*n);
+      return std::nullopt;
     }
+    if (const auto n = json_signed(v)) {
+      if (*n < std::numeric_limits<i32>::min()) return invalid_value(v, "i32");
+      out = static_cast<i32>(*n);
+      return std::nullopt;
+    }
+    return invalid_type(v, "i32");
   }
 
   Error read(const JsonValue& v, float& out) {
-    switch (v.type()) {
-      case JsonValue::value_t::number_unsigned: out = static_cast<float>(v.get<std::uint64_t>()); break;
-      case JsonValue::value_t::number_integer: out = static_cast<float>(v.get<std::int64_t>()); break;
-      case JsonValue::value_t::number_float: out = narrow(v.get<double>()); break;
-      default: return invalid_type(v, "f32");
-    }
+    if (const auto n = json_unsigned(v)) out = static_cast<float>(*n);
+    else if (const auto m = json_signed(v)) out = static_cast<float>(*m);
+    else if (v.is_number_float()) out = narrow(v.get<double>());
+    else return invalid_type(v, "f32");
     return std::nullopt;
   }
 

@@ -1,6 +1,7 @@
 #include "save/state_json.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "save/json_text.h"
 #include "save/state_fields.h"
@@ -57,6 +58,29 @@ struct TextWriter {
     }
     out += '}';
   }
+  // A played world holds hundreds of thousands of edits: each is formatted straight into the
+  // text, in room made for the longest one. The same text as the record rule below gives.
+  void value(const VoxelEdit& e) {
+    constexpr std::size_t kLongest = 51 + 5 + 2;  // keys and three i32, "stone", "}
+    const std::size_t start = out.size();
+    out.resize(start + kLongest);
+    char* p = out.data() + start;
+    auto put = [&p](std::string_view s) {
+      std::memcpy(p, s.data(), s.size());
+      p += s.size();
+    };
+    auto number = [&p](i32 n) { p = std::to_chars(p, p + 11, n).ptr; };
+    put("{\"x\":");
+    number(e.x);
+    put(",\"y\":");
+    number(e.y);
+    put(",\"z\":");
+    number(e.z);
+    put(",\"block\":\"");
+    put(snake_name(e.block).substr(0, 5));  // "air", "grass", "dirt", "stone"
+    put("\"}");
+    out.resize(static_cast<std::size_t>(p - out.data()));
+  }
   template <class Rec>
   void value(const Rec& rec) requires fields::kIsRecord<Rec> {
     out += '{';
@@ -78,6 +102,7 @@ struct TextWriter {
 
 struct TreeBuilder {
   std::string error;  // first fault met; the tree is then abandoned
+  bool edits_as_records = false;  // "voxel_edits" left empty, its blocks still judged
 
   JsonValue value(u32 n) { return json_uint(n); }
   JsonValue value(i32 n) { return json_int(n); }
@@ -99,6 +124,13 @@ struct TreeBuilder {
   }
   template <class T>
   JsonValue value(const std::vector<T>& list) {
+    if constexpr (std::is_same_v<T, VoxelEdit>) {
+      if (edits_as_records) {
+        for (const VoxelEdit& e : list)
+          if (error.empty() && snake_name(e.block).empty()) value(e.block);
+        return JsonValue::array();
+      }
+    }
     JsonValue a = JsonValue::array();
     a.get_ref<JsonValue::array_t&>().reserve(list.size());
     for (const T& e : list) a.push_back(value(e));
@@ -122,8 +154,9 @@ struct TreeBuilder {
 };
 
 template <class Rec>
-SaveResult<JsonValue> to_tree(const Rec& rec) {
+SaveResult<JsonValue> to_tree(const Rec& rec, bool edits_as_records = false) {
   TreeBuilder b;
+  b.edits_as_records = edits_as_records;
   JsonValue v = b.value(rec);
   if (!b.error.empty()) return SaveResult<JsonValue>::failure(b.error);
   return v;
@@ -137,6 +170,7 @@ void write_state_json(const GameState& s, std::string& out) {
 }
 
 SaveResult<JsonValue> state_to_json_value(const GameState& s) { return to_tree(s); }
+SaveResult<JsonValue> state_to_json_value_without_edits(const GameState& s) { return to_tree(s, true); }
 SaveResult<JsonValue> node_to_json_value(const ResourceNodeState& node) { return to_tree(node); }
 
 }  // namespace korvan

@@ -85,7 +85,9 @@ MaybeMessage check_objectives_value(const json& state) {
   return std::nullopt;
 }
 
-MaybeMessage validate_state_value(const json& state) {
+namespace {
+
+MaybeMessage validate(const json& state, const std::vector<VoxelEdit>* edit_records) {
   // 1-3: an object of known keys at the current version.
   if (!state.is_object()) return kStateMissing;
   for (const auto& [key, value] : state.items())
@@ -105,7 +107,9 @@ MaybeMessage validate_state_value(const json& state) {
   // 8-9: research and terrain edits.
   ResearchCheck research = check_research_value(state);
   if (research.error) return research.error;
-  if (auto e = check_voxel_edits_value(state, seed)) return e;
+  if (auto e = edit_records ? check_edit_records(*edit_records, seed, kSixthMetreEdits)
+                            : check_voxel_edits_value(state, seed))
+    return e;
 
   // 10-11: player and camera.
   const json& player = at(state, "player");
@@ -136,6 +140,14 @@ MaybeMessage validate_state_value(const json& state) {
   if (auto e = check_vehicle_value(state)) return e;
   if (auto e = check_objectives_value(state)) return e;
   return std::nullopt;
+}
+
+}  // namespace
+
+MaybeMessage validate_state_value(const json& state) { return validate(state, nullptr); }
+
+MaybeMessage validate_state_value(const json& state, const std::vector<VoxelEdit>& edits) {
+  return validate(state, &edits);
 }
 
 }  // namespace korvan

@@ -3,6 +3,9 @@
 // changes nothing and reports the first fault it meets as one Russian sentence.
 #pragma once
 
+#include <vector>
+
+#include "engine/state.h"
 #include "save/json_value.h"
 #include "save/result.h"
 
@@ -10,5 +13,8 @@ namespace korvan {
 
 // Nothing when the state may be loaded, else the message of the first fault.
 MaybeMessage validate_state_value(const JsonValue& state);
+// The same with the terrain edits held as records beside the tree (a live state, an
+// upgraded old save): they are judged in place of the tree's "voxel_edits", at its turn.
+MaybeMessage validate_state_value(const JsonValue& state, const std::vector<VoxelEdit>& edits);
 
 }  // namespace korvan

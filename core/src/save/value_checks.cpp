@@ -11,6 +11,7 @@ std::optional<double> number_value(const json& v) {
   if (v.is_number_unsigned()) return static_cast<double>(v.get<std::uint64_t>());
   if (v.is_number_integer()) return static_cast<double>(v.get<std::int64_t>());
   if (v.is_number_float()) return v.get<double>();
+  if (is_json_minus_zero(v)) return 0.0;
   return std::nullopt;
 }
 
@@ -51,14 +52,7 @@ bool is_fraction(const json& v) {
   return d && *d >= 0.0 && *d <= 1.000001;
 }
 
-std::optional<u64> unsigned_value(const json& v) {
-  if (v.is_number_unsigned()) return v.get<std::uint64_t>();
-  if (v.is_number_integer()) {
-    const auto n = v.get<std::int64_t>();
-    if (n >= 0) return static_cast<u64>(n);
-  }
-  return std::nullopt;
-}
+std::optional<u64> unsigned_value(const json& v) { return json_unsigned(v); }
 
 bool is_u32_count(const json& v) {
   const auto n = unsigned_value(v);
@@ -74,14 +68,12 @@ bool is_text(const json& v) { return v.is_string(); }
 std::optional<i32> i32_value(const json& v) {
   constexpr auto lo = std::numeric_limits<i32>::min();
   constexpr auto hi = std::numeric_limits<i32>::max();
-  if (v.is_number_unsigned()) {
-    const auto n = v.get<std::uint64_t>();
-    if (n <= static_cast<std::uint64_t>(hi)) return static_cast<i32>(n);
+  if (const auto n = json_unsigned(v)) {
+    if (*n <= static_cast<std::uint64_t>(hi)) return static_cast<i32>(*n);
     return std::nullopt;
   }
-  if (v.is_number_integer()) {
-    const auto n = v.get<std::int64_t>();
-    if (n >= lo && n <= hi) return static_cast<i32>(n);
+  if (const auto n = json_signed(v)) {
+    if (*n >= lo) return static_cast<i32>(*n);
   }
   return std::nullopt;
 }

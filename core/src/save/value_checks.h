@@ -19,6 +19,7 @@
 #include "engine/state.h"
 #include "save/json_value.h"
 #include "save/result.h"
+#include "voxel/terrain_columns.h"
 
 namespace korvan {
 
@@ -130,16 +131,31 @@ ResearchCheck check_research_value(const nlohmann::json& state);
 // The voxel grid a list of terrain edits lies on: its bounds and its untouched terrain.
 struct EditBounds {
   i32 min_xz, max_xz, max_y;  // y runs from 1 (the bottom row is never edited)
-  BlockKind (*base)(u32 seed, i32 x, i32 y, i32 z);
+  VoxelGrid grid;
 };
 // Edits of the current grid and of the grids old saves used.
 extern const EditBounds kSixthMetreEdits, kThirdMetreEdits, kMetreEdits;
 
-// Checks an array of edit objects edit by edit: well-formed, a block other than grass,
-// inside the grid, strictly ascending by (x, y, z) and unlike the untouched terrain. The
+// The checks of one edit after another that need no JSON: a block other than grass, inside
+// the grid, strictly after the edit before and unlike the untouched terrain (each column's
+// terrain is sampled once).
+class EditChecker {
+ public:
+  EditChecker(u32 seed, const EditBounds& grid) : grid_(grid), terrain_(seed, grid.grid) {}
+  MaybeMessage next(const VoxelEdit& e);
+
+ private:
+  EditBounds grid_;
+  TerrainColumns terrain_;
+  std::optional<std::tuple<i32, i32, i32>> previous_;
+};
+
+// Checks an array of edit objects edit by edit: well-formed, then as EditChecker does. The
 // first fault's message; on success the edits are appended to `out` when it is given.
 MaybeMessage check_edit_list(const nlohmann::json& edits, u32 seed, const EditBounds& grid,
                              std::vector<VoxelEdit>* out = nullptr);
+// The same rules for edits held as records (a live state, an upgraded old save).
+MaybeMessage check_edit_records(const std::vector<VoxelEdit>& edits, u32 seed, const EditBounds& grid);
 MaybeMessage check_voxel_edits_value(const nlohmann::json& state, u32 seed);
 MaybeMessage check_conveyors_value(const nlohmann::json& state, const CellSet& building_cells,
                                 const std::vector<BuildingCell>& building_list);

@@ -14,12 +14,7 @@ namespace {
 constexpr double kVoxelD = static_cast<double>(kVoxelSize);
 
 // A voxel's untouched block from its column's surface level.
-BlockKind block_below_level(i32 level, i32 y) {
-  if (y >= level) return BlockKind::air;
-  if (y == level - 1) return BlockKind::grass;
-  if (y >= level - 19) return BlockKind::dirt;
-  return BlockKind::stone;
-}
+BlockKind block_below_level(i32 level, i32 y) { return block_in_column(VoxelGrid::sixth, level, y); }
 
 bool edit_less(const VoxelEdit& e, i32 x, i32 y, i32 z) {
   if (e.x != x) return e.x < x;
@@ -81,6 +76,15 @@ std::array<float, 3> dominant_normal(const double u[3]) {
 }
 
 }  // namespace
+
+BlockKind block_in_column(VoxelGrid grid, i32 level, i32 y) {
+  // Under the grass the dirt reaches this many rows below the surface level, then stone.
+  const i32 dirt_down_to = grid == VoxelGrid::metre ? 4 : grid == VoxelGrid::third ? 10 : 19;
+  if (y >= level) return BlockKind::air;
+  if (y == level - 1) return BlockKind::grass;
+  if (y >= level - dirt_down_to) return BlockKind::dirt;
+  return BlockKind::stone;
+}
 
 bool voxel_in_grid(i32 x, i32 y, i32 z) {
   return x >= kGridMinXZ && x <= kGridMaxXZ && z >= kGridMinXZ && z <= kGridMaxXZ && y >= 0 && y <= kGridMaxY;
@@ -347,14 +351,15 @@ std::optional<Inventory> block_cost(BlockKind block) {
   }
 }
 
+u32 surface_level_v1(u32 seed, i32 x, i32 z) {
+  if (x < -64 || x > 63 || z < -64 || z > 63) return 0;
+  float h = std::floor(terrain_height_f32(static_cast<float>(x) + 0.5f, static_cast<float>(z) + 0.5f, seed));
+  return !(h > 0.0f) ? 0 : static_cast<u32>(std::min(h, 23.0f));
+}
+
 BlockKind base_block_v1(u32 seed, i32 x, i32 y, i32 z) {
   if (x < -64 || x > 63 || z < -64 || z > 63 || y < 0) return BlockKind::air;
-  float h = std::floor(terrain_height_f32(static_cast<float>(x) + 0.5f, static_cast<float>(z) + 0.5f, seed));
-  i32 level = !(h > 0.0f) ? 0 : static_cast<i32>(std::min(h, 23.0f));
-  if (y >= level) return BlockKind::air;
-  if (y == level - 1) return BlockKind::grass;
-  if (y >= level - 4) return BlockKind::dirt;
-  return BlockKind::stone;
+  return block_in_column(VoxelGrid::metre, static_cast<i32>(surface_level_v1(seed, x, z)), y);
 }
 
 u32 surface_level_v3(u32 seed, i32 x, i32 z) {
@@ -368,11 +373,7 @@ u32 surface_level_v3(u32 seed, i32 x, i32 z) {
 
 BlockKind base_block_v3(u32 seed, i32 x, i32 y, i32 z) {
   if (x < -192 || x > 191 || z < -192 || z > 191 || y < 0 || y > 71) return BlockKind::air;
-  i32 level = static_cast<i32>(surface_level_v3(seed, x, z));
-  if (y >= level) return BlockKind::air;
-  if (y == level - 1) return BlockKind::grass;
-  if (y >= level - 10) return BlockKind::dirt;
-  return BlockKind::stone;
+  return block_in_column(VoxelGrid::third, static_cast<i32>(surface_level_v3(seed, x, z)), y);
 }
 
 }  // namespace korvan

@@ -51,9 +51,18 @@ Outcome<BlockEditError> dig_block(GameState& s, i32 x, i32 y, i32 z);
 // None for air and grass; 1 soil for dirt; 1 stone for stone.
 std::optional<Inventory> block_cost(BlockKind block);
 
+// The voxel grids terrain edits have been saved on: 1 m (save versions 1 to 3), 1/3 m (4 and
+// 5) and 1/6 m, the grid of the game.
+enum class VoxelGrid : u8 { metre, third, sixth };
+
+// The untouched block of row y in a column of the grid whose surface level (first air row)
+// is `level`: grass on top, dirt below it, stone further down.
+BlockKind block_in_column(VoxelGrid grid, i32 level, i32 y);
+
 // Legacy grids, only for reading old saves.
 BlockKind base_block_v1(u32 seed, i32 x, i32 y, i32 z);
 BlockKind base_block_v3(u32 seed, i32 x, i32 y, i32 z);
+u32 surface_level_v1(u32 seed, i32 x, i32 z);
 u32 surface_level_v3(u32 seed, i32 x, i32 z);
 
 }  // namespace korvan

@@ -31,6 +31,13 @@ float clampf(float v, Opt lo, Opt hi) {
   return v;
 }
 
+// The content size within padding and border of a known outer size. (Read through value_or:
+// with the value read under a test, GCC 12 at -O3 warns falsely that it may be uninitialized.)
+Opt inside(Opt outer, float padding_and_border) {
+  const float v = outer.value_or(0.0f);
+  return outer ? Opt(std::max(0.0f, v - padding_and_border)) : std::nullopt;
+}
+
 bool same(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 float key(Opt v) { return v ? *v : std::numeric_limits<float>::quiet_NaN(); }
 
@@ -146,8 +153,7 @@ class Pass {
     }
 
     const bool row = s.direction == Direction::Row;
-    const Opt cw = kw ? Opt(std::max(0.0f, *kw - pbw)) : std::nullopt;
-    const Opt ch = kh ? Opt(std::max(0.0f, *kh - pbh)) : std::nullopt;
+    const Opt cw = inside(kw, pbw), ch = inside(kh, pbh);
     const Opt inner_main = row ? cw : ch, inner_cross = row ? ch : cw;
     const float gap = (row ? s.column_gap : s.row_gap).resolve(inner_main).value_or(0);
 
