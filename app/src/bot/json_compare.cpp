@@ -8,6 +8,11 @@
 namespace korvan::app {
 namespace {
 
+bool is_number(const JsonValue& v) {
+  const JsonKind k = json_kind(v);
+  return k == JsonKind::unsigned_int || k == JsonKind::negative_int || k == JsonKind::floating;
+}
+
 bool numbers_agree(double a, double b) {
   return std::abs(a - b) <= std::max(std::max(std::abs(a), std::abs(b)), 1.0) * 0.00001;
 }
@@ -55,7 +60,7 @@ void compare_objects(const JsonValue& old_value, const JsonValue& new_value, std
 
 void compare_json_values(const JsonValue& old_value, const JsonValue& new_value, std::string_view path,
                          std::vector<std::string>& differences) {
-  if (old_value.is_number() && new_value.is_number()) {
+  if (is_number(old_value) && is_number(new_value)) {
     if (!numbers_agree(json_number(old_value), json_number(new_value)))
       note_change(path, old_value, new_value, differences);
   } else if (old_value.is_array() && new_value.is_array()) {
@@ -73,6 +78,10 @@ bool json_values_equal(const JsonValue& a, const JsonValue& b) {
   switch (kind) {
     case JsonKind::floating:
       return a.get<double>() == b.get<double>();  // so -0.0 equals 0.0
+    case JsonKind::unsigned_int:
+      return json_unsigned(a) == json_unsigned(b);
+    case JsonKind::negative_int:
+      return json_signed(a) == json_signed(b);  // -0 is a signed 0
     case JsonKind::array:
       return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), json_values_equal);
     case JsonKind::object: {

@@ -94,7 +94,7 @@ void kept_counts_check(MigrateRun& run, const JsonValue* old_state, const GameSt
 
 void time_check(MigrateRun& run, const JsonValue* old_state, const MigrateInputs& in) {
   const JsonValue* t = path_in(old_state, {"time"});
-  const double old_time = t && t->is_number() ? json_number(*t) : 0.0;
+  const double old_time = t ? json_number(*t) : 0.0;  // 0 for anything that is no number
   const double clock = in.clock, loaded = in.loaded.time, now = in.current.time;
   const bool ok = std::abs(loaded - old_time) < 0.02 && std::abs(now - (old_time + clock)) < 0.25;
   run.checks.push_back(

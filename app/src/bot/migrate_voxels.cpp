@@ -24,10 +24,10 @@ i32 edit_index(const JsonValue* v) {
   if (!v) return 0;
   switch (json_kind(*v)) {
     case JsonKind::unsigned_int: {
-      const auto n = v->get<std::uint64_t>();
+      const std::uint64_t n = json_unsigned(*v).value_or(0);
       return n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? 0 : static_cast<i32>(n);
     }
-    case JsonKind::negative_int: return static_cast<i32>(v->get<std::int64_t>());
+    case JsonKind::negative_int: return static_cast<i32>(json_signed(*v).value_or(0));
     default: return 0;
   }
 }

@@ -94,7 +94,7 @@ TEST(JsonCompare, ExactEqualityTellsTheNumberClassesApart) {
   };
   const Case cases[] = {
       {"0", "0", true},          {"0", "0.0", false},  {"-0.0", "0.0", true}, {"-3", "-3", true},
-      {"-3", "-3.0", false},     {"1.5", "1.5", true}, {"\"a\"", "\"a\"", true}, {"null", "null", true},
+      {"-3", "-3.0", false},     {"-0", "-0", true},   {"-0", "0", false},     {"1.5", "1.5", true}, {"\"a\"", "\"a\"", true}, {"null", "null", true},
       {"true", "false", false},  {"[0.0]", "[0]", false},
       {R"({"completed":[],"current":null,"progress":{"telemetry":0.0}})",
        R"({"progress":{"telemetry":0.0},"current":null,"completed":[]})", true},
