@@ -34,9 +34,14 @@ struct PlayerRig {
   ecs::Entity model, head, arm_l, arm_r, leg_l, leg_r;
 };
 
-// Set back to all zero after every load in play.
+// The rover model's smoothed pose and wheel and dust state; set back to all zero after every load in play.
 struct VehicleAnim {
-  float time = 0;
+  float wheel_angle = 0;  // radians turned so far; never wrapped
+  float pitch = 0;        // about the rover's own +X, radians; positive dips the front
+  float roll = 0;         // about the rover's own +Z, radians; positive raises the +X side
+  float dust_timer = 0;   // emission credit: each whole unit throws one pair of puffs
+  bool initialised = false;  // false until a frame with a rover has taken the ground's angles; false again
+                             // in every frame without one
 };
 
 // Where the next conveyor tile would go; written every frame, laid by the next frame's Place.

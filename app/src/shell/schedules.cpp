@@ -28,7 +28,11 @@
 #include "visuals/deposits.h"
 #include "visuals/building_ghost_visual.h"
 #include "visuals/building_sync.h"
+#include "visuals/launch_trail.h"
 #include "visuals/particles.h"
+#include "visuals/rover_animation.h"
+#include "visuals/rover_sync.h"
+#include "visuals/satellites.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "shared/resources.h"
@@ -132,13 +136,15 @@ void add_update_sets(ecs::App& app) {
   app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_conveyors>(),
                   ecs::system<update_belt_visuals>(), ecs::system<update_conveyor_ghost_visual>(),
                   ecs::system<sync_ore_visuals>(), ecs::system<update_ore_visuals>(), ecs::system<sync_buildings>(),
-                  ecs::system<animate_buildings>(), ecs::system<animate_m4>());
+                  ecs::system<animate_buildings>(), ecs::system<animate_m4>(), ecs::system<sync_satellites>(),
+                  ecs::system<animate_satellites>(), ecs::system<fx_launch_trail>());
   // 7. Visuals, second group: sync_vehicle, animate_vehicle, animate_vehicle_agents, animate_player,
   //    update_camera, update_voxel_aim, update_aim_visuals, update_block_ghost_visual, update_ghost_visual,
   //    and update_particles. The camera is placed before the aim is cast from it, and the aim before its
   //    highlight is shown, so the highlight, the crosshair and the next frame's actions all agree with
   //    the picture this frame draws:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<animate_player>(), ecs::system<update_camera>(),
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_vehicle>(), ecs::system<animate_vehicle>(),
+                  ecs::system<animate_vehicle_agents>(), ecs::system<animate_player>(), ecs::system<update_camera>(),
                   ecs::system<update_voxel_aim>(), ecs::system<update_aim_visuals>(), ecs::system<update_block_ghost_visual>(), ecs::system<update_ghost_visual>(),
                   ecs::system<update_particles>());
   // 8. Hud, process_screenshots last of all:

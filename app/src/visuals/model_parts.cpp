@@ -20,7 +20,7 @@ ecs::Visibility initial_visibility(const PartRow& row) {
   return row.hidden ? ecs::Visibility::Hidden : ecs::Visibility::Inherited;
 }
 
-// The row's marker with the building's id filled in, inserted together with `base` as one command.
+// The row's marker, a building marker with the building's id filled in, inserted together with `base` as one command.
 template <class... Base>
 void insert_with_marker(ecs::EntityCommands& e, const PartRow& row, const std::string& building, Base&&... base) {
   std::visit(
@@ -30,7 +30,7 @@ void insert_with_marker(ecs::EntityCommands& e, const PartRow& row, const std::s
           e.insert(std::forward<Base>(base)...);
         } else {
           M filled = marker;
-          filled.building = building;
+          if constexpr (requires { filled.building; }) filled.building = building;
           e.insert(std::forward<Base>(base)..., std::move(filled));
         }
       },

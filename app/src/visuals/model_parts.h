@@ -16,6 +16,7 @@
 #include "engine/ids.h"
 #include "shared/assets.h"
 #include "visuals/building_markers.h"
+#include "visuals/rover_markers.h"
 
 namespace korvan::app {
 
@@ -43,8 +44,9 @@ struct Turn {
   glm::quat rotation() const;
 };
 
-// The marker a part carries, its building id still empty: the builder fills it in.
-using PartMarker = std::variant<std::monostate, MachinePart, MachineSlot, IngotSlot, StorageSlot>;
+// The marker a part carries. A building marker's id is left empty here: the builder fills it in.
+using PartMarker = std::variant<std::monostate, MachinePart, MachineSlot, IngotSlot, StorageSlot, VehicleWheel,
+                                VehicleLens, VehicleCargoBox>;
 
 struct PartRow {
   MeshSlot mesh = nullptr;  // none: a pivot, which only groups its children
@@ -55,7 +57,7 @@ struct PartRow {
   bool hidden = false;  // starts hidden rather than following its parent
   PartMarker marker;
   const char* name = nullptr;     // entity name, for the few parts looked up by name
-  std::vector<PartRow> children;  // a pivot's parts, placed in the pivot's frame
+  std::vector<PartRow> children;  // parts placed in this part's frame: a pivot's, or a wheel's hub
 
   ecs::Transform transform() const { return ecs::Transform{at, turn.rotation(), scale}; }
 };

@@ -39,6 +39,15 @@ inline constexpr Slot pad_light = &Mats::pad_light;
 inline constexpr Slot rocket_white = &Mats::rocket_white;
 inline constexpr Slot rocket_orange = &Mats::rocket_orange;
 inline constexpr Slot building_ghost = &Mats::building_ghost;
+inline constexpr Slot suit_orange = &Mats::suit_orange;
+inline constexpr Slot suit_dark = &Mats::suit_dark;
+inline constexpr Slot suit_metal = &Mats::suit_metal;
+inline constexpr Slot suit_glow = &Mats::suit_glow;
+inline constexpr Slot visor = &Mats::visor;
+inline constexpr Slot spark_ingot = &Mats::spark_ingot;
+inline constexpr Slot lamp_teal = &Mats::lamp_teal;
+inline constexpr Slot gold_foil = &Mats::gold_foil;
+inline constexpr Slot solar_panel = &Mats::solar_panel;
 }  // namespace mat
 
 // The item display material of one resource.

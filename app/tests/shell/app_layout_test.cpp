@@ -52,8 +52,6 @@ const std::set<std::string> kStillMissing = {
     "bot_window_watchdog", "bot_driver",
     // Visuals
     "animate_environment", "update_day_night", "sync_voxel_chunks",
-    "sync_satellites", "animate_satellites", "fx_launch_trail",
-    "sync_vehicle", "animate_vehicle", "animate_vehicle_agents",
 };
 
 StartSources quiet_sources() {
@@ -209,7 +207,9 @@ TEST(AppLayout, ResourcesStartWithTheirFirstValues) {
   EXPECT_EQ(*w.resource<ResearchUi>(), (ResearchUi{0, false}));
   EXPECT_EQ(*w.resource<M4Overlay>(), (M4Overlay{0, false, false}));
   EXPECT_EQ(*w.resource<LaunchFx>(), (LaunchFx{std::nullopt, 0}));
-  EXPECT_EQ(w.resource<VehicleAnim>()->time, 0.0f);
+  const VehicleAnim& rover = *w.resource<VehicleAnim>();
+  EXPECT_EQ(std::tie(rover.wheel_angle, rover.pitch, rover.roll, rover.dust_timer, rover.initialised),
+            std::make_tuple(0.0f, 0.0f, 0.0f, 0.0f, false));
   EXPECT_TRUE(w.has_resource<ecs::Events<ToastEvent>>());
   EXPECT_FALSE(w.has_resource<Game>()) << "the first Startup step makes Game";
 }

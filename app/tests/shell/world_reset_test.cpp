@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "shell/schedules.h"
-#include "shell/state_lists.h"
+#include "shared/state_lists.h"
 
 namespace korvan::app {
 namespace {
 
 TEST(WorldReset, ANewGenerationClearsOnceAndKeepsTheCursor) {
   u32 seen = 0;
-  VehicleAnim anim{5};
+  VehicleAnim anim{5, 0.2f, -0.1f, 0.5f, true};
   LaunchFx launch{"b2", 3};
   M4Overlay m4{1.0f, true, false};
   ResearchUi research{4, true};
@@ -19,7 +21,8 @@ TEST(WorldReset, ANewGenerationClearsOnceAndKeepsTheCursor) {
   EXPECT_TRUE(research.open);
   EXPECT_TRUE(reset_on_new_generation(seen, 2, anim, launch, m4, research));
   EXPECT_EQ(seen, 2u);
-  EXPECT_EQ(anim.time, 0.0f);
+  EXPECT_EQ(std::tie(anim.wheel_angle, anim.pitch, anim.roll, anim.dust_timer, anim.initialised),
+            std::make_tuple(0.0f, 0.0f, 0.0f, 0.0f, false));
   EXPECT_EQ(launch, LaunchFx{});
   EXPECT_EQ(m4, M4Overlay{});
   EXPECT_EQ(research, (ResearchUi{4, false}));

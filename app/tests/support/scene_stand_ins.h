@@ -18,17 +18,20 @@ inline void hide_hud(const ecs::Query<ui::Style, ecs::Without<ecs::Parent>>& hud
   });
 }
 
-// A MainCamera when the game has no camera, and the scene's sun and ambient light when it has no sun.
-inline void bring_camera_and_sun(ecs::Commands& commands, bool has_camera, bool has_sun) {
+// A MainCamera when the game has no camera, and the scene's sun and ambient light when it has no sun: by
+// day, or as the day-night cycle sets them at night.
+inline void bring_camera_and_sun(ecs::Commands& commands, bool has_camera, bool has_sun, bool night = false) {
   if (!has_camera) commands.spawn(render::Camera3d{}, ecs::Transform{}, MainCamera{}, ecs::Name{"MainCamera"});
   if (has_sun) return;
   render::DirectionalLight sun;
-  sun.color = render::srgb_to_linear(render::float3{1.0f, 0.9f, 0.78f});
-  sun.illuminance = 7200;
+  sun.color = night ? render::srgb_to_linear(render::float3{0.55f, 0.68f, 1.0f})
+                    : render::srgb_to_linear(render::float3{1.0f, 0.9f, 0.78f});
+  sun.illuminance = night ? 260 : 7200;
   sun.shadows_enabled = true;
   commands.spawn(sun, ecs::Transform{{0, 0, 0}, look_along({0.5214621f, -0.7420808f, -0.4211810f})}, SunLight{},
                  ecs::Name{"SunLight"});
-  commands.insert_resource(render::AmbientLight{render::srgb_to_linear(render::float3{0.52f, 0.66f, 0.95f}), 300});
+  const render::float3 ambient = night ? render::float3{0.26f, 0.34f, 0.72f} : render::float3{0.52f, 0.66f, 0.95f};
+  commands.insert_resource(render::AmbientLight{render::srgb_to_linear(ambient), night ? 70.0f : 300.0f});
 }
 
 }  // namespace korvan::app::testing

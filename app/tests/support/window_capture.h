@@ -1,5 +1,5 @@
 // The game in its real window under a private Xvfb, captured once a given stretch of game time has
-// passed and a few frames are drawn; the PNG goes into a temporary folder named after the test and the
+// passed (or a moment the test names has come) and a few frames are drawn; the PNG goes into a temporary folder named after the test and the
 // process.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "render/screenshot.h"
 #include "shell/game_window.h"
@@ -24,11 +25,14 @@ struct WindowCapture {
   double frame_ms = 0;                  // the renderer's frame time when it ended
 };
 
-// Runs the game in `mode` until the capture is written (or a minute has passed: `error` says so); the
-// mode's save, bot save and screenshot paths are put in the test's temporary folder. `prepare` may add
-// systems or resources to the app before its window opens.
-inline WindowCapture capture_game(const std::string& name, double after_seconds, Mode mode,
-                                  const std::function<void(ecs::App&)>& prepare = {}) {
+// Runs the game in `mode` until the capture is written (or `give_up_after` seconds have passed: `error`
+// says so); the mode's save, bot save and screenshot paths are put in the test's temporary folder. The
+// frame captured is the first, after a few drawn ones, for which `ready(elapsed seconds)` holds.
+// `prepare` may add systems or resources to the app before its window opens; its systems run before the
+// one that asks for the capture.
+inline WindowCapture capture_game_when(const std::string& name, const std::function<bool(double)>& ready,
+                                       double give_up_after, Mode mode,
+                                       const std::function<void(ecs::App&)>& prepare = {}) {
   WindowCapture out;
   korvan::testing::Xvfb x;
   if (!x.ok()) {
@@ -53,25 +57,40 @@ inline WindowCapture capture_game(const std::string& name, double after_seconds,
   bool requested = false;
   app.add_systems(ecs::Stage::Update, "watch",
                   ecs::system("watch", [&](ecs::Res<ecs::Time> t, ecs::EventWriter<ecs::AppExit> exit) {
-                    if (!requested && t->elapsed > after_seconds && renderer->frames_rendered() > 3)
+                    if (!requested && renderer->frames_rendered() > 3 && ready(t->elapsed))
                       requested = renderer->request_capture([&](const render::Image& img) {
                         out.image = img;
                         out.error = render::write_png(out.png.native(), img);
                       });
                     if (requested && !renderer->capture_pending()) exit.send(ecs::AppExit{0});
-                    if (t->elapsed > after_seconds + 60.0) exit.send(ecs::AppExit{2});
+                    if (t->elapsed > give_up_after) exit.send(ecs::AppExit{2});
                   }));
   if (app.run() != 0 && out.error.empty()) out.error = "the run did not end cleanly";
   out.frame_ms = renderer->stats().frame_ms();
   return out;
 }
 
+// The frame drawn once `after_seconds` of game start have passed (giving up a minute later).
+inline WindowCapture capture_game(const std::string& name, double after_seconds, Mode mode,
+                                  const std::function<void(ecs::App&)>& prepare = {}) {
+  return capture_game_when(
+      name, [after_seconds](double elapsed) { return elapsed > after_seconds; }, after_seconds + 60.0,
+      std::move(mode), prepare);
+}
+
 // A new game in self-play mode, so that nothing is autosaved into the player's folder.
-inline WindowCapture capture_new_game(const std::string& name, double after_seconds,
-                                      const std::function<void(ecs::App&)>& prepare = {}) {
+inline Mode self_play_mode() {
   Mode mode;
   mode.bot = true;
-  return capture_game(name, after_seconds, mode, prepare);
+  return mode;
+}
+inline WindowCapture capture_new_game_when(const std::string& name, const std::function<bool(double)>& ready,
+                                           double give_up_after, const std::function<void(ecs::App&)>& prepare = {}) {
+  return capture_game_when(name, ready, give_up_after, self_play_mode(), prepare);
+}
+inline WindowCapture capture_new_game(const std::string& name, double after_seconds,
+                                      const std::function<void(ecs::App&)>& prepare = {}) {
+  return capture_game(name, after_seconds, self_play_mode(), prepare);
 }
 
 }  // namespace korvan::app::testing

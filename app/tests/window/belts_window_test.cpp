@@ -19,6 +19,7 @@
 #include "shared/look_along.h"
 #include "shared/scene_components.h"
 #include "support/window_capture.h"
+#include "support/window_lens.h"
 #include "ui/style.h"
 #include "visuals/belt_items.h"
 #include "voxel/voxel.h"
@@ -26,20 +27,8 @@
 namespace korvan::app {
 namespace {
 
-// Where the camera shows a world point, in pixels; none behind the camera or off the frame.
-struct Lens {
-  glm::mat4 camera{1.0f};
-  float fov = 0;
-  std::optional<glm::vec2> on_screen(glm::vec3 p, glm::vec2 size) const {
-    const glm::vec3 v = glm::vec3(glm::inverse(camera) * glm::vec4(p, 1));
-    if (v.z >= 0) return std::nullopt;
-    const float f = 1.0f / std::tan(fov / 2);
-    const glm::vec2 ndc(v.x / -v.z * f * size.y / size.x, v.y / -v.z * f);
-    const glm::vec2 px((ndc.x + 1) / 2 * size.x, (1 - ndc.y) / 2 * size.y);
-    if (px.x < 2 || px.y < 2 || px.x > size.x - 3 || px.y > size.y - 3) return std::nullopt;
-    return px;
-  }
-};
+using testing::Lens;
+using testing::note_lens;
 
 glm::vec3 pixel(const render::Image& img, int x, int y) {
   const uint8_t* c = img.at(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
@@ -91,18 +80,6 @@ void stand_ins(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Meshes3d> m
   const PlayerState& p = game->state.player;
   commands.spawn(render::Mesh3d{meshes->cube}, render::MeshMaterial3d{mats->rock},
                  ecs::Transform{{p.x, ground_height(game->state, p.x, p.z) - 0.51f, p.z}}.with_scale({80, 1, 80}));
-}
-
-// The camera the frame was drawn from, noted every frame.
-void note_lens(ecs::App& app, Lens& lens) {
-  app.add_systems(ecs::Stage::Update, "lens",
-                  ecs::system("lens", [&lens](ecs::Query<const ecs::GlobalTransform, const render::Camera3d,
-                                                         ecs::With<MainCamera>> cams) {
-                    if (const auto c = cams.single()) {
-                      lens.camera = std::get<0>(*c).matrix;
-                      lens.fov = std::get<1>(*c).fov_y;
-                    }
-                  }));
 }
 
 // The automation demo with the line the automation run lays (auto-miner → belts → smelter → belts →

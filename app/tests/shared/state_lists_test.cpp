@@ -1,5 +1,5 @@
 // The state lists' picks and texts.
-#include "shell/state_lists.h"
+#include "shared/state_lists.h"
 
 #include <gtest/gtest.h>
 

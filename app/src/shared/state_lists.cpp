@@ -1,4 +1,4 @@
-#include "shell/state_lists.h"
+#include "shared/state_lists.h"
 
 #include <fmt/format.h>
 
