@@ -1,11 +1,13 @@
 // Korvan: reads its mode from the environment, prints the banner, builds the game and hands control
-// to the window's frame loop until the window is closed or self-play asks to end; both end with status 0.
+// to the window's frame loop until the window is closed (status 0) or self-play ends the run with its
+// verdict (0 when the scenario passed, 1 otherwise).
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
 
 #include "shell/env.h"
 #include "shell/game_window.h"
+#include "shared/resources.h"
 #include "shell/schedules.h"
 
 int main() {
@@ -25,6 +27,8 @@ int main() {
     spdlog::error("не удалось открыть окно: {}", error);
     return 1;
   }
-  app.run();  // its result does not change how the process ends
-  return 0;
+  const int code = app.run();
+  // How long the run was in frames, for the self-play tests' figures.
+  spdlog::info("[korvan] кадров: {}", app.world().resource<FrameStats>()->total_frames);
+  return code;
 }

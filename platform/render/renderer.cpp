@@ -122,6 +122,10 @@ bool Renderer::render_frame() {
     scene_->prepare(meshes_->generation());
     meshes_->collect();
     materials_->release_unused();
+    // A capture is drawn by the next frame, not by whichever frame the GPU next has room for: waiting for
+    // the frames in flight keeps Filament from skipping this one, so the capture arrives in the frame after
+    // it was asked for however far the software renderer has fallen behind.
+    if (pending_) engine_->flushAndWait();
     if (!renderer_->beginFrame(swap_chain_)) {
         ++skipped_;
         return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -31,6 +32,7 @@ struct AimState {
 struct VoxelCell {
   std::int32_t x = 0, y = 0, z = 0;
   friend bool operator==(const VoxelCell&, const VoxelCell&) = default;
+  friend auto operator<=>(const VoxelCell&, const VoxelCell&) = default;  // (x, y, z) order, as the edits keep
 };
 
 // Where a block would go: the aimed voxel's neighbour across the face the ray entered through.

@@ -39,7 +39,7 @@ Refs<ResourceNodeState> collect_wild_nodes(const std::vector<ResourceNodeState>&
 std::vector<std::string> failed_shot_names(const std::vector<ShotCheck>& checks) {
   std::vector<std::string> out;
   for (const ShotCheck& c : checks)
-    if (!(c.requested && c.large_enough)) out.push_back(c.name);
+    if (!(c.found && c.ok)) out.push_back(c.name);
   return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/inventory.h"
 #include "engine/state.h"
+#include "shared/scene_resources.h"
 
 namespace korvan::app {
 
@@ -22,12 +23,14 @@ Refs<BuildingState> collect_storages(const std::vector<BuildingState>& buildings
 Refs<BuildingState> collect_launched_cosmodromes(const std::vector<BuildingState>& buildings);
 Refs<ResourceNodeState> collect_wild_nodes(const std::vector<ResourceNodeState>& nodes);
 
-// One capture the self-play driver checks: handed to the engine, and written large enough.
+// One expected self-play screenshot as the reports check it; built for a report, not stored.
 struct ShotCheck {
   std::string name;
-  bool requested = false;
-  bool large_enough = false;
+  bool found = false;  // some requested path ends with the name
+  bool ok = false;     // and its file is good
+  friend bool operator==(const ShotCheck&, const ShotCheck&) = default;
 };
+// The names of the checks that are not both found and ok, in order.
 std::vector<std::string> failed_shot_names(const std::vector<ShotCheck>& checks);
 
 // "Уголь ×3" for each listed item the inventory holds, in the listed order.
@@ -37,7 +40,6 @@ std::vector<std::string> belt_content_lines(const std::vector<ConveyorState>& ti
 // "wild-iron-1 (41.23,-3.50) r=240 осталось 200/240" for each wild deposit.
 std::vector<std::string> wild_node_lines(const std::vector<ResourceNodeState>& nodes);
 
-using VoxelCell = std::tuple<i32, i32, i32>;
 // The edits that really differ from the untouched terrain of this seed, in cell order. Consumes the map.
 std::vector<VoxelEdit> effective_voxel_edits(std::map<VoxelCell, BlockKind>&& cells, u32 seed);
 

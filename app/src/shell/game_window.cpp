@@ -4,6 +4,8 @@
 
 #include "render/ecs_components.h"
 #include "render/ecs_sync.h"
+#include "bot/winwatch.h"
+#include "shared/primary_window.h"
 #include "ui_render/ui_plugin.h"
 
 namespace korvan::app {
@@ -24,6 +26,7 @@ GameWindow::GameWindow(GameWindow&& other) noexcept
     : window(std::move(other.window)), renderer(std::move(other.renderer)), app(std::exchange(other.app, nullptr)) {}
 
 GameWindow::~GameWindow() {
+  if (window) suspend_window_watch();  // the self-play watchdog must not be looking at it as it goes
   if (app && renderer) ui::remove_ui_drawing(app->world());
 }
 
@@ -44,6 +47,7 @@ GameWindow open_game_window(ecs::App& app, std::string* error) {
     g.window.reset();
     return g;
   }
+  app.insert_resource(PrimaryWindow{g.window->native_handle().window});
   render::add_render_plugin(app, *g.renderer);
   ui::add_ui_plugin(app, *g.renderer);  // the HUD, drawn over the 3D view
   g.app = &app;

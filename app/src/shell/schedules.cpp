@@ -1,11 +1,14 @@
 #include "shell/schedules.h"
 
+#include "bot/bot_driver.h"
+#include "bot/winwatch.h"
 #include "scene/block_ghost.h"
 #include "scene/voxel_aim.h"
 #include "scene/voxel_overlays.h"
 #include "shell/actions.h"
 #include "shell/autosave.h"
 #include "shared/bot_state.h"
+#include "shared/primary_window.h"
 #include "shell/building_ghost.h"
 #include "shell/energy_watch.h"
 #include "shell/env.h"
@@ -98,7 +101,9 @@ void insert_resources(ecs::App& app, const Mode& mode) {
       .insert_resource(ResearchUi{})
       .insert_resource(M4Overlay{})
       .insert_resource(LaunchFx{})
-      .insert_resource(VehicleAnim{});
+      .insert_resource(VehicleAnim{})
+      .insert_resource(PrimaryWindow{})
+      .insert_resource(BotWatch{&watchdog_switch});
   // The UI layer's font store and node tree: setup_font fills the one, setup_hud's entities the other.
   ui::add_ui_resources(app.world());
 }
@@ -117,8 +122,10 @@ void add_update_sets(ecs::App& app) {
   std::vector<ecs::Label> order(std::begin(kUpdateSets), std::end(kUpdateSets));
   app.configure_sets(ecs::Stage::Update, order);
   // The eight registrations, in order. Those of later work go where the comments say:
-  // 1. Bot: update_frame_stats, then bot_window_watchdog, and bot_driver with .run_if(condition<bot_enabled>()).
-  app.add_systems(ecs::Stage::Update, UpdateSet::Bot, ecs::system<update_frame_stats>());
+  // 1. Bot: the frame statistics, the window watchdog (it returns at once outside self-play) and the driver.
+  app.add_systems(ecs::Stage::Update, UpdateSet::Bot, ecs::system<update_frame_stats>(),
+                  ecs::system<bot_window_watchdog>(),
+                  ecs::system<bot_driver>().run_if(ecs::condition<bot_enabled>()));
   // 2. Input:
   app.add_systems(ecs::Stage::Update, UpdateSet::Input, ecs::system<collect_input>());
   // 3. Actions:

@@ -1,6 +1,6 @@
-// The game in its real window under a private Xvfb, captured once a given stretch of game time has
-// passed (or a moment the test names has come) and a few frames are drawn; the PNG goes into a temporary folder named after the test and the
-// process.
+// The game in its real window under a private Xvfb, on the play clock (support/play_clock.h): captured
+// in the frame at which a given stretch of play has passed (or a moment the test names has come); the PNG
+// goes into a temporary folder named after the test and the process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "render/screenshot.h"
 #include "shell/game_window.h"
 #include "shell/schedules.h"
+#include "support/play_clock.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app::testing {
@@ -25,11 +26,12 @@ struct WindowCapture {
   double frame_ms = 0;                  // the renderer's frame time when it ended
 };
 
-// Runs the game in `mode` until the capture is written (or `give_up_after` seconds have passed: `error`
-// says so); the mode's save, bot save and screenshot paths are put in the test's temporary folder. The
-// frame captured is the first, after a few drawn ones, for which `ready(elapsed seconds)` holds.
-// `prepare` may add systems or resources to the app before its window opens; its systems run before the
-// one that asks for the capture.
+// Runs the game in `mode` on the play clock and captures the first frame for which `ready(seconds of
+// play)` holds: the systems a test adds see that frame's state, and the picture shows it. `error` says
+// why when there is none (no display, the PNG not written, nothing drawn, or `give_up_after` seconds of
+// play passed first). The mode's save, bot save and screenshot paths are put in the test's temporary
+// folder. `prepare` may add systems or resources to the app before its window opens; its systems run
+// before the one that asks for the capture.
 inline WindowCapture capture_game_when(const std::string& name, const std::function<bool(double)>& ready,
                                        double give_up_after, Mode mode,
                                        const std::function<void(ecs::App&)>& prepare = {}) {
@@ -53,28 +55,34 @@ inline WindowCapture capture_game_when(const std::string& name, const std::funct
   GameWindow game = open_game_window(app, &out.error);
   if (!game.window) return out;
   out.error = "not captured";
+  run_on_play_clock(app, game);
   render::Renderer* renderer = game.renderer.get();
-  bool requested = false;
   app.add_systems(ecs::Stage::Update, "watch",
                   ecs::system("watch", [&](ecs::Res<ecs::Time> t, ecs::EventWriter<ecs::AppExit> exit) {
-                    if (!requested && renderer->frames_rendered() > 3 && ready(t->elapsed))
-                      requested = renderer->request_capture([&](const render::Image& img) {
-                        out.image = img;
-                        out.error = render::write_png(out.png.native(), img);
-                      });
-                    if (requested && !renderer->capture_pending()) exit.send(ecs::AppExit{0});
-                    if (t->elapsed > give_up_after) exit.send(ecs::AppExit{2});
+                    if (t->elapsed > give_up_after) {
+                      exit.send(ecs::AppExit{2});
+                      return;
+                    }
+                    if (!ready(t->elapsed)) return;
+                    // The play clock draws this frame, with the capture, before the run ends.
+                    const bool requested = renderer->request_capture([&](const render::Image& img) {
+                      out.image = img;
+                      out.error = render::write_png(out.png.native(), img);
+                    });
+                    exit.send(ecs::AppExit{requested ? 0 : 2});
                   }));
-  if (app.run() != 0 && out.error.empty()) out.error = "the run did not end cleanly";
+  const int code = app.run();
+  if (code == kNothingDrawn) out.error = "the renderer drew nothing for two minutes";
+  else if (code != 0 && out.error.empty()) out.error = "the run did not end cleanly";
   out.frame_ms = renderer->stats().frame_ms();
   return out;
 }
 
-// The frame drawn once `after_seconds` of game start have passed (giving up a minute later).
+// The frame that ends `after_seconds` of play.
 inline WindowCapture capture_game(const std::string& name, double after_seconds, Mode mode,
                                   const std::function<void(ecs::App&)>& prepare = {}) {
   return capture_game_when(
-      name, [after_seconds](double elapsed) { return elapsed > after_seconds; }, after_seconds + 60.0,
+      name, [after_seconds](double elapsed) { return elapsed >= after_seconds; }, after_seconds + 60.0,
       std::move(mode), prepare);
 }
 

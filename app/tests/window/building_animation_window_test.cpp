@@ -1,7 +1,7 @@
 // The building animation as the window draws it: the automation demo's generator and smelter at work,
 // with an assembler and an auto-miner joined to the grid, watched over three seconds of play by a camera
-// framing the factory from the south. Six pictures half a second apart must show the generator's smoke
-// drifting above its chimney, the smelter's furnace mouth glowing, and the assembler's press and
+// framing the factory from the south. Six pictures half a second of play apart must show the generator's
+// smoke drifting above its chimney, the smelter's furnace mouth glowing, and the assembler's press and
 // the miner's drill head moving. The HUD is hidden: these pictures are of the scene. Leaves
 // animation-<n>.png in the test's temporary folder.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "automation/machines.h"
 #include "automation/placement.h"
 #include "automation/power.h"
 #include "engine/demo.h"
@@ -30,6 +31,7 @@
 #include "visuals/building_markers.h"
 #include "visuals/particles.h"
 #include "voxel/voxel.h"
+#include "support/play_clock.h"
 #include "support/scene_stand_ins.h"
 #include "window/testing/xvfb.h"
 
@@ -40,7 +42,7 @@ namespace fs = std::filesystem;
 using R = ResourceId;
 
 constexpr int kShots = 6;
-constexpr double kShotEvery = 0.5;  // s of play
+constexpr double kShotEvery = 0.5;  // s of play; the auto-miner fills its 8-ore buffer after 8 s
 
 // The automation demo with ore in the smelter, and an assembler with ingots and an auto-miner on the iron
 // vein placed by the core's own rules within the generator's reach.
@@ -92,12 +94,15 @@ Sequence run_sequence() {
   EXPECT_TRUE(game.window) << error;
   Sequence seq;
   if (!game.window) return seq;
+  // Half a second apart in play, however slowly the machine draws: each picture shows the frame that
+  // asked for it (support/play_clock.h).
+  testing::run_on_play_clock(app, game);
   render::Renderer* renderer = game.renderer.get();
 
   // From the south-east, above the factory and past the player, near enough that the machines fill the
   // picture; set on the first frame, from the ground there.
   glm::vec3 target(0), eye(0);
-  bool framed = false, pending = false;
+  bool framed = false;
   double started = -1;
   std::string png_error;
   app.add_systems(
@@ -118,7 +123,7 @@ Sequence run_sequence() {
           eye = target + glm::vec3(3.0f, 4.6f, 7.6f);
           framed = true;
         }
-        // The three seconds start once every model has popped in (a slow frame ages a model by 0.05 s at most).
+        // The three seconds start once every model has popped in.
         if (started < 0 && !visuals.empty()) {
           bool settled = true;
           visuals.each([&](const BuildingVisual& v) { settled &= v.age > 0.5f; });
@@ -126,8 +131,7 @@ Sequence run_sequence() {
         }
         cameras.each([&](ecs::Transform& cam) { cam = ecs::Transform{eye, look_along(target - eye)}; });
         const std::size_t next = seq.shots.size();
-        if (started >= 0 && !pending && next < kShots && renderer->frames_rendered() > 2 &&
-            t->elapsed >= started + kShotEvery * static_cast<double>(next + 1)) {
+        if (started >= 0 && next < kShots && t->elapsed >= started + kShotEvery * static_cast<double>(next + 1)) {
           Shot shot;
           shot.state = g->state;
           particles.each([&](const Particle&, const render::MeshMaterial3d& m) { shot.smoke += m.material == mats->smoke; });
@@ -136,18 +140,18 @@ Sequence run_sequence() {
           });
           shot.path = dir / ("animation-" + std::to_string(next + 1) + ".png");
           seq.shots.push_back(std::move(shot));
-          pending = renderer->request_capture([&, next](const render::Image& img) {
+          // Drawn before the next frame, so the capture is never still pending here.
+          const bool requested = renderer->request_capture([&, next](const render::Image& img) {
             seq.shots[next].image = img;
             const std::string e = render::write_png(seq.shots[next].path.native(), img);
             if (!e.empty()) png_error = e;
           });
-          if (!pending) seq.shots.pop_back();
+          if (!requested) exit.send(ecs::AppExit{2});
+          if (seq.shots.size() == kShots) exit.send(ecs::AppExit{0});
         }
-        if (pending && !renderer->capture_pending()) pending = false;
-        if (!pending && seq.shots.size() == kShots) exit.send(ecs::AppExit{0});
-        if (t->elapsed > 120.0) exit.send(ecs::AppExit{2});
+        if (t->elapsed > 60.0) exit.send(ecs::AppExit{2});
       }));
-  EXPECT_EQ(app.run(), 0) << "the pictures were not written in time";
+  EXPECT_EQ(app.run(), 0) << "the pictures were not all drawn";
   EXPECT_TRUE(png_error.empty()) << png_error;
   const render::Image& first = seq.shots.empty() ? render::Image{} : seq.shots.front().image;
   const float aspect = static_cast<float>(first.width) / static_cast<float>(std::max(first.height, 1u));
@@ -244,6 +248,11 @@ TEST(BuildingAnimationWindow, SmokeGlowAndMovingPartsOverThreeSeconds) {
     press_moves += changed_in(seq.shots[i - 1].image, seq.shots[i].image, box_around(press, 22)) > 10;
     drill_moves += changed_in(seq.shots[i - 1].image, seq.shots[i].image, box_around(drill, 18)) > 10;
     ASSERT_EQ(seq.shots[i].drill_heads.size(), 1u);
+    // No belt takes its ore away: it mines, and its head turns, only while its buffer has room.
+    for (const BuildingState& b : seq.shots[i].state.buildings) {
+      if (b.kind != BuildingType::auto_miner) continue;
+      EXPECT_LT(inventory_total(b.output), kMachineOutputCapacity) << i;
+    }
     EXPECT_LT(std::fabs(glm::dot(seq.shots[i].drill_heads[0], seq.shots[i - 1].drill_heads[0])), 0.9999f) << i;
   }
   EXPECT_GE(press_moves, 2u);

@@ -27,6 +27,7 @@
 #include "shell/schedules.h"
 #include "ui/style.h"
 #include "voxel/voxel.h"
+#include "support/play_clock.h"
 #include "support/scene_stand_ins.h"
 #include "window/testing/xvfb.h"
 
@@ -44,7 +45,7 @@ struct Scene {
 
 struct Shot {
   render::Image image;
-  GameState state;  // as it was when the picture was asked for
+  GameState state;  // as it was in the frame drawn
   GhostInfo ghost;
   std::vector<BuildingVisual> visuals;
   glm::mat4 view_projection{1.0f};
@@ -93,12 +94,12 @@ Shot run_scene(const Scene& scene) {
   EXPECT_TRUE(game.window) << error;
   Shot shot;
   if (!game.window) return shot;
+  testing::run_on_play_clock(app, game);  // the picture shows the frame that asks for it
   render::Renderer* renderer = game.renderer.get();
   shot.path = dir / ("buildings-" + scene.name + ".png");
 
   int frame = 0;
   double framed_at = -1;
-  bool requested = false;
   std::string png_error = "not captured";
   std::optional<Framing> framing;
   app.add_systems(
@@ -128,19 +129,20 @@ Shot run_scene(const Scene& scene) {
             cam = ecs::Transform{framing->eye, look_along(framing->target - framing->eye)};
           });
         }
-        if (framed_at >= 0 && !requested && t->elapsed > framed_at + 1.5 && renderer->frames_rendered() > 2) {
+        // A second and a half of play after the framing: every model has popped in.
+        if (framed_at >= 0 && t->elapsed > framed_at + 1.5) {
           shot.state = g->state;
           shot.ghost = *ghost;
           visuals.each([&](const BuildingVisual& v) { shot.visuals.push_back(v); });
-          requested = renderer->request_capture([&](const render::Image& img) {
+          const bool requested = renderer->request_capture([&](const render::Image& img) {
             shot.image = img;
             png_error = render::write_png(shot.path.native(), img);
           });
+          exit.send(ecs::AppExit{requested ? 0 : 2});
         }
-        if (requested && !renderer->capture_pending()) exit.send(ecs::AppExit{0});
-        if (t->elapsed > 90.0) exit.send(ecs::AppExit{2});
+        if (t->elapsed > 60.0) exit.send(ecs::AppExit{2});
       }));
-  EXPECT_EQ(app.run(), 0) << "the capture was not written in time";
+  EXPECT_EQ(app.run(), 0) << "the picture was not drawn";
   EXPECT_TRUE(png_error.empty()) << png_error;
   const float aspect = static_cast<float>(shot.image.width) / static_cast<float>(std::max(shot.image.height, 1u));
   const render::Camera3d lens;

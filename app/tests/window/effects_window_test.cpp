@@ -1,5 +1,6 @@
 // The effects as the window draws them: a completed cycle's burst seen by a camera placed over the
-// player, captured a quarter of a second in. Leaves effects.png in the test's temporary folder.
+// player, captured a quarter of a second of play after it. Leaves effects.png in the test's temporary
+// folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
 #include "shell/schedules.h"
+#include "support/play_clock.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {
@@ -34,11 +36,11 @@ TEST(EffectsWindow, ABurstIsDrawnInItsMaterials) {
   std::string error;
   GameWindow game = open_game_window(app, &error);
   ASSERT_TRUE(game.window) << error;
+  testing::run_on_play_clock(app, game);  // the picture shows the frame that asks for it
   render::Renderer* renderer = game.renderer.get();
 
   const fs::path shot = dir / "effects.png";
   double burst_at = -1;
-  bool requested = false;
   render::Image captured;
   std::string png_error = "not captured";
   app.add_systems(
@@ -55,16 +57,16 @@ TEST(EffectsWindow, ABurstIsDrawnInItsMaterials) {
           events->events.push_back(ev::Stage1Completed{});
           burst_at = t->elapsed;
         }
-        if (burst_at >= 0 && !requested && t->elapsed > burst_at + 0.25) {
-          requested = renderer->request_capture([&](const render::Image& img) {
+        if (burst_at >= 0 && t->elapsed > burst_at + 0.25) {
+          const bool requested = renderer->request_capture([&](const render::Image& img) {
             captured = img;
             png_error = render::write_png(shot.native(), img);
           });
+          exit.send(ecs::AppExit{requested ? 0 : 2});
         }
-        if (requested && !renderer->capture_pending()) exit.send(ecs::AppExit{0});
         if (t->elapsed > 60.0) exit.send(ecs::AppExit{2});
       }));
-  EXPECT_EQ(app.run(), 0) << "the capture was not written within a minute";
+  EXPECT_EQ(app.run(), 0) << "the picture was not drawn";
   ASSERT_TRUE(png_error.empty()) << png_error;
 
   // The unlit spark and lamp colours are far brighter than the dark clear colour.

@@ -1,10 +1,9 @@
 // The HUD kept up to date in the real window: the research demo with the player beside a lab that is
-// researching, and a toast on screen, one second in. Leaves hud-updates.png in the test's
+// researching, and a toast on screen, one second of play in. Leaves hud-updates.png in the test's
 // temporary folder.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 
 #include "engine/demo.h"
@@ -34,20 +33,19 @@ void research_demo_at_a_lab(ecs::ResMut<Game> game) {
   s.research.progress[TechId::telemetry] = 20;
 }
 
-// Keeps a toast on screen however slowly the frames come (a sanitized build draws about one a second):
-// a new one is raised whenever the newest has less than 2 s left, and is on screen the next frame.
-void keep_a_toast_up(ecs::EventWriter<ToastEvent> toasts, ecs::Query<const ToastItem> shown, ecs::Local<bool> raised) {
-  float newest = 0;
-  shown.each([&](const ToastItem& t) { newest = std::max(newest, t.remaining); });
-  if (newest < 2.0f && !*raised) toasts.send({"Исследование начато: Телеметрия", ToastKind::Success});
-  *raised = newest < 2.0f && !*raised;
+// A toast raised in the first frame: one second of play later it has faded in (over 0.16 s) and is
+// still far from fading out (over the last 0.5 s of its 3.4 s).
+void raise_a_toast(ecs::EventWriter<ToastEvent> toasts, ecs::Local<bool> raised) {
+  if (*raised) return;
+  toasts.send({"Исследование начато: Телеметрия", ToastKind::Success});
+  *raised = true;
 }
 
 TEST(HudUpdatesWindow, ALabAtWorkAndAToast) {
   Mode mode;  // normal play: the start state is this test's, and no self-play drives it
   const testing::WindowCapture shot = testing::capture_game("hud-updates", 1.0, mode, [](ecs::App& app) {
     app.add_startup(ecs::system<research_demo_at_a_lab>());
-    app.add_systems(ecs::Stage::Update, "toast", ecs::system<keep_a_toast_up>());
+    app.add_systems(ecs::Stage::Update, "toast", ecs::system<raise_a_toast>());
   });
   ASSERT_TRUE(shot.error.empty()) << shot.error;
   const render::Image& img = shot.image;

@@ -1,5 +1,6 @@
 #include "window/testing/xvfb.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -39,12 +40,13 @@ Xvfb::Xvfb(int width, int height) {
         error_ = "fork failed";
         return;
     }
-    // Xvfb writes the display number once it accepts connections.
+    // Xvfb writes the display number once it accepts connections. Many servers starting at once on a
+    // busy machine may take seconds each, so the wait is a generous one, on the clock.
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    for (int waited = 0; waited < 10000;) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
         int r = poll(&p, 1, 200);
-        waited += 200;
         if (r > 0) {
             char buf[32];
             ssize_t n = read(fds[0], buf, sizeof buf);

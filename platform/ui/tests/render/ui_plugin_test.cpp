@@ -73,7 +73,10 @@ TEST(UiPlugin, PanelOverTheRenderedScene) {
                     }));
     auto capture = [&](bool show, render::Image& out) {
       bool done = false;
-      for (int i = 0; i < 2000 && !done; ++i) {
+      // Bounded by time, not by tries: a skipped frame returns at once, and on a busy machine the
+      // renderer may skip for seconds before it draws the frames this waits for.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!done && std::chrono::steady_clock::now() < deadline) {
         if (Style* st = app.world().get<Style>(ids.panel)) st->display = show ? Display::Flex : Display::None;
         app.update(1.0f / 60);
         // A few drawn frames first: the shaders compile, the UI's first frame is spent warming up.

@@ -1,0 +1,25 @@
+# The self-play scenarios as tests: the game in a real window under a private Xvfb, one scenario per
+# test, each in its own temporary working directory with its own time-out (run_scenario.sh). Only in
+# the optimised build: under the sanitizers the software renderer is too slow for whole scenarios.
+# The scenarios run side by side with the other tests, each with a share of llvmpipe's threads.
+set(KORVAN_SELFPLAY_THREADS 4 CACHE STRING "llvmpipe threads for each self-play scenario")
+
+# korvan_selfplay(<test name> SCENARIO <KORVAN_BOT_SCENARIO value> REPORT <report file> TIMEOUT <s>
+#                 SHOTS <expected screenshot>...)
+function(korvan_selfplay name)
+  cmake_parse_arguments(P "" "SCENARIO;REPORT;TIMEOUT" "SHOTS" ${ARGN})
+  add_test(NAME selfplay_${name}
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/selfplay/run_scenario.sh $<TARGET_FILE:korvan>
+                   "${P_SCENARIO}" ${P_REPORT} ${P_TIMEOUT} ${CMAKE_CURRENT_BINARY_DIR}/selfplay/${name} ${P_SHOTS})
+  math(EXPR outer "${P_TIMEOUT} + 60")
+  set_tests_properties(selfplay_${name} PROPERTIES TIMEOUT ${outer} LABELS selfplay
+                       ENVIRONMENT "LP_NUM_THREADS=${KORVAN_SELFPLAY_THREADS}")
+endfunction()
+
+# One line per scenario.
+korvan_selfplay(full SCENARIO "" REPORT bot-report.txt TIMEOUT 900
+                SHOTS 01-start.png 02-gather.png 03-build-generator.png 03b-build-smelter.png 04-smelt.png
+                      05-complete.png 06-ingot-collected.png 07-dig-voxel.png 08-place-block.png 09-voxel-build.png)
+# Off until the scene's camera (setup_camera_and_lights) and terrain (sync_voxel_chunks) are in: the
+# voxel part aims through the camera at the terrain. Delete this line when they are.
+set_tests_properties(selfplay_full PROPERTIES DISABLED TRUE)
