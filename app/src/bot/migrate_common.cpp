@@ -11,6 +11,7 @@
 #include "save/json_text.h"
 #include "save/save.h"
 #include "save/value_checks.h"
+#include "shared/state_lists.h"
 
 namespace korvan::app {
 
@@ -79,16 +80,14 @@ const char* flag(bool value) { return value ? "true" : "false"; }
 const char* ok_word(bool ok) { return ok ? "OK" : "FAIL"; }
 
 bool wild_nodes_canonical(const GameState& s) {
-  std::vector<const ResourceNodeState*> loaded;
-  for (const ResourceNodeState& n : s.nodes)
-    if (is_wild(n)) loaded.push_back(&n);
+  const Refs<ResourceNodeState> loaded = collect_wild_nodes(s.nodes);
   if (loaded.size() != 4) return false;
   auto near = [](float a, float b) { return std::abs(static_cast<double>(a) - static_cast<double>(b)) <= 0.001; };
   for (const ResourceNodeState& g : wild_nodes(s.seed)) {
     bool found = false;
-    for (const ResourceNodeState* n : loaded)
-      found = found || (n->id == g.id && n->kind == g.kind && n->remaining == g.max && n->max == g.max &&
-                        near(n->x, g.x) && near(n->z, g.z) && n->variant == g.variant && near(n->phase, g.phase));
+    for (const ResourceNodeState& n : loaded)
+      found = found || (n.id == g.id && n.kind == g.kind && n.remaining == g.max && n.max == g.max && near(n.x, g.x) &&
+                        near(n.z, g.z) && n.variant == g.variant && near(n.phase, g.phase));
     if (!found) return false;
   }
   return true;

@@ -7,6 +7,7 @@
 
 #include "bot/migrate_check.h"
 #include "bot/migrate_common.h"
+#include "bot/state_compare.h"
 #include "save/save.h"
 
 namespace korvan::app {
@@ -91,7 +92,7 @@ MigrateRun run_migrate_v1_checks(const MigrateInputs& in) {
                     "satellites_launched, launch_started, lab/cosmodrome, vehicle)",
                     written_as_current(text)});
   const SaveResult<GameState> reparsed = parse_save(text);
-  checks.push_back({"parse_save(serialize_state(state)) == state (идемпотентно)", reparsed.ok() && reparsed.value() == s});
+  checks.push_back({"parse_save(serialize_state(state)) == state (идемпотентно)", reparsed.ok() && states_equal(reparsed.value(), s)});
 
   CopyRoundTrip copy = round_trip_copy(run.copy_path, s, "migrate: ОШИБКА записи v7 {}: {}",
                                        "migrate: ОШИБКА повторного чтения {}: {}");

@@ -8,6 +8,7 @@
 #include "bot/migrate_check.h"
 #include "bot/migrate_common.h"
 #include "bot/migrate_voxels.h"
+#include "bot/state_compare.h"
 #include "save/save.h"
 #include "save/value_checks.h"
 
@@ -166,13 +167,13 @@ MigrateRun run_migrate_v2_checks(const MigrateInputs& in, const OldSave& old) {
 
   const SaveResult<GameState> reparsed = parse_save(v7_text);
   checks.push_back({"parse_save(serialize_state(v7)) == снимок после load (идемпотентно)",
-                    reparsed.ok() && reparsed.value() == loaded});
+                    reparsed.ok() && states_equal(reparsed.value(), loaded)});
 
   CopyRoundTrip copy = round_trip_copy(run.copy_path, in.current, "migrate_v2: ОШИБКА записи {}: {}",
                                        "migrate_v2: ОШИБКА чтения {}: {}");
   run.log_lines = std::move(copy.log_lines);
   checks.push_back({fmt::format("запись/чтение v7-файла {} (== state)", run.copy_path.string()),
-                    copy.reloaded && *copy.reloaded == in.current && copy.reloaded->version == kSaveVersion});
+                    copy.reloaded && states_equal(*copy.reloaded, in.current) && copy.reloaded->version == kSaveVersion});
 
   for (std::size_t i = 0; i < run.differences.size() && i < kLoggedDifferences; ++i)
     run.log_lines.push_back(fmt::format("  отличие: {}", run.differences[i]));

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <limits>
 #include <map>
-#include <tuple>
 
 #include <fmt/format.h>
 
 #include "engine/names.h"
 #include "save/value_checks.h"
+#include "shared/state_lists.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -17,7 +17,7 @@ namespace {
 constexpr i32 kThirdGridMin = -192, kThirdGridMax = 191;
 constexpr i32 kThirdGridTopRow = 71;
 
-using CellMap = std::map<std::tuple<i32, i32, i32>, BlockKind>;
+using CellMap = std::map<VoxelCell, BlockKind>;
 
 // An index as an old writer may have left it: a whole number cut to 32 bits, anything else 0.
 i32 edit_index(const JsonValue* v) {
@@ -85,15 +85,6 @@ void keep_pits_open(CellMap& cells, const std::set<std::pair<i32, i32>>& pits, u
   }
 }
 
-std::vector<VoxelEdit> differing_from_terrain(const CellMap& cells, u32 seed) {
-  std::vector<VoxelEdit> out;
-  for (const auto& [cell, block] : cells) {
-    const auto [x, y, z] = cell;
-    if (block != base_block(seed, x, y, z)) out.push_back({x, y, z, block});
-  }
-  return out;
-}
-
 struct BlockCounts {
   std::size_t air = 0, dirt = 0, stone = 0;  // grass is not counted
 };
@@ -145,7 +136,7 @@ VoxelExpectation expect_voxel_edits(const std::vector<VoxelEdit>& old_edits, Old
     refine_into(cells, e.old_cells, grid, seed);
     keep_pits_open(cells, e.pits, seed);
   }
-  e.expected = differing_from_terrain(cells, seed);
+  e.expected = effective_voxel_edits(std::move(cells), seed);
   return e;
 }
 
