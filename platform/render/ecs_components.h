@@ -3,6 +3,7 @@
 // camera. Colours are linear RGB (convert sRGB values with srgb()/srgb_to_linear()).
 // An entity is drawn when it has Mesh3d, MeshMaterial3d and a GlobalTransform; it is
 // shown when its InheritedVisibility says so (no visibility components: shown).
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -33,10 +34,23 @@ using ecs::Name;
 struct CascadeShadowConfig {
     int cascades = 3;
     float bounds[3] = {26.f, 55.857f, 120.f};  // far bound of each cascade, metres
+    // Where the first cascade's detail is meant to start, metres. Filament has no near bound for
+    // cascades; this becomes its shadow near hint (shadows nearer are drawn, less sharply).
+    float min_distance = 1.f;
 
     // Far bounds growing geometrically from `first_far` to `max_distance`:
     // bound i = first_far × (max_distance / first_far)^(i / (cascades − 1)).
-    static CascadeShadowConfig geometric(int cascades, float first_far, float max_distance);
+    static CascadeShadowConfig geometric(int cascades, float first_far, float max_distance) {
+        CascadeShadowConfig c;
+        c.cascades = cascades < 1 ? 1 : (cascades > 3 ? 3 : cascades);
+        for (int i = 0; i < 3; ++i) {
+            const int k = i < c.cascades ? i : c.cascades - 1;
+            c.bounds[i] = c.cascades == 1 ? max_distance
+                                          : first_far * std::pow(max_distance / first_far,
+                                                                 float(k) / float(c.cascades - 1));
+        }
+        return c;
+    }
 };
 
 struct DirectionalLight {

@@ -29,17 +29,6 @@ bool shown(World& world, Entity e, const InheritedVisibility* v) {
 
 }  // namespace
 
-CascadeShadowConfig CascadeShadowConfig::geometric(int cascades, float first_far, float max_distance) {
-    CascadeShadowConfig c;
-    c.cascades = cascades < 1 ? 1 : (cascades > 3 ? 3 : cascades);
-    for (int i = 0; i < 3; ++i) {
-        int k = i < c.cascades ? i : c.cascades - 1;
-        c.bounds[i] = c.cascades == 1 ? max_distance
-                                      : first_far * std::pow(max_distance / first_far, float(k) / float(c.cascades - 1));
-    }
-    return c;
-}
-
 void sync_scene(World& world, SyncState& st) {
     RenderContext* ctx = world.resource<RenderContext>();
     if (!ctx || !ctx->renderer) return;
@@ -82,6 +71,7 @@ void sync_scene(World& world, SyncState& st) {
             if (cascades) {
                 d.shadows.cascades = cascades->cascades;
                 std::memcpy(d.shadows.bounds, cascades->bounds, sizeof d.shadows.bounds);
+                d.shadows.near_hint = cascades->min_distance;
             }
             d.transform = to_mat4f(g.matrix);
             d.visible = shown(world, e, vis);

@@ -34,7 +34,7 @@ float3 forward_of(const mat4f& m) {
 }
 
 bool same_shadows(const SunShadows& a, const SunShadows& b) {
-    return a.cascades == b.cascades && std::equal(a.bounds, a.bounds + 3, b.bounds) &&
+    return a.cascades == b.cascades && std::equal(a.bounds, a.bounds + 3, b.bounds) && a.near_hint == b.near_hint &&
            a.constant_bias == b.constant_bias && a.normal_bias == b.normal_bias;
 }
 
@@ -48,6 +48,7 @@ LightManager::ShadowOptions shadow_options(const SunShadows& s, const CameraDesc
     for (int i = 0; i < 3; ++i) o.cascadeSplitPositions[i] = std::clamp((s.bounds[i] - cam.near) / span, 0.f, 1.f);
     o.constantBias = s.constant_bias;
     o.normalBias = s.normal_bias;
+    o.shadowNearHint = s.near_hint;
     o.shadowFarHint = s.bounds[std::clamp(s.cascades, 1, 3) - 1];
     return o;
 }

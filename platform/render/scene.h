@@ -41,6 +41,7 @@ enum class LightType : uint8_t { Sun, Point, Spot };
 struct SunShadows {
     int cascades = 3;
     float bounds[3] = {26.f, 55.857f, 120.f};  // far bound of each cascade, metres from the camera
+    float near_hint = 1.f;  // metres from the camera where shadow detail is concentrated from
     float constant_bias = 0.025f;
     float normal_bias = 1.4f;
 };

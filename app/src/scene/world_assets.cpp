@@ -1,18 +1,15 @@
 #include "scene/world_assets.h"
 
-#include <cstdlib>
-#include <string>
 #include <vector>
-
-#include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
 #include "content/content.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "render/primitives.h"
-#include "render/renderer.h"
+#include "scene/asset_store.h"
+#include "scene/backdrop.h"
 #include "shared/colors.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {
@@ -171,74 +168,52 @@ MaterialDesc item_look(ResourceId id) {
                       .metallic = 0.15f};
 }
 
-// The stores do not fail in normal operation; when one does, nothing of the scene can be trusted.
-[[noreturn]] void fail(const std::string& what) {
-  spdlog::critical("[world] внутренняя ошибка: {}", what);
-  std::abort();
-}
-
-render::MeshHandle add_mesh(render::Renderer& r, const render::MeshData& data, const char* name) {
-  std::string error;
-  render::MeshHandle h = r.create_mesh(data, &error);
-  if (!h) fail(fmt::format("не удалось создать сетку {}: {}", name, error));
-  return h;
-}
-
-render::MaterialHandle add_material(render::Renderer& r, const MaterialDesc& desc) {
-  render::MaterialHandle h = r.create_material(desc);
-  if (!h) fail("не удалось создать материал");
-  return h;
-}
-
 render::MeshData ico_or_uv(int subdivisions, int sectors, int stacks) {
   if (auto m = render::icosphere(1.0f, subdivisions)) return std::move(*m);
   return render::uv_sphere(1.0f, sectors, stacks);
 }
 
-Meshes3d build_meshes(render::Renderer& r) {
+Meshes3d build_meshes(const AssetStore& store) {
   Meshes3d m;
-  m.cube = add_mesh(r, render::cuboid(0.5f, 0.5f, 0.5f), "cube");
-  m.sphere = add_mesh(r, render::uv_sphere(1.0f, 24, 16), "sphere");
-  m.sphere_fine = add_mesh(r, render::uv_sphere(1.0f, 40, 24), "sphere_fine");
-  m.ico_sphere = add_mesh(r, ico_or_uv(1, 10, 7), "ico_sphere");
-  m.ico_sphere_coarse = add_mesh(r, ico_or_uv(0, 6, 4), "ico_sphere_coarse");
-  m.cylinder = add_mesh(r, render::cylinder(1.0f, 1.0f, 32, 1), "cylinder");
-  m.cone = add_mesh(r, render::cone(1.0f, 1.0f, 32), "cone");
-  m.torus = add_mesh(r, render::torus(0.82f, 1.0f, 24, 32), "torus");
-  m.plane = add_mesh(r, render::plane(500.0f, 500.0f), "plane");
-  m.capsule_small = add_mesh(r, render::capsule(0.105f, 0.21f, 32, 16), "capsule_small");
-  m.capsule = add_mesh(r, render::capsule(0.135f, 0.28f, 32, 16), "capsule");
+  m.cube = store.mesh([] { return render::cuboid(0.5f, 0.5f, 0.5f); }, "cube");
+  m.sphere = store.mesh([] { return render::uv_sphere(1.0f, 24, 16); }, "sphere");
+  m.sphere_fine = store.mesh([] { return render::uv_sphere(1.0f, 40, 24); }, "sphere_fine");
+  m.ico_sphere = store.mesh([] { return ico_or_uv(1, 10, 7); }, "ico_sphere");
+  m.ico_sphere_coarse = store.mesh([] { return ico_or_uv(0, 6, 4); }, "ico_sphere_coarse");
+  m.cylinder = store.mesh([] { return render::cylinder(1.0f, 1.0f, 32, 1); }, "cylinder");
+  m.cone = store.mesh([] { return render::cone(1.0f, 1.0f, 32); }, "cone");
+  m.torus = store.mesh([] { return render::torus(0.82f, 1.0f, 24, 32); }, "torus");
+  m.plane = store.mesh([] { return render::plane(500.0f, 500.0f); }, "plane");
+  m.capsule_small = store.mesh([] { return render::capsule(0.105f, 0.21f, 32, 16); }, "capsule_small");
+  m.capsule = store.mesh([] { return render::capsule(0.135f, 0.28f, 32, 16); }, "capsule");
   return m;
 }
 
-Mats build_materials(render::Renderer& r) {
+Mats build_materials(const AssetStore& store) {
   Mats mats;
-  for (const MaterialRow& row : scene_rows()) mats.*row.field = add_material(r, row.look.desc);
-  for (ResourceId id : kAllResources) mats.items[static_cast<u8>(id)] = add_material(r, item_look(id));
-  for (const MaterialRow& row : building_rows()) mats.*row.field = add_material(r, row.look.desc);
-  // The two halo layers are recoloured with sun_halo by the day-night cycle but drawn with their own
-  // alphas, so they must be materials of their own, never clones of sun_halo's handle.
-  MaterialDesc halo = mats.sun_halo->desc();
-  halo.base_color.a = 0.088f;
-  mats.sun_halo_inner = add_material(r, halo);
-  halo.base_color.a = 0.048f;
-  mats.sun_halo_outer = add_material(r, halo);
+  for (const MaterialRow& row : scene_rows()) mats.*row.field = store.material(row.look.desc);
+  for (ResourceId id : kAllResources) mats.items[static_cast<u8>(id)] = store.material(item_look(id));
+  for (const MaterialRow& row : building_rows()) mats.*row.field = store.material(row.look.desc);
+  // The sun's two halo layers get materials of their own when the sun is spawned; until then both
+  // stand in as sun_halo.
+  mats.sun_halo_inner = mats.sun_halo;
+  mats.sun_halo_outer = mats.sun_halo;
   return mats;
 }
 
 }  // namespace
 
 void setup_world(ecs::World& world) {
-  const render::RenderContext* ctx = world.resource<render::RenderContext>();
-  render::Renderer* renderer = ctx ? ctx->renderer : nullptr;
-  if (!renderer) {
-    world.insert_resource(Meshes3d{});
-    world.insert_resource(Mats{});
+  const Game* game = world.resource<Game>();
+  if (!game) {
+    world.warn("system setup_world skipped: resource Game is missing");
     return;
   }
-  Meshes3d meshes = build_meshes(*renderer);
-  Mats mats = build_materials(*renderer);
-  // The sky and the bodies in it are spawned elsewhere, by the sky's own start-up code.
+  const render::RenderContext* ctx = world.resource<render::RenderContext>();
+  const AssetStore store{ctx ? ctx->renderer : nullptr};
+  Meshes3d meshes = build_meshes(store);
+  Mats mats = build_materials(store);
+  spawn_backdrop(world, store, meshes, mats, game->state);
   world.insert_resource(std::move(meshes));
   world.insert_resource(std::move(mats));
 }

@@ -42,6 +42,9 @@
 #include "shared/scene_resources.h"
 #include "shell/screenshots.h"
 #include "shared/visual_resources.h"
+#include "scene/camera_lights.h"
+#include "scene/day_night.h"
+#include "scene/environment.h"
 #include "scene/world_assets.h"
 #include "shell/world_reset.h"
 #include "ui/ecs_ui.h"
@@ -113,9 +116,10 @@ void add_startup_chain(ecs::App& app, StartSources sources) {
   // later step finds Meshes3d and Mats. The chain in full: setup_world, setup_camera_and_lights, setup_font,
   // setup_player, setup_ghost, setup_voxel_overlays, setup_conveyor_ghost, setup_hud, setup_research_hud;
   // the steps of later work go in at their places.
-  app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(), ecs::system<ui::setup_font>(),
-                  ecs::system<setup_player>(), ecs::system<setup_ghost>(), ecs::system<setup_voxel_overlays>(),
-                  ecs::system<setup_conveyor_ghost>(), ecs::system<setup_hud>(), ecs::system<setup_research_hud>());
+  app.add_startup(load_initial_state(std::move(sources)), ecs::system<setup_world>(),
+                  ecs::system<setup_camera_and_lights>(), ecs::system<ui::setup_font>(), ecs::system<setup_player>(),
+                  ecs::system<setup_ghost>(), ecs::system<setup_voxel_overlays>(), ecs::system<setup_conveyor_ghost>(),
+                  ecs::system<setup_hud>(), ecs::system<setup_research_hud>());
 }
 
 void add_update_sets(ecs::App& app) {
@@ -140,7 +144,8 @@ void add_update_sets(ecs::App& app) {
   // 6. Visuals, first group: animate_environment, update_day_night, sync_voxel_chunks, the conveyor and
   //    deposit systems here, then sync_buildings, animate_buildings, animate_m4, sync_satellites,
   //    animate_satellites, fx_launch_trail:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_conveyors>(),
+  app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<animate_environment>(),
+                  ecs::system<update_day_night>(), ecs::system<sync_conveyors>(),
                   ecs::system<update_belt_visuals>(), ecs::system<update_conveyor_ghost_visual>(),
                   ecs::system<sync_ore_visuals>(), ecs::system<update_ore_visuals>(), ecs::system<sync_buildings>(),
                   ecs::system<animate_buildings>(), ecs::system<animate_m4>(), ecs::system<sync_satellites>(),

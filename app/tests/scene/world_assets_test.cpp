@@ -10,8 +10,11 @@
 
 #include "render/color.h"
 #include "render/ecs_components.h"
+#include "engine/new_game.h"
 #include "render/renderer.h"
+#include "scene/backdrop.h"
 #include "scene/world_assets.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {
@@ -26,6 +29,7 @@ class WorldAssets : public ::testing::Test {
     renderer = render::Renderer::create(render::RenderConfig{.noop_backend = true}, &error);
     ASSERT_TRUE(renderer) << error;
     app.world().insert_resource(render::RenderContext{renderer.get()});
+    app.world().insert_resource(Game{new_game(20261221)});
     app.add_startup(ecs::system<setup_world>());
     app.run_startup();
     ASSERT_TRUE(app.world().has_resource<Mats>());
@@ -117,7 +121,7 @@ TEST_F(WorldAssets, EveryHandleIsSetAndEveryMaterialItsOwn) {
     distinct.insert((mats().*n.field).get());
   }
   EXPECT_EQ(distinct.size(), 86u);
-  EXPECT_EQ(renderer->materials().size(), 86u) << "nothing else made a material";
+  EXPECT_EQ(renderer->materials().size(), 86u + 3) << "besides Mats only the two planet rings and the moon";
 
   std::set<const render::Mesh*> meshes_seen;
   for (const auto& [name, field] : kMeshes) {
@@ -127,7 +131,7 @@ TEST_F(WorldAssets, EveryHandleIsSetAndEveryMaterialItsOwn) {
     meshes_seen.insert(m.get());
   }
   EXPECT_EQ(meshes_seen.size(), 11u);
-  EXPECT_EQ(renderer->meshes().size(), 11u);
+  EXPECT_EQ(renderer->meshes().size(), 11u + 4) << "besides Meshes3d only the dome, the stars and two rings";
 }
 
 TEST_F(WorldAssets, MeshesHaveTheirSizes) {
@@ -250,7 +254,11 @@ TEST_F(WorldAssets, ItemMaterialHandleKeepsTheMaterialAlone) {
   MaterialHandle spark = item_material(mats(), 3);
   const render::Material* raw = spark.get();
   app.world().remove_resource<Mats>();
-  EXPECT_EQ(renderer->materials().release_unused(), 85u);
+  // The backdrop's entities hold their materials too.
+  std::vector<ecs::Entity> shown;
+  app.world().query<ecs::Entity, ecs::With<render::MeshMaterial3d>>().each([&](ecs::Entity e) { shown.push_back(e); });
+  for (ecs::Entity e : shown) app.world().despawn(e);
+  EXPECT_EQ(renderer->materials().release_unused(), 85u + 3);
   EXPECT_EQ(renderer->materials().size(), 1u);
   ASSERT_EQ(spark.get(), raw);
   EXPECT_TRUE(spark->instance()) << "still a live material";
@@ -262,6 +270,7 @@ TEST(WorldAssetsHeadless, WithoutARendererBothResourcesHoldEmptyHandles) {
     SCOPED_TRACE(with_context ? "context with a null renderer" : "no render context");
     ecs::World world;
     if (with_context) world.insert_resource(render::RenderContext{nullptr});
+    world.insert_resource(Game{new_game(20261221)});
     setup_world(world);
     const Meshes3d* meshes = world.resource<Meshes3d>();
     const Mats* mats = world.resource<Mats>();
@@ -271,7 +280,18 @@ TEST(WorldAssetsHeadless, WithoutARendererBothResourcesHoldEmptyHandles) {
     for (const NamedMaterial& n : kNamed) EXPECT_FALSE(mats->*n.field) << n.name;
     for (const MaterialHandle& h : mats->items) EXPECT_FALSE(h);
     EXPECT_FALSE(item_material(*mats, 0));
+    EXPECT_EQ(world.query<const Mote>().count(), 56u) << "the backdrop is spawned all the same";
+    EXPECT_EQ((world.query<ecs::Entity, ecs::With<WaterPlane>>().count()), 1u);
   }
+}
+
+TEST(WorldAssetsHeadless, WithoutAGameNothingIsBuilt) {
+  // The motes stand on the terrain, so the world needs the game first; the start-up chain makes it.
+  ecs::World world;
+  setup_world(world);
+  EXPECT_FALSE(world.has_resource<Mats>());
+  EXPECT_FALSE(world.has_resource<Meshes3d>());
+  EXPECT_EQ(world.entity_count(), 0u);
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ TEST(Actions, ConveyorNeedsATileAndReportsRefusals) {
 
 TEST(Actions, BlockToolNeedsAnAimAndReportsRefusals) {
   Shell sh;
+  sh.res<AimState>() = AimState{};  // the camera looks at the ground; here it sees nothing
   sh.act({act::Select{kBlock, 2}, act::Place{}});
   EXPECT_EQ(sh.toasts(),
             (std::vector<ToastEvent>{{"Наведите прицел на блок, чтобы поставить", ToastKind::Info}}));
@@ -153,6 +154,7 @@ TEST(Actions, BlockToolNeedsAnAimAndReportsRefusals) {
 TEST(Actions, DigWaitsForItsCooldown) {
   Shell sh;
   // Nothing aimed: one notice, then 0.3 s of silence.
+  sh.res<AimState>() = AimState{};
   sh.act({act::Dig{}, act::Dig{}}, 0);
   EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{{"Нет цели: наведите прицел на блок", ToastKind::Info}}));
   EXPECT_EQ(sh.res<DigCooldown>().seconds, kDigRefusal);

@@ -46,10 +46,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsF
 };
 
 const std::set<std::string> kStillMissing = {
-    // Startup steps of the scene, the visuals and the HUD.
-    "setup_camera_and_lights",
     // Visuals
-    "animate_environment", "update_day_night", "sync_voxel_chunks",
+    "sync_voxel_chunks",
 };
 
 StartSources quiet_sources() {

@@ -1,6 +1,10 @@
 // What the window tests of the scene bring themselves: a camera and the scene's sun and ambient light
-// while the game has none of its own, and the HUD hidden, since their pictures are of the scene.
+// while the game has none of its own, and the HUD hidden, since their pictures are of the scene; tests
+// of the models hide the backdrop too.
 #pragma once
+
+#include <set>
+#include <string>
 
 #include "ecs/ecs.h"
 #include "render/color.h"
@@ -15,6 +19,17 @@ namespace korvan::app::testing {
 inline void hide_hud(const ecs::Query<ui::Style, ecs::Without<ecs::Parent>>& hud_roots) {
   hud_roots.each([](ui::Style& style) {
     if (style.display != ui::Display::None) style.display = ui::Display::None;
+  });
+}
+
+// The sky, the bodies in it, the sea and the motes hidden: behind the models they would leave no pixel at
+// the clear colour, and smoke or a moving part would stand out far less against them.
+inline void hide_backdrop(ecs::Commands& commands,
+                          const ecs::Query<ecs::Entity, const ecs::Name, ecs::Without<ecs::Visibility>>& named) {
+  static const std::set<std::string> kBackdrop = {"SkyDome", "Stars",      "Sun",  "SunHalo", "FarPlanet",
+                                                  "FarPlanetBand", "PlanetRing", "Moon", "Ocean",   "Mote"};
+  named.each([&](ecs::Entity e, const ecs::Name& n) {
+    if (kBackdrop.contains(n.value)) commands.entity(e).insert(ecs::Visibility::Hidden);
   });
 }
 

@@ -254,7 +254,8 @@ TEST_F(AnimationTest, NewAndOrphanedModelsEmitNothing) {
   animate(v.world());
   EXPECT_FLOAT_EQ(gone.age, 10.0f + kStep);
   EXPECT_FLOAT_EQ(gone.pulse, 0.5f - 2.6f * kStep);
-  EXPECT_EQ(root.scale, glm::vec3(1.0f));
+  // Read again: the system's particles may have moved the transforms' storage.
+  EXPECT_EQ(v.world().get<ecs::Transform>(v.named("Building:b2").at(0))->scale, glm::vec3(1.0f));
   EXPECT_EQ(particles_in(v.mats().smoke), 5u) << "only b1 smokes";
 }
 

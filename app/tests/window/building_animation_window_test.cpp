@@ -2,8 +2,8 @@
 // with an assembler and an auto-miner joined to the grid, watched over three seconds of play by a camera
 // framing the factory from the south. Six pictures half a second of play apart must show the generator's
 // smoke drifting above its chimney, the smelter's furnace mouth glowing, and the assembler's press and
-// the miner's drill head moving. The HUD is hidden: these pictures are of the scene. Leaves
-// animation-<n>.png in the test's temporary folder.
+// the miner's drill head moving. The HUD and the backdrop are hidden: these pictures are of the models.
+// Leaves animation-<n>.png in the test's temporary folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -114,8 +114,10 @@ Sequence run_sequence() {
                                ecs::Query<const MachinePart, const ecs::Transform> parts, ecs::Res<Mats> mats,
                                ecs::Query<const BuildingVisual> visuals,
                                ecs::Query<ui::Style, ecs::Without<ecs::Parent>> hud_roots,
+                               ecs::Query<ecs::Entity, const ecs::Name, ecs::Without<ecs::Visibility>> named,
                                ecs::EventWriter<ecs::AppExit> exit) {
         testing::hide_hud(hud_roots);
+        testing::hide_backdrop(commands, named);
         if (!framed) {
           // Until the scene's own camera and sun are in the game, the test brings its own.
           testing::bring_camera_and_sun(commands, !cameras.empty(), !suns.empty());

@@ -1,8 +1,8 @@
 // The building models as the window draws them: the automation and research demos, each with a building
 // in hand and its ghost, and one building of every kind in a row, each seen by a camera framing the
 // whole factory. Every building must be drawn where the core has it, its root on the ground under it, and
-// the ghost in its verdict's colour. The HUD is hidden: these pictures are of the scene. Leaves
-// buildings-<scene>.png in the test's temporary folder.
+// the ghost in its verdict's colour. The HUD and the backdrop are hidden: these pictures are of the
+// models. Leaves buildings-<scene>.png in the test's temporary folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -110,9 +110,13 @@ Shot run_scene(const Scene& scene) {
                                ecs::Query<ecs::Entity, ecs::With<SunLight>> suns,
                                ecs::Query<const BuildingVisual> visuals,
                                ecs::Query<ui::Style, ecs::Without<ecs::Parent>> hud_roots,
+                               ecs::Query<ecs::Entity, const ecs::Name, ecs::Without<ecs::Visibility>> named,
                                ecs::EventWriter<ecs::AppExit> exit) {
         ++frame;
+        // The pictures are of the buildings: the HUD's panels would cover buildings at the edges, and the
+        // sky and the sea behind them would leave no pixel at the clear colour, so both are hidden.
         testing::hide_hud(hud_roots);
+        testing::hide_backdrop(commands, named);
         if (frame == 1 && scene.in_hand) *selection = *scene.in_hand;
         // The ghost's spot is known from the second frame on.
         if (frame == 2) {

@@ -79,24 +79,21 @@ TEST(GameWindow, OpensAndDrawsTheGame) {
   ASSERT_TRUE(fs::exists(shot));
   ASSERT_EQ(captured.width, 1440u);
   ASSERT_EQ(captured.height, 900u);
-  // The renderer's own camera stands at the origin, below the ground, looking north: the deposits are all
-  // above its horizon and nothing lies below it yet. So the lower corners, the edges below the horizon
-  // and a point below the centre (clear of the HUD's panels and its crosshair) all show the same dark
-  // blue clear colour.
-  const uint8_t* centre = captured.at(720, 560);
-  EXPECT_TRUE(centre[2] >= centre[1] && centre[1] >= centre[0] && centre[2] < 16)
-      << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
-  for (const auto& [px, py] : {std::pair{0u, 600u}, {1439u, 600u}, {0u, 899u}, {1439u, 899u}}) {
+  // The backdrop surrounds the camera, so the corners and a point above the centre (clear of the HUD's
+  // panels and its crosshair) all show the scene: none is left at the dark blue clear colour.
+  const uint8_t* centre = captured.at(720, 300);
+  for (const auto& [px, py] : {std::pair{720u, 300u}, {0u, 0u}, {1439u, 0u}, {0u, 899u}, {1439u, 899u}}) {
     const uint8_t* p = captured.at(px, py);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], centre[c], 1) << px << "," << py;
+    EXPECT_GT(p[0] + p[1] + p[2], 40)
+        << px << "," << py << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
   }
   EXPECT_GT(game_time_at_shot, 0.0) << "the game advanced while the window drew";
-  std::printf("[ figures  ] first rendered frame %.0f ms after start; %.2f ms per frame (empty scene, "
+  std::printf("[ figures  ] first rendered frame %.0f ms after start; %.2f ms per frame (the start-up scene, "
               "%llu frames drawn, %llu skipped)\n",
               first_frame_s * 1000.0, renderer->stats().frame_ms(),
               static_cast<unsigned long long>(renderer->frames_rendered()),
               static_cast<unsigned long long>(renderer->frames_skipped()));
-  std::printf("[ capture  ] %s, clear colour bytes %d %d %d\n", shot.c_str(), centre[0], centre[1], centre[2]);
+  std::printf("[ capture  ] %s, above the centre %d %d %d\n", shot.c_str(), centre[0], centre[1], centre[2]);
   (void)frames_at_shot;
 }
 

@@ -51,8 +51,10 @@ TEST(HudUpdatesWindow, ALabAtWorkAndAToast) {
   const render::Image& img = shot.image;
   ASSERT_EQ(img.width, 1440u);
 
-  // The toast at the top centre: its green left border, dot and text (SUCCESS, 115 237 166).
-  EXPECT_GT(count_near(img, {400, 14, 1040, 60}, 115, 237, 166, 30), 100u) << "no toast";
+  // The toast at the top centre: its green left border, dot and text (SUCCESS, 115 237 166). When frames
+  // come slowly the newest may stand under an older one that is fading out over the sky, so the whole
+  // column is counted.
+  EXPECT_GT(count_near(img, {400, 14, 1040, 140}, 115, 237, 166, 30), 100u) << "no toast";
   // The object panel shows the lab: its progress in the science blue (125 212 252) in the right column.
   EXPECT_GT(count_near(img, {1084, 300, 1414, 760}, 125, 212, 252, 30), 20u) << "no lab progress";
   // Its progress bar, 40 % of the way, in the accent cyan (120 230 245).

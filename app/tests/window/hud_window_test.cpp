@@ -35,8 +35,9 @@ TEST(HudWindow, ANewGameShowsTheWholeHud) {
   };
   EXPECT_TRUE(near(188, 198, 204) || near(245, 255, 255))
       << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
-  // Hidden at start: the overlay's gold headline would fill the middle of the screen.
-  EXPECT_LT(count_near(captured, {420, 300, 1020, 440}, 255, 217, 140, 24), 50u) << "the overlay is showing";
+  // Hidden at start: the overlay's gold headline and frame would fill the middle of the screen with
+  // thousands of gold pixels (the amber motes drifting there make a few dozen).
+  EXPECT_LT(count_near(captured, {420, 300, 1020, 440}, 255, 217, 140, 24), 400u) << "the overlay is showing";
   std::printf("[ capture  ] %s; %.2f ms per frame with the HUD\n", shot.png.c_str(), shot.frame_ms);
 }
 

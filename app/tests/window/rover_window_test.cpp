@@ -203,6 +203,12 @@ Launch launch_seen_after(const std::string& name, float seconds) {
       s.camera = CameraState{0.0f, 0.12f, 8.0f};
     }));
     stand_ins(app, false);
+    // Looking north, towards the sun: the sky's warm glow there would read as gold foil, so the backdrop
+    // is hidden in these pictures.
+    using Named = ecs::Query<ecs::Entity, const ecs::Name, ecs::Without<ecs::Visibility>>;
+    app.add_systems(ecs::Stage::Update, "backdrop_off",
+                    ecs::system("hide_backdrop",
+                                [](ecs::Commands c, Named named) { testing::hide_backdrop(c, named); }));
     // Slow frames may skip drawing, so the frame drawn after the capture is asked for can come a few
     // updates later: from the noted moment on the launch is held there (after the shell's timer has moved).
     app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system("hold_launch", [&](ecs::ResMut<LaunchFx> launch) {

@@ -120,8 +120,9 @@ TEST_F(EcsSync, SunCameraFogAndAmbient) {
     sun.shadows_enabled = true;
     sun.shadow_depth_bias = 0.025f;
     sun.shadow_normal_bias = 1.4f;
-    Entity s = w().spawn(Transform::from_xyz(-62.57545f, 89.04969f, 50.541714f), sun,
-                         CascadeShadowConfig::geometric(3, 26, 120));
+    CascadeShadowConfig cascades = CascadeShadowConfig::geometric(3, 26, 120);
+    cascades.min_distance = 8;
+    Entity s = w().spawn(Transform::from_xyz(-62.57545f, 89.04969f, 50.541714f), sun, cascades);
     Entity cam = w().spawn(Transform::from_xyz(0, 9, 10), Camera3d{},
                            DistanceFog{{0.02f, 0.06f, 0.16f}, {1, 0.4f, 0.15f}, 20, 62, 215});
     w().insert_resource(AmbientLight{{0.24f, 0.4f, 0.89f}, 300});
@@ -134,6 +135,8 @@ TEST_F(EcsSync, SunCameraFogAndAmbient) {
     EXPECT_EQ(o.shadowCascades, 3);
     EXPECT_NEAR(o.cascadeSplitPositions[1], (std::sqrt(26.f * 120.f) - 0.1f) / 899.9f, 1e-5);
     EXPECT_FLOAT_EQ(o.constantBias, 0.025f);
+    EXPECT_FLOAT_EQ(o.shadowNearHint, 8) << "the first cascade's minimum, as near as Filament has one";
+    EXPECT_FLOAT_EQ(o.shadowFarHint, 120);
     EXPECT_FLOAT_EQ(r->scene().camera().transform[3].y, 9);
     EXPECT_TRUE(r->scene().fog().enabled);
     EXPECT_FLOAT_EQ(r->scene().fog().end, 215);
