@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bot/full_scenario.h"
+#include "bot/migrate_scenario.h"
 #include "bot/shots.h"
 #include "bot/winwatch.h"
 #include "shared/primary_window.h"
@@ -15,6 +16,8 @@ namespace {
 // One line per scenario; a scenario without a line only keeps the shared bookkeeping going.
 constexpr ScenarioScript kScripts[] = {
     {BotScenario::Full, ScenarioPhase::AfterBookkeeping, full_scenario_frame},
+    {BotScenario::Migrate, ScenarioPhase::BeforeClock, migrate_v1_frame},
+    {BotScenario::MigrateV2, ScenarioPhase::BeforeClock, migrate_v2_frame},
 };
 
 float clamped_frame(float raw) {
