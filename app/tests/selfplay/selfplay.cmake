@@ -23,9 +23,6 @@ endfunction()
 korvan_selfplay(full SCENARIO "" REPORT bot-report.txt TIMEOUT 900
                 SHOTS 01-start.png 02-gather.png 03-build-generator.png 03b-build-smelter.png 04-smelt.png
                       05-complete.png 06-ingot-collected.png 07-dig-voxel.png 08-place-block.png 09-voxel-build.png)
-# Off until the scene's camera (setup_camera_and_lights) and terrain (sync_voxel_chunks) are in: the
-# voxel part aims through the camera at the terrain. Delete this line when they are.
-set_tests_properties(selfplay_full PROPERTIES DISABLED TRUE)
 
 # The save-migration checks, one run per old save version, each from its hand-written save.
 set(old_saves ${CMAKE_CURRENT_SOURCE_DIR}/tests/bot/saves)
