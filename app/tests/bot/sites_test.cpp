@@ -1,6 +1,5 @@
 // Where the bot builds and where it stands to gather, and its copies of the refusal texts.
 #include "bot/sites.h"
-#include "shared/refusal_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include "automation/placement.h"
 #include "content/content.h"
 #include "engine/new_game.h"
+#include "shared/refusal_texts.h"
 #include "shell/startup_load.h"
 #include "voxel/voxel.h"
 
