@@ -1,4 +1,4 @@
-// Where the bot builds and where it stands to gather, and its copies of the refusal texts.
+// Where the bot builds and where it stands to gather, and the refusal texts its log names.
 #include "bot/sites.h"
 
 #include <gtest/gtest.h>
