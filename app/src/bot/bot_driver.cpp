@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bot/automation_scenario.h"
 #include "bot/full_scenario.h"
+#include "bot/research_scenario.h"
 #include "bot/shots.h"
+#include "bot/transport_scenario.h"
 #include "bot/winwatch.h"
 #include "shared/primary_window.h"
 
@@ -15,6 +18,9 @@ namespace {
 // One line per scenario; a scenario without a line only keeps the shared bookkeeping going.
 constexpr ScenarioScript kScripts[] = {
     {BotScenario::Full, ScenarioPhase::AfterBookkeeping, full_scenario_frame},
+    {BotScenario::Research, ScenarioPhase::AfterBookkeeping, research_scenario_frame},
+    {BotScenario::Automation, ScenarioPhase::AfterBookkeeping, run_automation_scenario},
+    {BotScenario::Transport, ScenarioPhase::AfterBookkeeping, run_transport_scenario},
 };
 
 float clamped_frame(float raw) {

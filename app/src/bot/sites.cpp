@@ -27,6 +27,20 @@ constexpr std::array<std::string_view, 12> kPlacementTexts = {
     "Здесь стоит ровер «Странник» — отгоните его",
 };
 
+constexpr std::array<std::string_view, 11> kConveyorTexts = {
+    "Недостаточно ресурсов",
+    "Слишком близко к краю исследованной территории",
+    "Здесь слишком мелко или глубоко — нужно сухое место",
+    "Слишком крутой склон — найдите ровную площадку",
+    "Здесь уже проходит конвейер",
+    "Здесь стоит постройка",
+    "Место занято рудной жилой",
+    "Отойдите от точки установки",
+    "Впереди конвейер направлен иначе — разверните его (R)",
+    "Впереди постройка, которая не принимает предметы по конвейеру",
+    "Здесь стоит ровер «Странник» — отгоните его",
+};
+
 constexpr std::array<std::string_view, 10> kBlockEditTexts = {
     "Блок за пределами игрового мира",
     "Слишком далеко — подойдите ближе",
@@ -129,6 +143,11 @@ std::optional<std::string_view> placement_error_text(u8 code) {
   return std::nullopt;
 }
 
+std::optional<std::string_view> conveyor_error_text(u8 code) {
+  if (code < kConveyorTexts.size()) return kConveyorTexts[code];
+  return std::nullopt;
+}
+
 std::optional<std::string_view> block_edit_refusal_text(u8 code) {
   if (code < kBlockEditTexts.size()) return kBlockEditTexts[code];
   return std::nullopt;
@@ -142,6 +161,12 @@ std::string_view block_display_name(BlockKind block) {
     case BlockKind::stone: return "Каменный блок";
   }
   return "—";
+}
+
+const BuildingState* first_building(const GameState& s, BuildingType kind) {
+  for (const BuildingState& b : s.buildings)
+    if (b.kind == kind) return &b;
+  return nullptr;
 }
 
 }  // namespace korvan::app

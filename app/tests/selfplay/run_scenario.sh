@@ -52,7 +52,7 @@ cp "$work/console.txt" "$keep/"
 
 failures=()
 [ "$rc" -eq 0 ] || failures+=("the game exited with status $rc$([ "$rc" -eq 124 ] && echo " (time-out after ${limit} s)")")
-result=$(sed -n 3p "$work/screenshots/$report" 2>/dev/null)
+result=$(grep -m1 '^Результат: ' "$work/screenshots/$report" 2>/dev/null)
 case "$result" in
   "Результат: PASS"*) ;;
   *) failures+=("$report: ${result:-missing}") ;;
