@@ -114,7 +114,7 @@ void look_at_rover(BotFrame& f) {
 
 void load_cargo(BotFrame& f) {
   f.queue(act::WithdrawHalf{});
-  bot_log(f.bot, "Shift+F у ровера — загрузка рюкзака в отсек (Half = до 60, порядок ResourceId::ALL): по §2.3 ядро грузит "
+  bot_log(f.bot, "Shift+F у ровера — загрузка рюкзака в отсек (Half = до 60, порядок ResourceId::ALL): ядро грузит "
                  "весь рюкзак (39 ед.) → отсек 39/60");
   f.go(204);
 }
@@ -127,7 +127,7 @@ void cargo_check(BotFrame& f) {
   const PromptShown p = prompt_shown(s);
   const bool ok = inv[R::coal] == 0 && inv[R::iron_plate] == 0 && inv[R::iron_ore] == 0 && cargo == kDemoCargo &&
                   f.m3.counters.cargo_loaded != 0 && p.prompt && prompt_unloads_39(*p.prompt);
-  record_check(b, fmt::format("погрузка (Shift+F, Half = до 60 по §2.3): CargoLoaded={}, отсек {}/60 = весь рюкзак (Fe-руда "
+  record_check(b, fmt::format("погрузка (Shift+F, Half = до 60): CargoLoaded={}, отсек {}/60 = весь рюкзак (Fe-руда "
                               "6, Cu-руда 2, уголь 8, камень 4, слитки Fe 3/Cu 2, пластины 7, провод 4, шестерни 2, схемы "
                               "1); рюкзак опустел: уголь 8→{}, пластины 7→{}, Fe-руда 6→{} (total {}); prompt «{}» (key={}) "
                               "— {}",
@@ -140,8 +140,8 @@ void show_cargo(BotFrame& f) {
   BotState& b = f.bot;
   if (f.first()) {
     request_shot(b, f.mode.shot_dir, "22-rover-cargo.png", 0.35f);
-    bot_log(b, "кадр 22: ровер с грузом 10/60 (2 ящика на решётке — 1 ящик при >0), prompt «Разгрузить ровер «Странник» "
-               "(+10)» (F)");
+    bot_log(b, "кадр 22: ровер с грузом 39/60 (2 ящика на решётке — 1 ящик при >0), prompt «Разгрузить ровер «Странник» "
+               "(+39)» (F)");
   }
   if (f.t() >= 0.25f && !b.cargo_checked) {
     b.cargo_checked = true;

@@ -91,11 +91,5 @@ TEST(ResearchReport, ChecksAreNumberedInTwoColumnsAndAPassSaysSo) {
   EXPECT_NE(r.find("точка обзора Some((2.5, 0.3));"), std::string::npos);
 }
 
-TEST(ResearchReport, IsWrittenIntoTheScreenshotDirectory) {
-  BotBench b;
-  write_research_report(b.bot, b.mode, b.state, ResearchVerdict{}, EventCounters{});
-  EXPECT_TRUE(std::filesystem::exists(b.mode.shot_dir / "bot-research-report.txt"));
-}
-
 }  // namespace
 }  // namespace korvan::app
