@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "shell/allocator.h"
 #include "shell/env.h"
 #include "shell/game_window.h"
 #include "shared/resources.h"
@@ -12,6 +13,7 @@
 
 int main() {
   using namespace korvan::app;
+  keep_large_blocks_for_reuse();
   line_buffer_stdout();
   const std::filesystem::path cwd = working_directory();
   const Mode mode = read_mode(process_env(), cwd);

@@ -47,7 +47,45 @@ filament::backend::BufferDescriptor take(std::vector<T>&& v) {
                                                heap);
 }
 
+// Tangent frames of a batch of normals, each worked out from its normal alone.
+std::vector<filament::math::short4> orient(const filament::math::float3* normals, size_t n) {
+    std::vector<filament::math::short4> quats(n);
+    if (n == 0) return quats;
+    auto* orientation = filament::geometry::SurfaceOrientation::Builder().vertexCount(n).normals(normals).build();
+    orientation->getQuats(quats.data(), n);
+    delete orientation;
+    return quats;
+}
+
 }  // namespace
+
+std::vector<filament::math::short4> tangent_frames(const std::vector<float3>& normals) {
+    // Meshes of flat faces (the terrain above all) repeat a handful of normals: each distinct one is
+    // worked out once. Smooth meshes soon show more than a few and take the per-vertex path.
+    constexpr size_t kFew = 32;
+    std::vector<float3> distinct;
+    std::vector<uint8_t> which(normals.size());
+    size_t last = 0;
+    for (size_t i = 0; i < normals.size(); ++i) {
+        const float3 n = normals[i];
+        if (!distinct.empty() && distinct[last] == n) {
+            which[i] = uint8_t(last);
+            continue;
+        }
+        size_t k = 0;
+        while (k < distinct.size() && !(distinct[k] == n)) ++k;
+        if (k == distinct.size()) {
+            if (distinct.size() == kFew) return orient(normals.data(), normals.size());
+            distinct.push_back(n);
+        }
+        which[i] = uint8_t(k);
+        last = k;
+    }
+    const std::vector<filament::math::short4> frames = orient(distinct.data(), distinct.size());
+    std::vector<filament::math::short4> quats(normals.size());
+    for (size_t i = 0; i < normals.size(); ++i) quats[i] = frames[which[i]];
+    return quats;
+}
 
 MeshLibrary::MeshLibrary(filament::Engine& engine) : engine_(engine) {}
 
@@ -110,11 +148,7 @@ bool MeshLibrary::upload(Mesh& m, const MeshData& d, std::string* error) {
     m.vb_->setBufferAt(engine_, 0, copy_of(d.positions.data(), n));
 
     // Lit shading needs a tangent frame; without textures the normal alone defines it.
-    std::vector<filament::math::short4> quats(n);
-    auto* orientation = filament::geometry::SurfaceOrientation::Builder().vertexCount(n).normals(d.normals.data()).build();
-    orientation->getQuats(quats.data(), n);
-    delete orientation;
-    m.vb_->setBufferAt(engine_, 1, take(std::move(quats)));
+    m.vb_->setBufferAt(engine_, 1, take(tangent_frames(d.normals)));
 
     std::vector<filament::math::half4> colors(n, filament::math::half4(1.0f));
     if (!d.colors.empty())

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <filament/Box.h>
+#include <math/vec4.h>
 
 #include "render/mesh_data.h"
 
@@ -43,6 +44,9 @@ private:
 };
 
 using MeshHandle = std::shared_ptr<Mesh>;
+
+// The packed tangent frame of each normal, as uploaded for lit shading (derived from the normal alone).
+std::vector<filament::math::short4> tangent_frames(const std::vector<float3>& normals);
 
 class MeshLibrary {
 public:

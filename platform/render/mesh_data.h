@@ -33,4 +33,9 @@ struct MeshData {
 // A non-indexed triangle list: positions, normals and colours, three vertices per triangle.
 MeshData triangle_list(std::vector<float3> positions, std::vector<float3> normals, std::vector<float4> colors);
 
+// The same triangles with every quad of a triangle list (six vertices c0 c1 c2 c0 c2 c3, the way flat
+// faces are laid out) as four vertices and six indices: a third fewer vertices to store and shade. A list
+// not made of such quads, and an indexed mesh, come back as they are.
+MeshData index_quads(MeshData list);
+
 }  // namespace korvan::render

@@ -5,6 +5,7 @@
 
 #include "bot/automation_scenario.h"
 #include "bot/full_scenario.h"
+#include "bot/migrate_scenario.h"
 #include "bot/research_scenario.h"
 #include "bot/shots.h"
 #include "bot/transport_scenario.h"
@@ -21,6 +22,8 @@ constexpr ScenarioScript kScripts[] = {
     {BotScenario::Research, ScenarioPhase::AfterBookkeeping, research_scenario_frame},
     {BotScenario::Automation, ScenarioPhase::AfterBookkeeping, run_automation_scenario},
     {BotScenario::Transport, ScenarioPhase::AfterBookkeeping, run_transport_scenario},
+    {BotScenario::Migrate, ScenarioPhase::BeforeClock, migrate_v1_frame},
+    {BotScenario::MigrateV2, ScenarioPhase::BeforeClock, migrate_v2_frame},
 };
 
 float clamped_frame(float raw) {

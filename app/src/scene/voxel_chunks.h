@@ -8,6 +8,8 @@ namespace korvan::app {
 
 inline constexpr i32 kWorldHalfColumns = 384;  // columns run from −384 to 383 on both axes
 inline constexpr i32 kChunkColumns = 96;
+inline constexpr i32 kChunksPerSide = 8;  // chunk coordinates 0 to 7 on both axes
+inline constexpr i32 kChunkCount = kChunksPerSide * kChunksPerSide;
 
 // Marks the chunk holding voxel column (x, z) for remeshing, and the edge-adjacent chunk when the column
 // lies on a chunk border (that neighbour culls its faces against this column). Columns outside the

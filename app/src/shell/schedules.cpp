@@ -43,6 +43,7 @@
 #include "shell/screenshots.h"
 #include "shared/visual_resources.h"
 #include "scene/camera_lights.h"
+#include "scene/chunk_sync.h"
 #include "scene/day_night.h"
 #include "scene/environment.h"
 #include "scene/world_assets.h"
@@ -76,7 +77,9 @@ bool watchdog_switch() {
 }
 
 void insert_resources(ecs::App& app, const Mode& mode) {
-  app.insert_resource(render::ClearColor{render::srgb(0.008f, 0.016f, 0.036f, 1.0f)})
+  // No renderer until a window opens one (and none at all in the headless shell).
+  app.insert_resource(render::RenderContext{})
+      .insert_resource(render::ClearColor{render::srgb(0.008f, 0.016f, 0.036f, 1.0f)})
       .insert_resource(render::Msaa{4})
       .insert_resource(render::DirectionalShadowMap{2048})
       .insert_resource(mode)
@@ -145,7 +148,7 @@ void add_update_sets(ecs::App& app) {
   //    deposit systems here, then sync_buildings, animate_buildings, animate_m4, sync_satellites,
   //    animate_satellites, fx_launch_trail:
   app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<animate_environment>(),
-                  ecs::system<update_day_night>(), ecs::system<sync_conveyors>(),
+                  ecs::system<update_day_night>(), ecs::system<sync_voxel_chunks>(), ecs::system<sync_conveyors>(),
                   ecs::system<update_belt_visuals>(), ecs::system<update_conveyor_ghost_visual>(),
                   ecs::system<sync_ore_visuals>(), ecs::system<update_ore_visuals>(), ecs::system<sync_buildings>(),
                   ecs::system<animate_buildings>(), ecs::system<animate_m4>(), ecs::system<sync_satellites>(),

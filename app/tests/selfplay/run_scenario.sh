@@ -4,7 +4,9 @@
 # every expected screenshot is a file of more than 5000 bytes written during this run.
 #   run_scenario.sh GAME SCENARIO REPORT TIMEOUT_S KEEP_DIR [SHOT...]
 # SCENARIO is the KORVAN_BOT_SCENARIO value ("" for the first stage); the report, the screenshots and the
-# console log are copied to KEEP_DIR afterwards, pass or fail, for a look at them.
+# console log are copied to KEEP_DIR afterwards, pass or fail, for a look at them. When KORVAN_SELFPLAY_SAVE
+# names a file, it is the run's save file (savegame.json in the working directory) and the copies the run
+# writes beside it (*.v7.json) are kept too.
 set -uo pipefail
 game=$1 scenario=$2 report=$3 limit=$4 keep=$5
 shift 5
@@ -36,6 +38,10 @@ if [ -z "$display" ]; then
   exit 1
 fi
 
+if [ -n "${KORVAN_SELFPLAY_SAVE:-}" ]; then
+  cp "$KORVAN_SELFPLAY_SAVE" "$work/savegame.json" || { echo "[selfplay] no save file $KORVAN_SELFPLAY_SAVE" >&2; exit 1; }
+fi
+
 touch "$work/started"
 sleep 1  # file times are coarse: anything written from here on is newer than the mark
 start=$(date +%s%N)
@@ -49,6 +55,7 @@ rm -rf "$keep"
 mkdir -p "$keep"
 cp -r "$work/screenshots/." "$keep/" 2>/dev/null || true
 cp "$work/console.txt" "$keep/"
+cp "$work"/*.v7.json "$keep/" 2>/dev/null || true
 
 failures=()
 [ "$rc" -eq 0 ] || failures+=("the game exited with status $rc$([ "$rc" -eq 124 ] && echo " (time-out after ${limit} s)")")

@@ -5,15 +5,18 @@
 set(KORVAN_SELFPLAY_THREADS 4 CACHE STRING "llvmpipe threads for each self-play scenario")
 
 # korvan_selfplay(<test name> SCENARIO <KORVAN_BOT_SCENARIO value> REPORT <report file> TIMEOUT <s>
-#                 SHOTS <expected screenshot>...)
+#                 [SAVE <save file the run starts from>] SHOTS <expected screenshot>...)
 function(korvan_selfplay name)
-  cmake_parse_arguments(P "" "SCENARIO;REPORT;TIMEOUT" "SHOTS" ${ARGN})
+  cmake_parse_arguments(P "" "SCENARIO;REPORT;TIMEOUT;SAVE" "SHOTS" ${ARGN})
   add_test(NAME selfplay_${name}
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/selfplay/run_scenario.sh $<TARGET_FILE:korvan>
                    "${P_SCENARIO}" ${P_REPORT} ${P_TIMEOUT} ${CMAKE_CURRENT_BINARY_DIR}/selfplay/${name} ${P_SHOTS})
   math(EXPR outer "${P_TIMEOUT} + 60")
-  set_tests_properties(selfplay_${name} PROPERTIES TIMEOUT ${outer} LABELS selfplay
-                       ENVIRONMENT "LP_NUM_THREADS=${KORVAN_SELFPLAY_THREADS}")
+  set(environment "LP_NUM_THREADS=${KORVAN_SELFPLAY_THREADS}")
+  if(P_SAVE)
+    list(APPEND environment "KORVAN_SELFPLAY_SAVE=${P_SAVE}")
+  endif()
+  set_tests_properties(selfplay_${name} PROPERTIES TIMEOUT ${outer} LABELS selfplay ENVIRONMENT "${environment}")
 endfunction()
 
 # One line per scenario.
@@ -28,6 +31,11 @@ korvan_selfplay(research SCENARIO research REPORT bot-research-report.txt TIMEOU
                       19-research-complete.png 20-research-save-load.png)
 korvan_selfplay(transport SCENARIO transport REPORT bot-transport-report.txt TIMEOUT 900
                 SHOTS 21-rover-base.png 22-rover-cargo.png 23-rover-drive.png 24-rover-night.png 25-rover-unload.png)
-# Off until the scene's camera (setup_camera_and_lights) and terrain (sync_voxel_chunks) are in: the
-# voxel part aims through the camera at the terrain. Delete this line when they are.
-set_tests_properties(selfplay_full PROPERTIES DISABLED TRUE)
+
+# The save-migration checks, one run per old save version, each from its hand-written save.
+set(old_saves ${CMAKE_CURRENT_SOURCE_DIR}/tests/bot/saves)
+korvan_selfplay(migrate SCENARIO migrate REPORT migrate-report.txt TIMEOUT 180 SAVE ${old_saves}/v1.json)
+foreach(v 2 3 4 5 6)
+  korvan_selfplay(migrate_v${v} SCENARIO migrate_v${v} REPORT migrate-v${v}-report.txt TIMEOUT 180
+                  SAVE ${old_saves}/v${v}.json)
+endforeach()

@@ -45,10 +45,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsF
       "spawn_toasts", "update_toasts", "process_screenshots"}},
 };
 
-const std::set<std::string> kStillMissing = {
-    // Visuals
-    "sync_voxel_chunks",
-};
+const std::set<std::string> kStillMissing = {};
 
 StartSources quiet_sources() {
   StartSources s = real_sources();

@@ -13,6 +13,7 @@
 #include "shell/schedules.h"
 #include "support/temp_dir.h"
 #include "shared/visual_resources.h"
+#include "render/ecs_components.h"
 #include "window/input.h"
 
 namespace korvan::app::testing {
@@ -26,8 +27,9 @@ struct Shell {
   ecs::App app;
   ecs::EventId seen = 0;
 
-  // With `first_frame` false only the start-up chain runs, so the world is as start-up leaves it.
-  explicit Shell(bool bot = false, bool first_frame = true) {
+  // With `first_frame` false only the start-up chain runs, so the world is as start-up leaves it. With a
+  // renderer (one without a GPU will do) the scene's meshes are made as in a window.
+  explicit Shell(bool bot = false, bool first_frame = true, render::Renderer* renderer = nullptr) {
     Mode m;
     m.save_path = dir.path / "savegame.json";
     m.bot_save_path = dir.path / "savegame.bot.json";
@@ -38,6 +40,7 @@ struct Shell {
     s.create_dirs = [](const fs::path&) { return std::optional<std::string>(); };
     build_app(app, m, std::move(s));
     app.insert_resource(window::Input{});
+    if (renderer) app.insert_resource(render::RenderContext{renderer});
     if (first_frame)
       app.update(kFrame);  // start-up: a new game, and its first frame
     else

@@ -111,9 +111,9 @@ TEST(BackdropWindow, SkySunAndOceanByDayAtDuskAndAtNight) {
 
   const glm::vec3 sun = kSunDistance * kSunDirection;
   // Sample points clear of the HUD's panels: low sky between the far planet and the right-hand panels, and
-  // the sea beyond the shore, ahead and to the left.
+  // the sea beyond the shore, straight ahead, where a gap in the hills around the plateau shows it.
   const glm::vec3 sky(90.0f, 16.0f, -255.0f);
-  const glm::vec3 ocean(-20.0f, 0.0f, -90.0f);
+  const glm::vec3 ocean(0.0f, 0.0f, -90.0f);
   float brightness[3];
   for (std::size_t i = 0; i < shots.size(); ++i) {
     const Shot& s = shots[i];

@@ -18,6 +18,7 @@
 #include "shared/assets.h"
 #include "shared/look_along.h"
 #include "shared/scene_components.h"
+#include "support/scene_stand_ins.h"
 #include "support/window_capture.h"
 #include "support/window_lens.h"
 #include "ui/style.h"
@@ -63,11 +64,9 @@ bool coal_hue(glm::vec3 c) { return c.b > c.g + 25 && c.r > c.g + 10; }
 bool stone_hue(glm::vec3 c) { return c.b > c.r + 12 && c.b > c.g + 5 && c.g > c.r; }
 bool ember_hue(glm::vec3 c) { return c.r > 200 && c.r >= c.g && c.r - c.g < 25 && c.g > c.b + 10; }
 
-// Until the scene spawns its own camera, sun and terrain, the test puts stand-ins in their place: the
-// camera and sun as the scene sets them up (the orbit camera then places the camera every frame), and a
-// slab whose top lies 1 cm under the player's ground, where the terrain's own top faces will cover it.
-void stand_ins(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Meshes3d> meshes, ecs::Res<Mats> mats,
-               ecs::Query<ecs::With<MainCamera>> cameras, ecs::Query<ecs::With<SunLight>> suns) {
+// Until the scene spawns its own camera and sun, the test puts stand-ins in their place, as the scene sets
+// them up (the orbit camera then places the camera every frame). The ground is the game's own terrain.
+void stand_ins(ecs::Commands commands, ecs::Query<ecs::With<MainCamera>> cameras, ecs::Query<ecs::With<SunLight>> suns) {
   if (cameras.empty()) commands.spawn(render::Camera3d{}, MainCamera{}, ecs::Transform::from_xyz(0, 9, 10));
   if (suns.empty()) {
     const render::float4 c = render::srgb(1.0f, 0.9f, 0.78f);
@@ -77,9 +76,6 @@ void stand_ins(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Meshes3d> m
     const render::float4 a = render::srgb(0.52f, 0.66f, 0.95f);
     commands.insert_resource(render::AmbientLight{{a.r, a.g, a.b}, 300});
   }
-  const PlayerState& p = game->state.player;
-  commands.spawn(render::Mesh3d{meshes->cube}, render::MeshMaterial3d{mats->rock},
-                 ecs::Transform{{p.x, ground_height(game->state, p.x, p.z) - 0.51f, p.z}}.with_scale({80, 1, 80}));
 }
 
 // The automation demo with the line the automation run lays (auto-miner → belts → smelter → belts →
@@ -173,7 +169,8 @@ TEST(BeltsWindow, TheDemoLineCarriesOre) {
   }
 }
 
-// The new game as the player first sees it: each start deposit shows crystals of its kind's colour.
+// The new game as the player first sees it: each start deposit shows crystals of its kind's colour. The
+// HUD is hidden: its objectives panel covers copper-a, which the terrain behind no longer lets show through.
 TEST(BeltsWindow, TheStartShowsItsDeposits) {
   struct Pile {
     std::string id;
@@ -191,6 +188,10 @@ TEST(BeltsWindow, TheStartShowsItsDeposits) {
                           piles.push_back({n.id, n.kind, {n.x, ground_height(g->state, n.x, n.z) + 0.5f, n.z}, n.radius});
                     }));
     note_lens(app, lens);
+    app.add_systems(ecs::Stage::Update, "deposits",
+                    ecs::system("hide_hud", [](ecs::Query<ui::Style, ecs::Without<ecs::Parent>> roots) {
+                      testing::hide_hud(roots);
+                    }));
   });
   ASSERT_TRUE(shot.error.empty()) << shot.error;
   std::printf("[ capture  ] %s\n", shot.png.c_str());

@@ -44,11 +44,9 @@ std::size_t count_near(const render::Image& img, glm::vec2 at, int r, Test test)
   return n;
 }
 
-// Until the scene spawns its own camera, sun and terrain, the test puts stand-ins in their place: the
-// camera and sun as the scene sets them up, and a slab whose top lies 1 cm under the plateau, where the
-// terrain's own top faces will cover it.
-void stand_ins(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Meshes3d> meshes, ecs::Res<Mats> mats,
-               ecs::Query<ecs::With<MainCamera>> cameras, ecs::Query<ecs::With<SunLight>> suns) {
+// Until the scene spawns its own camera and sun, the test puts stand-ins in their place, as the scene sets
+// them up. The ground is the game's own terrain.
+void stand_ins(ecs::Commands commands, ecs::Query<ecs::With<MainCamera>> cameras, ecs::Query<ecs::With<SunLight>> suns) {
   if (cameras.empty())
     commands.spawn(render::Camera3d{}, MainCamera{}, ecs::Transform::from_xyz(0, 9, 10));
   if (suns.empty()) {
@@ -59,9 +57,6 @@ void stand_ins(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Meshes3d> m
     const render::float4 a = render::srgb(0.52f, 0.66f, 0.95f);
     commands.insert_resource(render::AmbientLight{{a.r, a.g, a.b}, 300});
   }
-  const PlayerState& p = game->state.player;
-  commands.spawn(render::Mesh3d{meshes->cube}, render::MeshMaterial3d{mats->rock},
-                 ecs::Transform{{p.x, ground_height(game->state, p.x, p.z) - 0.51f, p.z}}.with_scale({60, 1, 60}));
 }
 
 // What the picture was drawn from: the camera, the aim and the player, noted every frame (nothing moves).

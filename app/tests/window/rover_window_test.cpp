@@ -34,16 +34,12 @@ using testing::note_lens;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Until the scene brings its own camera, sun and terrain, stand-ins take their places (by day or at
-// night), with a slab whose top lies 1 cm under the player's ground; the HUD is hidden.
+// Until the scene brings its own camera and sun, stand-ins take their places (by day or at night); the
+// ground is the game's own terrain; the HUD is hidden.
 void stand_ins(ecs::App& app, bool night) {
-  app.add_startup(ecs::system("stand_ins", [night](ecs::Commands c, ecs::Res<Game> g, ecs::Res<Meshes3d> meshes,
-                                                   ecs::Res<Mats> mats, ecs::Query<ecs::With<MainCamera>> cams,
+  app.add_startup(ecs::system("stand_ins", [night](ecs::Commands c, ecs::Query<ecs::With<MainCamera>> cams,
                                                    ecs::Query<ecs::With<SunLight>> suns) {
     testing::bring_camera_and_sun(c, !cams.empty(), !suns.empty(), night);
-    const PlayerState& p = g->state.player;
-    c.spawn(render::Mesh3d{meshes->cube}, render::MeshMaterial3d{mats->rock},
-            ecs::Transform{{p.x, ground_height(g->state, p.x, p.z) - 0.51f, p.z}}.with_scale({90, 1, 90}));
   }));
   app.add_systems(ecs::Stage::Update, "hud_off",
                   ecs::system("hide_hud", [](ecs::Query<ui::Style, ecs::Without<ecs::Parent>> roots) {
