@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "automation/conveyors.h"
 #include "automation/placement.h"
+#include "shared/refusal_texts.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -12,47 +14,10 @@ namespace {
 
 constexpr float kGridReach = 17.5f;  // a machine's site must have a generator this close
 
-constexpr std::array<std::string_view, 12> kPlacementTexts = {
-    "Неизвестная постройка",
-    "Недостаточно ресурсов",
-    "Слишком близко к краю исследованной территории",
-    "Здесь слишком мелко или глубоко — нужно сухое место",
-    "Слишком крутой склон — найдите ровную площадку",
-    "Место занято рудной жилой",
-    "Слишком близко к другой постройке",
-    "Отойдите от точки установки",
-    "Здесь проходит конвейер или он ведёт к этой точке",
-    "Нет свободной жилы в радиусе 7 м — поставьте бур ближе или освободите жилу",
-    "Технология «Космонавтика» ещё не исследована",
-    "Здесь стоит ровер «Странник» — отгоните его",
-};
-
-constexpr std::array<std::string_view, 11> kConveyorTexts = {
-    "Недостаточно ресурсов",
-    "Слишком близко к краю исследованной территории",
-    "Здесь слишком мелко или глубоко — нужно сухое место",
-    "Слишком крутой склон — найдите ровную площадку",
-    "Здесь уже проходит конвейер",
-    "Здесь стоит постройка",
-    "Место занято рудной жилой",
-    "Отойдите от точки установки",
-    "Впереди конвейер направлен иначе — разверните его (R)",
-    "Впереди постройка, которая не принимает предметы по конвейеру",
-    "Здесь стоит ровер «Странник» — отгоните его",
-};
-
-constexpr std::array<std::string_view, 10> kBlockEditTexts = {
-    "Блок за пределами игрового мира",
-    "Слишком далеко — подойдите ближе",
-    "Здесь нет твёрдого блока",
-    "Клетка уже занята",
-    "Нужна опора: рядом нет твёрдого блока",
-    "Этот блок нельзя поставить",
-    "Недостаточно ресурсов",
-    "Рядом с постройкой или залежью редактировать нельзя",
-    "Блок мешает игроку",
-    "Ниже этого уровня копать нельзя",
-};
+// The refusals the bot's log names: the player's own texts, up to the last one the bot knows of.
+constexpr u8 kLoggedPlacementErrors = 12;  // UnknownBuilding .. BlockedByVehicle
+constexpr u8 kLoggedConveyorErrors = 11;  // CannotAffordBelt .. VehicleHere
+constexpr u8 kLoggedBlockEditErrors = 10;  // OutOfWorld .. BelowFloor
 
 // How far a standing point keeps from each kind of building, in BuildingType order.
 constexpr std::array<float, kBuildingTypeCount> kBuildingClearance = {2.05f, 2.15f, 1.8f, 1.5f, 1.5f, 1.7f, 2.1f};
@@ -139,17 +104,17 @@ const ResourceNodeState* find_node_with_ore(const std::vector<ResourceNodeState>
 }
 
 std::optional<std::string_view> placement_error_text(u8 code) {
-  if (code < kPlacementTexts.size()) return kPlacementTexts[code];
+  if (code < kLoggedPlacementErrors) return korvan::placement_error_text(static_cast<PlacementError>(code));
   return std::nullopt;
 }
 
 std::optional<std::string_view> conveyor_error_text(u8 code) {
-  if (code < kConveyorTexts.size()) return kConveyorTexts[code];
+  if (code < kLoggedConveyorErrors) return korvan::conveyor_error_text(static_cast<ConveyorError>(code));
   return std::nullopt;
 }
 
 std::optional<std::string_view> block_edit_refusal_text(u8 code) {
-  if (code < kBlockEditTexts.size()) return kBlockEditTexts[code];
+  if (code < kLoggedBlockEditErrors) return block_edit_error_text(static_cast<BlockEditError>(code));
   return std::nullopt;
 }
 

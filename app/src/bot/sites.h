@@ -31,7 +31,7 @@ const BuildingState* first_building(const GameState& s, BuildingType kind);
 // Refusal texts by code; none for 255 (allowed) or an unknown code.
 std::optional<std::string_view> placement_error_text(u8 code);
 std::optional<std::string_view> block_edit_refusal_text(u8 code);
-// Codes 0..10 of the conveyor check.
+// Codes 0..10 of the conveyor check (the player's texts); none for 255 or a later code.
 std::optional<std::string_view> conveyor_error_text(u8 code);
 
 // "Воздух", "Трава", "Блок грунта", "Каменный блок".
