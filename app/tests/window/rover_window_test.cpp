@@ -94,6 +94,7 @@ Night drive_at_night(const std::string& name, bool lights) {
   Night out;
   out.shot = testing::capture_new_game(name, 1.5, [&](ecs::App& app) {
     app.world().resource<Mode>()->scenario = BotScenario::Transport;
+    testing::park_bot(app);  // the scene as set up here, not the transport run
     app.add_startup(ecs::system("night_drive", [lights](ecs::ResMut<Game> g) {
       GameState& s = g->state;
       s.time = 232.0f;  // between dusk and dawn
@@ -187,6 +188,7 @@ Launch launch_seen_after(const std::string& name, float seconds) {
   const auto when = [&](double) { return ready; };
   out.shot = testing::capture_new_game_when(name, when, kLaunchAt + seconds + 60.0, [&](ecs::App& app) {
     app.world().resource<Mode>()->scenario = BotScenario::Transport;
+    testing::park_bot(app);  // the scene as set up here, not the transport run
     app.add_startup(ecs::system("pad", [](ecs::ResMut<Game> g) {
       GameState& s = g->state;
       for (u32& n : s.inventory.counts) n = 200;
