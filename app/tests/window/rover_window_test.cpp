@@ -1,9 +1,10 @@
 // The rover and the launch as the window draws them, through the game's own camera. The transport demo at
 // night with the player driving: the headlights light the ground ahead (the same picture with the lights
-// off for comparison), also when they are switched on after the rover has moved and turned. A cosmodrome's launch half a second and two seconds in: the exhaust under the
-// climbing rocket, and the satellite first hidden, then flying out to its orbit. Leave
-// rover-night-lights.png, rover-night-dark.png, rover-night-turned-lights.png, rover-night-turned-dark.png,
-// launch-0.5s.png and launch-2s.png in the tests' temporary folders.
+// off for comparison), also when they are switched on after the rover has moved and turned. A cosmodrome's
+// launch half a second and two seconds in: the exhaust under the climbing rocket, and the satellite first
+// hidden, then flying out to its orbit. Leave rover-night-lights.png, rover-night-dark.png,
+// rover-night-turned-lights.png, rover-night-turned-dark.png, launch-0.5s.png and launch-2s.png in the
+// tests' temporary folders.
 #include <gtest/gtest.h>
 
 #include <cmath>
