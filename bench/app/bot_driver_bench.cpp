@@ -1,10 +1,12 @@
 // One frame of the self-play driver on the first-stage scenario: the shared bookkeeping (clock, frame
 // rate, three screenshots being checked on disk) and the stage step, while gathering at a deposit (the
-// core's prompt every frame) and while walking a path (the stuck watch).
+// core's prompt every frame) and while walking a path (the stuck watch). Then one frame of each later
+// scenario from its demo in a stage it spends long in: researching, the line running, the rover driving.
 #include <benchmark/benchmark.h>
 
 #include "bot/bot_driver.h"
 #include "bot/steering.h"
+#include "engine/demo.h"
 #include "support/bot_bench.h"
 
 namespace korvan::app {
@@ -53,6 +55,46 @@ void BM_BotFrameWalking(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_BotFrameWalking);
+
+void BM_BotFrameResearching(benchmark::State& st) {
+  DriverBench b;
+  b.mode.scenario = BotScenario::Research;
+  b.state = create_research_demo(b.state.seed);
+  b.state.research.current = TechId::cosmonautics;
+  b.bot.research_marks.mid_saved = b.bot.research_marks.mid_load_checked = true;
+  for (auto _ : st) {
+    b.run(128);
+    benchmark::DoNotOptimize(b.intent.frame);
+  }
+}
+BENCHMARK(BM_BotFrameResearching);
+
+void BM_BotFrameLineRunning(benchmark::State& st) {
+  DriverBench b;
+  b.mode.scenario = BotScenario::Automation;
+  b.state = create_automation_demo(b.state.seed);
+  for (auto _ : st) {
+    b.run(107);
+    benchmark::DoNotOptimize(b.intent.frame);
+  }
+}
+BENCHMARK(BM_BotFrameLineRunning);
+
+void BM_BotFrameDriving(benchmark::State& st) {
+  DriverBench b;
+  b.mode.scenario = BotScenario::Transport;
+  b.state = create_transport_demo(b.state.seed);
+  VehicleState rover;
+  rover.occupied = true;
+  b.state.vehicle = rover;
+  b.bot.drive_target = {40.0f, 10.0f};
+  b.bot.arrive_radius = 3.2f;
+  for (auto _ : st) {
+    b.run(206);
+    benchmark::DoNotOptimize(b.intent.frame);
+  }
+}
+BENCHMARK(BM_BotFrameDriving);
 
 }  // namespace
 }  // namespace korvan::app

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bot/automation_scenario.h"
 #include "bot/full_scenario.h"
 #include "bot/migrate_scenario.h"
+#include "bot/research_scenario.h"
 #include "bot/shots.h"
+#include "bot/transport_scenario.h"
 #include "bot/winwatch.h"
 #include "shared/primary_window.h"
 
@@ -16,6 +19,9 @@ namespace {
 // One line per scenario; a scenario without a line only keeps the shared bookkeeping going.
 constexpr ScenarioScript kScripts[] = {
     {BotScenario::Full, ScenarioPhase::AfterBookkeeping, full_scenario_frame},
+    {BotScenario::Research, ScenarioPhase::AfterBookkeeping, research_scenario_frame},
+    {BotScenario::Automation, ScenarioPhase::AfterBookkeeping, run_automation_scenario},
+    {BotScenario::Transport, ScenarioPhase::AfterBookkeeping, run_transport_scenario},
     {BotScenario::Migrate, ScenarioPhase::BeforeClock, migrate_v1_frame},
     {BotScenario::MigrateV2, ScenarioPhase::BeforeClock, migrate_v2_frame},
 };

@@ -121,12 +121,12 @@ std::string full_report_text(const BotState& b, const Mode& mode, const GameStat
   return r;
 }
 
-void write_report_file(const Mode& mode, const std::string& name, const std::string& text) {
+void write_report_file(const Mode& mode, const std::string& name, const std::string& text, std::string_view what) {
   const std::filesystem::path path = mode.shot_dir / name;
   if (const MaybeMessage error = write_file_atomically(path, text)) {
-    std::fputs(fmt::format("[BOT] не удалось записать отчёт: {}\n", *error).c_str(), stdout);
+    std::fputs(fmt::format("[BOT] не удалось записать {}: {}\n", what, *error).c_str(), stdout);
   } else {
-    std::fputs(fmt::format("[BOT] отчёт записан: {}\n", path.string()).c_str(), stdout);
+    std::fputs(fmt::format("[BOT] {} записан: {}\n", what, path.string()).c_str(), stdout);
   }
   std::fflush(stdout);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/state.h"
 #include "shared/bot_state.h"
@@ -31,7 +32,9 @@ std::string minutes_seconds(float time);
 // then one space) and "OK", "FAIL (файл отсутствует/пустой)" or "FAIL (не запрошен)".
 std::string shot_check_line(const ShotCheck& check);
 
-// Writes a report file whole into the screenshot directory and prints the console line about it.
-void write_report_file(const Mode& mode, const std::string& name, const std::string& text);
+// Writes a report file whole into the screenshot directory and prints the console line about it:
+// "[BOT] {what} записан: {path}" or "[BOT] не удалось записать {what}: {error}".
+void write_report_file(const Mode& mode, const std::string& name, const std::string& text,
+                       std::string_view what = "отчёт");
 
 }  // namespace korvan::app

@@ -42,10 +42,4 @@ float column_height(const GameState& s, const VoxelCell& c) {
   return ground_height(s, cx, cz);
 }
 
-const BuildingState* first_building(const GameState& s, BuildingType kind) {
-  for (const BuildingState& b : s.buildings)
-    if (b.kind == kind) return &b;
-  return nullptr;
-}
-
 }  // namespace korvan::app

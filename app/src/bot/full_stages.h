@@ -12,7 +12,4 @@ void full_voxel_step(BotFrame& f, FrameInput& input);
 void full_save_check(BotFrame& f);
 void full_finish(BotFrame& f);
 
-// The first building of a kind in the state's list.
-const BuildingState* first_building(const GameState& s, BuildingType kind);
-
 }  // namespace korvan::app

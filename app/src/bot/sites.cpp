@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "automation/conveyors.h"
 #include "automation/placement.h"
 #include "shared/refusal_texts.h"
 #include "voxel/voxel.h"
@@ -15,6 +16,7 @@ constexpr float kGridReach = 17.5f;  // a machine's site must have a generator t
 
 // The refusals the bot's log names: the player's own texts, up to the last one the bot knows of.
 constexpr u8 kLoggedPlacementErrors = 12;  // UnknownBuilding .. BlockedByVehicle
+constexpr u8 kLoggedConveyorErrors = 11;  // CannotAffordBelt .. VehicleHere
 constexpr u8 kLoggedBlockEditErrors = 10;  // OutOfWorld .. BelowFloor
 
 // How far a standing point keeps from each kind of building, in BuildingType order.
@@ -106,6 +108,11 @@ std::optional<std::string_view> placement_error_text(u8 code) {
   return std::nullopt;
 }
 
+std::optional<std::string_view> conveyor_error_text(u8 code) {
+  if (code < kLoggedConveyorErrors) return korvan::conveyor_error_text(static_cast<ConveyorError>(code));
+  return std::nullopt;
+}
+
 std::optional<std::string_view> block_edit_refusal_text(u8 code) {
   if (code < kLoggedBlockEditErrors) return block_edit_error_text(static_cast<BlockEditError>(code));
   return std::nullopt;
@@ -119,6 +126,12 @@ std::string_view block_display_name(BlockKind block) {
     case BlockKind::stone: return "Каменный блок";
   }
   return "—";
+}
+
+const BuildingState* first_building(const GameState& s, BuildingType kind) {
+  for (const BuildingState& b : s.buildings)
+    if (b.kind == kind) return &b;
+  return nullptr;
 }
 
 }  // namespace korvan::app

@@ -25,9 +25,14 @@ const ResourceNodeState* find_node_by_id(const std::vector<ResourceNodeState>& n
 // The same, only while the deposit has ore left.
 const ResourceNodeState* find_node_with_ore(const std::vector<ResourceNodeState>& nodes, std::string_view id);
 
+// The first building of a kind in the state's list, or null.
+const BuildingState* first_building(const GameState& s, BuildingType kind);
+
 // Refusal texts by code; none for 255 (allowed) or an unknown code.
 std::optional<std::string_view> placement_error_text(u8 code);
 std::optional<std::string_view> block_edit_refusal_text(u8 code);
+// Codes 0..10 of the conveyor check (the player's texts); none for 255 or a later code.
+std::optional<std::string_view> conveyor_error_text(u8 code);
 
 // "Воздух", "Трава", "Блок грунта", "Каменный блок".
 std::string_view block_display_name(BlockKind block);

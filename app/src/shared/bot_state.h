@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/ids.h"
+#include "shared/bot_automation_fields.h"
+#include "shared/bot_research_fields.h"
+#include "shared/bot_transport_fields.h"
 #include "shared/scene_resources.h"
 
 namespace korvan::app {
@@ -42,7 +45,8 @@ struct RoverDrive {
   float backoff_timer = 0;
 };
 
-struct BotState {
+// The research, automation and transport scenarios keep their own fields in the three bases.
+struct BotState : ResearchBotFields, AutomationBotFields, TransportBotFields {
   // Shared bookkeeping.
   float clock = 0;  // bot seconds: the sum of the clamped frame times
   std::uint32_t stage = 0;
@@ -79,7 +83,8 @@ struct BotState {
        voxel_done = false;
 };
 
-// Stage 0, empty lists, zero timers, no sites or cells, every flag false.
+// Stage 0, empty lists, zero timers, no sites or cells, every flag false; the automation scenario's power
+// extremes at their own starting values.
 inline BotState default_bot_state() { return BotState{}; }
 
 }  // namespace korvan::app

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "automation/conveyors.h"
 #include "automation/placement.h"
 #include "content/content.h"
 #include "engine/new_game.h"
@@ -102,6 +103,12 @@ TEST(BotSites, RefusalTextsMatchThePlayersAndStopAtTheirTables) {
     EXPECT_EQ(placement_error_text(c), korvan::placement_error_text(static_cast<PlacementError>(c))) << int(c);
   EXPECT_EQ(placement_error_text(255), std::nullopt);
   EXPECT_EQ(placement_error_text(12), std::nullopt);
+  for (u8 c = 0; c < 11; ++c)
+    EXPECT_EQ(conveyor_error_text(c), korvan::conveyor_error_text(static_cast<ConveyorError>(c))) << int(c);
+  EXPECT_EQ(conveyor_error_text(0), "Недостаточно ресурсов");
+  EXPECT_EQ(conveyor_error_text(10), "Здесь стоит ровер «Странник» — отгоните его");
+  EXPECT_EQ(conveyor_error_text(11), std::nullopt) << "the id limit is the core's own, not a conveyor check";
+  EXPECT_EQ(conveyor_error_text(255), std::nullopt);
   for (u8 c = 0; c < 10; ++c)
     EXPECT_EQ(block_edit_refusal_text(c), block_edit_error_text(static_cast<BlockEditError>(c))) << int(c);
   EXPECT_EQ(block_edit_refusal_text(3), "Клетка уже занята");

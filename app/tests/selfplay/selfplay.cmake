@@ -23,6 +23,14 @@ endfunction()
 korvan_selfplay(full SCENARIO "" REPORT bot-report.txt TIMEOUT 900
                 SHOTS 01-start.png 02-gather.png 03-build-generator.png 03b-build-smelter.png 04-smelt.png
                       05-complete.png 06-ingot-collected.png 07-dig-voxel.png 08-place-block.png 09-voxel-build.png)
+korvan_selfplay(automation SCENARIO automation REPORT bot-automation-report.txt TIMEOUT 900
+                SHOTS 10-automation-ghost.png 11-automation-line.png 12-automation-press.png
+                      13-automation-storage.png 14-automation-save-load.png)
+korvan_selfplay(research SCENARIO research REPORT bot-research-report.txt TIMEOUT 900
+                SHOTS 15-research-tree.png 16-research-progress.png 17-research-cosmodrome.png 18-research-launch.png
+                      19-research-complete.png 20-research-save-load.png)
+korvan_selfplay(transport SCENARIO transport REPORT bot-transport-report.txt TIMEOUT 900
+                SHOTS 21-rover-base.png 22-rover-cargo.png 23-rover-drive.png 24-rover-night.png 25-rover-unload.png)
 
 # The save-migration checks, one run per old save version, each from its hand-written save.
 set(old_saves ${CMAKE_CURRENT_SOURCE_DIR}/tests/bot/saves)

@@ -58,9 +58,10 @@ TEST(HeadlessRun, NewGame) {
 }
 
 // Self-play scenarios that start from a prepared factory: the machines run and the state stays savable.
+// Five seconds in, the automation bot has placed its assembler beside the demo's two buildings.
 TEST(HeadlessRun, DemoStates) {
   const std::pair<BotScenario, std::size_t> cases[] = {
-      {BotScenario::Automation, 2}, {BotScenario::Research, 4}, {BotScenario::Transport, 4}};
+      {BotScenario::Automation, 3}, {BotScenario::Research, 4}, {BotScenario::Transport, 4}};
   for (const auto& [scenario, buildings] : cases) {
     SCOPED_TRACE(std::string(scenario_name(scenario)));
     TempDir t;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "render/screenshot.h"
+#include "shared/bot_state.h"
 #include "shell/game_window.h"
 #include "shell/schedules.h"
 #include "support/play_clock.h"
@@ -85,6 +86,10 @@ inline WindowCapture capture_game(const std::string& name, double after_seconds,
       name, [after_seconds](double elapsed) { return elapsed >= after_seconds; }, after_seconds + 60.0,
       std::move(mode), prepare);
 }
+
+// Keeps the mode's self-play scenario from playing: the scene stays as its demo (or the test) made it, and
+// only the bot's shared bookkeeping runs. For pictures of a demo scene, not of a self-play run.
+inline void park_bot(ecs::App& app) { app.world().resource<BotState>()->stage = kBotFinished; }
 
 // A new game in self-play mode, so that nothing is autosaved into the player's folder.
 inline Mode self_play_mode() {

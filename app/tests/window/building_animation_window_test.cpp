@@ -33,6 +33,7 @@
 #include "voxel/voxel.h"
 #include "support/play_clock.h"
 #include "support/scene_stand_ins.h"
+#include "support/window_capture.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {
@@ -89,6 +90,7 @@ Sequence run_sequence() {
 
   ecs::App app;
   build_app(app, mode, sources);
+  testing::park_bot(app);  // the factory works on its own; the bot only keeps its books
   std::string error;
   GameWindow game = open_game_window(app, &error);
   EXPECT_TRUE(game.window) << error;

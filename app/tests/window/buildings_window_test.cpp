@@ -29,6 +29,7 @@
 #include "voxel/voxel.h"
 #include "support/play_clock.h"
 #include "support/scene_stand_ins.h"
+#include "support/window_capture.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {
@@ -89,6 +90,7 @@ Shot run_scene(const Scene& scene) {
 
   ecs::App app;
   build_app(app, mode, sources);
+  testing::park_bot(app);  // a still demo scene, not a self-play run
   std::string error;
   GameWindow game = open_game_window(app, &error);
   EXPECT_TRUE(game.window) << error;

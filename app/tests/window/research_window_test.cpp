@@ -26,6 +26,7 @@ size_t count_green(const render::Image& img, testing::Region r) {
 TEST(ResearchWindow, TheTreeOverTheResearchDemo) {
   const testing::WindowCapture shot = testing::capture_new_game("research-window", 3.0, [](ecs::App& app) {
     app.world().resource<Mode>()->scenario = BotScenario::Research;
+    testing::park_bot(app);  // only the test's own keys: the research run would close the tree
     app.add_systems(ecs::Stage::Update, UpdateSet::Bot,
                     ecs::system("open_the_tree", [done = false](ecs::ResMut<Intent> intent,
                                                                 ecs::ResMut<Game> game) mutable {

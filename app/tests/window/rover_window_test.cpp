@@ -1,14 +1,16 @@
 // The rover and the launch as the window draws them, through the game's own camera. The transport demo at
 // night with the player driving: the headlights light the ground ahead (the same picture with the lights
-// off for comparison). A cosmodrome's launch half a second and two seconds in: the exhaust under the
-// climbing rocket, and the satellite first hidden, then flying out to its orbit. Leave
-// rover-night-lights.png, rover-night-dark.png, launch-0.5s.png and launch-2s.png in the tests'
-// temporary folders.
+// off for comparison), also when they are switched on after the rover has moved and turned. A cosmodrome's
+// launch half a second and two seconds in: the exhaust under the climbing rocket, and the satellite first
+// hidden, then flying out to its orbit. Leave rover-night-lights.png, rover-night-dark.png,
+// rover-night-turned-lights.png, rover-night-turned-dark.png, launch-0.5s.png and launch-2s.png in the
+// tests' temporary folders.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "automation/placement.h"
@@ -88,32 +90,64 @@ struct Night {
   float ground = 0;  // under the rover
 };
 
+// Where the rover stands and which way it faces.
+struct Pose {
+  float x, z, yaw;
+};
+
+// The player sits in the rover at `pose`, the camera behind as the seat puts it, looking down a little
+// more steeply, over the cab.
+void seat_at(GameState& s, Pose pose) {
+  VehicleState& v = *s.vehicle;
+  v.x = pose.x;
+  v.z = pose.z;
+  v.yaw = pose.yaw;
+  v.speed = 0;
+  s.player.x = v.x;
+  s.player.z = v.z;
+  s.player.y = ground_height(s, v.x, v.z);
+  s.player.facing = v.yaw;
+  s.camera = CameraState{v.yaw + kPi, 0.55f, rover::kSeatedDistance};
+}
+
+// A drive that ends somewhere else: the rover stands at `from` with its lights off until `at` seconds of
+// play, then at `to` (turned and moved in one frame), and its lights are switched on then if `lights`.
+struct Drive {
+  Pose from;
+  Pose to;
+  double at = 0;
+};
+
 // The transport demo deep in the first night; the player has built the rover beside the base and sits in
 // it, facing away from the buildings towards open ground, the camera behind.
-Night drive_at_night(const std::string& name, bool lights) {
+constexpr Pose kOpenGround{10.0f, 1.5f, kPi / 2};  // towards +x, away from the base
+
+Night drive_at_night(const std::string& name, bool lights, const Drive& drive = {kOpenGround, kOpenGround, 0}) {
   Night out;
-  out.shot = testing::capture_new_game(name, 1.5, [&](ecs::App& app) {
+  out.shot = testing::capture_new_game(name, 1.5, [&, drive](ecs::App& app) {
     app.world().resource<Mode>()->scenario = BotScenario::Transport;
-    app.add_startup(ecs::system("night_drive", [lights](ecs::ResMut<Game> g) {
+    testing::park_bot(app);  // the scene as set up here, not the transport run
+    const bool lit_from_start = lights && drive.at <= 0;
+    app.add_startup(ecs::system("night_drive", [lit_from_start, drive](ecs::ResMut<Game> g) {
       GameState& s = g->state;
       s.time = 232.0f;  // between dusk and dawn
       for (u32& n : s.inventory.counts) n = 200;
       if (auto e = build_vehicle(s).error) ADD_FAILURE() << vehicle_error_text(*e);
       if (!s.vehicle) return;
-      VehicleState& v = *s.vehicle;
-      v.x = 10.0f;
-      v.z = 1.5f;
-      v.yaw = kPi / 2;  // towards +x, away from the base
-      v.occupied = true;
-      v.lights_on = lights;
-      v.battery_kj = rover::kFullBatteryKj;
-      s.player.x = v.x;
-      s.player.z = v.z;
-      s.player.y = ground_height(s, v.x, v.z);
-      s.player.facing = v.yaw;
-      // Behind the rover as the seat puts it, looking down a little more steeply, over the cab.
-      s.camera = CameraState{v.yaw + kPi, 0.55f, rover::kSeatedDistance};
+      seat_at(s, drive.from);
+      s.vehicle->occupied = true;
+      s.vehicle->lights_on = lit_from_start;
+      s.vehicle->battery_kj = rover::kFullBatteryKj;
     }));
+    if (drive.at > 0)
+      app.add_systems(ecs::Stage::Update, "drive",
+                      ecs::system("drive_on", [lights, drive, done = false](ecs::Res<ecs::Time> t,
+                                                                            ecs::ResMut<Game> g) mutable {
+                        if (done || t->elapsed < drive.at || !g->state.vehicle) return;
+                        done = true;
+                        seat_at(g->state, drive.to);
+                        g->state.vehicle->lights_on = lights;
+                      }));
     stand_ins(app, true);
     note_lens(app, out.lens);
     app.add_systems(ecs::Stage::Update, "note", ecs::system("note_rover", [&](ecs::Res<Game> g) {
@@ -123,6 +157,23 @@ Night drive_at_night(const std::string& name, bool lights) {
                       out.ground = ground_height(g->state, out.rover.x, out.rover.z);
                     }));
   });
+  return out;
+}
+
+// The mean brightness of the ground `d` m ahead of the rover, with the lights and without.
+struct AheadReading {
+  std::optional<glm::vec2> px;
+  float on = 0, off = 0;
+};
+AheadReading ground_ahead(const Night& lit, const Night& dark, float yaw, float d) {
+  const glm::vec2 size(static_cast<float>(lit.shot.image.width), static_cast<float>(lit.shot.image.height));
+  const VehicleState& r = lit.rover;
+  const glm::vec3 p = glm::vec3(r.x, 0, r.z) + d * glm::vec3(std::sin(yaw), 0, std::cos(yaw));
+  AheadReading out;
+  out.px = lit.lens.on_screen({p.x, ground_height(lit.state, p.x, p.z), p.z}, size);
+  if (!out.px) return out;
+  out.on = mean_brightness(lit.shot.image, *out.px, 10);
+  out.off = mean_brightness(dark.shot.image, *out.px, 10);
   return out;
 }
 
@@ -162,6 +213,38 @@ TEST(RoverWindow, HeadlightsLightTheGroundAheadAtNight) {
   }
 }
 
+// The lights switched on after a drive light the ground ahead of where the rover now stands and faces,
+// not of where it stood before: the beams go wherever the body goes.
+TEST(RoverWindow, AfterADriveAndATurnTheLightsLightTheGroundAheadOfTheNewHeading) {
+  const Drive drive{kOpenGround, {12.0f, -2.0f, 0.2f}, 0.6};
+  const Night lit = drive_at_night("rover-night-turned-lights", true, drive);
+  ASSERT_TRUE(lit.shot.error.empty()) << lit.shot.error;
+  const Night dark = drive_at_night("rover-night-turned-dark", false, drive);
+  ASSERT_TRUE(dark.shot.error.empty()) << dark.shot.error;
+  std::printf("[ capture  ] %s\n[ capture  ] %s\n", lit.shot.png.c_str(), dark.shot.png.c_str());
+  ASSERT_EQ(lit.shot.image.width, dark.shot.image.width);
+
+  const VehicleState& r = lit.rover;
+  ASSERT_NEAR(r.x, drive.to.x, 0.05f);
+  ASSERT_NEAR(r.z, drive.to.z, 0.05f);
+  ASSERT_NEAR(r.yaw, drive.to.yaw, 1e-4f);
+  ASSERT_TRUE(r.lights_on);
+  for (float d : {4.0f, 5.0f, 6.0f}) {
+    const AheadReading ahead = ground_ahead(lit, dark, r.yaw, d);
+    ASSERT_TRUE(ahead.px) << d << " m ahead out of the frame";
+    std::printf("[ capture  ] %.1f m ahead at %.0f,%.0f: %.1f with the lights, %.1f without\n", d, ahead.px->x,
+                ahead.px->y, ahead.on, ahead.off);
+    EXPECT_GT(ahead.on, ahead.off * 1.3f + 10.0f) << d << " m ahead";
+  }
+  // Along the old heading, well off the new one, the ground stays as dark as without the lights.
+  const AheadReading before = ground_ahead(lit, dark, drive.from.yaw, 5.0f);
+  if (before.px) {
+    std::printf("[ capture  ] 5 m along the old heading at %.0f,%.0f: %.1f with the lights, %.1f without\n",
+                before.px->x, before.px->y, before.on, before.off);
+    EXPECT_LT(std::fabs(before.on - before.off), 0.15f * before.off + 6.0f);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The launch.
 
@@ -187,6 +270,7 @@ Launch launch_seen_after(const std::string& name, float seconds) {
   const auto when = [&](double) { return ready; };
   out.shot = testing::capture_new_game_when(name, when, kLaunchAt + seconds + 60.0, [&](ecs::App& app) {
     app.world().resource<Mode>()->scenario = BotScenario::Transport;
+    testing::park_bot(app);  // the scene as set up here, not the transport run
     app.add_startup(ecs::system("pad", [](ecs::ResMut<Game> g) {
       GameState& s = g->state;
       for (u32& n : s.inventory.counts) n = 200;

@@ -16,6 +16,7 @@
 #include "shell/game_window.h"
 #include "shell/schedules.h"
 #include "support/play_clock.h"
+#include "support/window_capture.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {
@@ -37,7 +38,7 @@ std::string thread_names() {
 Mode selfplay_mode(const fs::path& dir) {
   Mode mode;
   mode.bot = true;
-  mode.scenario = BotScenario::Transport;  // its script does not move anything here
+  mode.scenario = BotScenario::Transport;  // parked below: only the bookkeeping and the watchdog run
   mode.bot_save_path = dir / "savegame.bot.json";
   mode.save_path = dir / "savegame.json";
   mode.shot_dir = dir / "shots";
@@ -55,6 +56,7 @@ TEST(SelfPlayWindow, TheWatchdogThreadParksTheWindowAndRestylesIt) {
   ASSERT_TRUE(x.ok()) << x.error();
   ecs::App app;
   build_app(app, selfplay_mode(test_dir("korvan-selfplay-park")), real_sources());
+  testing::park_bot(app);
   std::string error;
   GameWindow game = open_game_window(app, &error);
   ASSERT_TRUE(game.window) << error;
@@ -81,6 +83,7 @@ TEST(SelfPlayWindow, ACaptureWhileParkedMatchesOneOnTheScreen) {
   const fs::path dir = test_dir("korvan-selfplay-capture");
   ecs::App app;
   build_app(app, selfplay_mode(dir), real_sources());
+  testing::park_bot(app);
   app.insert_resource(BotWatch{[] { return false; }});  // this test parks the window itself
   std::string error;
   GameWindow game = open_game_window(app, &error);
