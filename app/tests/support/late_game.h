@@ -1,7 +1,7 @@
 // A late game on the default seed, for the frame-time benchmarks: every technology done, 60 working
 // buildings of every kind around the start, 300 belts carrying four items each, the rover beside the
 // player, the world's 40 deposits untouched. Everything is placed through the core's own placement, so
-// it stands where a player could have built it.
+// it stands where a player could have built it. Fewer belts may be asked for.
 #pragma once
 
 #include <algorithm>
@@ -41,7 +41,7 @@ inline std::vector<std::pair<float, float>> building_spots() {
 
 }  // namespace late_detail
 
-inline GameState late_game_state(u32 seed = kDefaultSeed) {
+inline GameState late_game_state(std::size_t belts = kLateBelts, u32 seed = kDefaultSeed) {
   GameState s = new_game(seed);
   for (TechId t : kAllTechs) {
     s.research.progress[t] = static_cast<float>(tech_def(t).cost);
@@ -73,8 +73,8 @@ inline GameState late_game_state(u32 seed = kDefaultSeed) {
   update_grid_connections(s);
 
   // East-running rows between the buildings, every tile that takes a belt.
-  for (int tz = -24; tz <= 32 && s.conveyors.size() < kLateBelts; tz += 2)
-    for (int tx = -24; tx <= 24 && s.conveyors.size() < kLateBelts; ++tx) {
+  for (int tz = -24; tz <= 32 && s.conveyors.size() < belts; tz += 2)
+    for (int tx = -24; tx <= 24 && s.conveyors.size() < belts; ++tx) {
       late_detail::pay_anything(s);
       place_conveyor(s, tx, tz, Dir::east);
     }
