@@ -130,7 +130,6 @@ bool Renderer::render_frame() {
         ++skipped_;
         return false;
     }
-    if (before_draw_) before_draw_();
     renderer_->render(view_);
     if (overlay_) renderer_->render(overlay_);
     bool capturing = static_cast<bool>(pending_);

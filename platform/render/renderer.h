@@ -76,9 +76,6 @@ public:
 
     // Extra views drawn after the 3D view in the same frame (the HUD).
     void set_overlay(filament::View* view) { overlay_ = view; }
-    // Work only a drawn frame needs (recording the overlay's draw lists): run by render_frame once
-    // Filament has agreed to draw the frame, before anything is recorded, and never for a skipped one.
-    void set_before_draw(std::function<void()> work) { before_draw_ = std::move(work); }
 
     filament::Engine& engine() { return *engine_; }
     filament::View& view() { return *view_; }
@@ -102,7 +99,6 @@ private:
     std::unique_ptr<MeshLibrary> meshes_;
     std::unique_ptr<Scene> scene_;
     filament::View* overlay_ = nullptr;
-    std::function<void()> before_draw_;
 
     uint32_t width_ = 0, height_ = 0;
     uint8_t msaa_ = 1;

@@ -308,16 +308,3 @@ TEST_F(SceneTest, AKeyCanTurnFromRenderableIntoLightAndBack) {
     EXPECT_FLOAT_EQ(tcm.getWorldTransform(tcm.getInstance(s.entity(4)))[3].y, 1);
     EXPECT_TRUE(r->render_frame());
 }
-
-// The work a drawn frame needs runs once for each frame Filament draws, and not once the hook is cleared.
-TEST_F(SceneTest, BeforeDrawRunsForEachDrawnFrameOnly) {
-    int runs = 0;
-    r->set_before_draw([&] { ++runs; });
-    EXPECT_EQ(runs, 0) << "setting it draws nothing";
-    for (int i = 0; i < 5; ++i) r->render_frame();
-    EXPECT_EQ(uint64_t(runs), r->frames_rendered());
-    EXPECT_EQ(r->frames_rendered() + r->frames_skipped(), 5u);
-    r->set_before_draw(nullptr);
-    r->render_frame();
-    EXPECT_EQ(uint64_t(runs), r->frames_rendered() - 1);
-}

@@ -16,41 +16,26 @@ namespace korvan::ui {
 namespace {
 
 // The drawing side: the overlay and the view it draws into, made on the first frame (after the
-// start-up chain has loaded the font, which the atlas is baked from). The draw lists are recorded
-// only for frames the renderer draws: on the software renderer most updates are followed by a frame
-// it skips, and lists recorded for those would be uploaded and thrown away.
+// start-up chain has loaded the font, which the atlas is baked from).
 struct UiDraw {
   render::Renderer* renderer = nullptr;
   filament::View* view = nullptr;
   std::unique_ptr<UiOverlay> overlay;
-  float undrawn_dt = 0;  // play time since the lists were last recorded
 
   explicit UiDraw(render::Renderer* r) : renderer(r) {}
-  UiDraw(UiDraw&& o) noexcept
-      : renderer(o.renderer), view(o.view), overlay(std::move(o.overlay)), undrawn_dt(o.undrawn_dt) {
-    o.view = nullptr;
-  }
+  UiDraw(UiDraw&& o) noexcept : renderer(o.renderer), view(o.view), overlay(std::move(o.overlay)) { o.view = nullptr; }
   UiDraw& operator=(UiDraw&& o) noexcept {
     std::swap(renderer, o.renderer);
     std::swap(view, o.view);
     std::swap(overlay, o.overlay);
-    std::swap(undrawn_dt, o.undrawn_dt);
     return *this;
   }
   ~UiDraw() {
-    if (overlay) renderer->set_before_draw(nullptr);
     overlay.reset();
     if (view) {
       renderer->set_overlay(nullptr);
       renderer->engine().destroy(view);
     }
-  }
-
-  void record(UiTree& tree) {
-    if (!overlay) return;
-    const float dt = undrawn_dt > 0 ? undrawn_dt : 1.0f / 60.0f;
-    undrawn_dt = 0;
-    overlay->frame(tree, int(renderer->width()), int(renderer->height()), dt);
   }
 };
 
@@ -74,16 +59,12 @@ void draw_ui(ecs::World& world) {
     draw->view = r.engine().createView();
     draw->overlay = std::make_unique<UiOverlay>(r.engine(), *draw->view, ui->fonts());
     r.set_overlay(draw->view);
-    // Both found through the world at draw time: resources may move in its storage.
-    r.set_before_draw([&world] {
-      UiDraw* d = world.resource<UiDraw>();
-      UiLayer* layer = world.resource<UiLayer>();
-      if (d && layer) d->record(layer->tree());
-    });
   }
-  draw->view->setViewport({0, 0, r.width(), r.height()});
+  const uint32_t w = r.width(), h = r.height();
+  draw->view->setViewport({0, 0, w, h});
   const ecs::Time* time = world.resource<ecs::Time>();
-  if (time && time->delta > 0) draw->undrawn_dt += time->delta;
+  const float dt = time && time->delta > 0 ? time->delta : 1.0f / 60.0f;
+  draw->overlay->frame(ui->tree(), int(w), int(h), dt);
 }
 
 }  // namespace
