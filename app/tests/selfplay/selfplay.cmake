@@ -16,7 +16,10 @@ function(korvan_selfplay name)
   if(P_SAVE)
     list(APPEND environment "KORVAN_SELFPLAY_SAVE=${P_SAVE}")
   endif()
-  set_tests_properties(selfplay_${name} PROPERTIES TIMEOUT ${outer} LABELS selfplay ENVIRONMENT "${environment}")
+  # The longest tests of the suite: a high cost makes ctest start them first rather than last, on a fresh
+  # build tree too (where it has no timings yet), so the rest of the suite runs beside them.
+  set_tests_properties(selfplay_${name} PROPERTIES TIMEOUT ${outer} LABELS selfplay ENVIRONMENT "${environment}"
+                       COST ${P_TIMEOUT})
 endfunction()
 
 # One line per scenario.
