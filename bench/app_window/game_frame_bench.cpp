@@ -3,10 +3,9 @@
 // HUD with the research panel closed, the window loop as the game runs it (a frame the renderer skips is
 // followed by the loop's short pause, and the game clock follows the wall clock).
 //   LateGame: seed 20261221 with its full terrain, 60 working buildings, 300 loaded belts (the argument),
-//             the 40 deposits, the rover, the particles the factory makes. Filament 1.9's command stream
-//             has a fixed size and overflows (a crash on its driver thread) when one pass draws more than
-//             about 5,500 renderables; 300 belts make 7,313, so that run stops with an error before its
-//             first frame, and 150 belts (5,141 renderables) give the figures meanwhile.
+//             the 40 deposits, the rover, the particles the factory makes. Both 300 and 150 belts
+//             make more renderables than the scene draws (render::Scene::kMaxRenderablesInScene, set by
+//             Filament 1.9's fixed command stream): the rest wait outside it, as the counters say.
 //   NewGame:  the start of a new game on the same seed.
 // One iteration is one drawn frame (its time: since the previous drawn frame), after the frames that
 // compile the shaders. Besides the mean: the median and 95th percentile frame time, the main thread's CPU
@@ -56,8 +55,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmupFrames = 30;
-// Measured here: 5,141 renderables draw, 6,038 crash Filament's driver thread.
-constexpr std::size_t kDrawableRenderables = 5500;
 constexpr float kShotStep = 1.0f / 30;  // play seconds per update while the comparison picture is made
 
 double thread_cpu_ms() {
@@ -223,11 +220,6 @@ void run(benchmark::State& state, GameState start, const std::string& name, Look
   g.app.update(kShotStep);
   std::size_t renderables = 0;
   ecs::Query<ecs::Entity, ecs::With<render::Mesh3d>>(g.app.world(), 0).each([&](ecs::Entity) { ++renderables; });
-  if (renderables > kDrawableRenderables) {
-    const std::string why = std::to_string(renderables) + " renderables: more than Filament's command stream takes";
-    state.SkipWithError(why.c_str());
-    return;
-  }
   // Warm-up at fixed steps, every frame drawn: the shaders compile, and the picture is the same in
   // every build.
   while (g.renderer().frames_rendered() < kWarmupFrames) {
@@ -238,6 +230,9 @@ void run(benchmark::State& state, GameState start, const std::string& name, Look
 
   FrameCosts costs;
   state.counters["renderables"] = renderables;
+  // Past the scene's limit the rest wait outside it: the frame is measured without them.
+  state.counters["renderables_waiting"] = g.renderer().scene().renderables_waiting();
+  state.counters["renderables_in_scene"] = g.renderer().scene().filament_renderables_in_scene();
   Clock::time_point last = Clock::now();
   while (!loop_step(g, last, costs)) {
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <filament/Engine.h>
 #include <filament/IndirectLight.h>
@@ -10,6 +12,7 @@
 #include <filament/Scene.h>
 #include <filament/Texture.h>
 #include <filament/TransformManager.h>
+#include <spdlog/spdlog.h>
 #include <utils/EntityManager.h>
 
 namespace korvan::render {
@@ -81,10 +84,25 @@ Scene::~Scene() {
 
 void Scene::update_scene_membership(Item& it, bool want) {
     want = want && it.built;
-    if (want == it.in_scene) return;
+    const bool full = want && !it.in_scene && !it.is_light && renderables_in_scene_ >= kMaxRenderablesInScene;
+    if (full != it.waiting) {
+        it.waiting = full;
+        if (full) ++waiting_;
+        else --waiting_;
+    }
+    if (full && !warned_full_) {
+        warned_full_ = true;
+        spdlog::warn("render: the scene holds {} renderables, the most Filament's command stream takes; "
+                     "further ones are not drawn until others leave", kMaxRenderablesInScene);
+    }
+    if (full || want == it.in_scene) return;
     if (want) scene_.addEntity(it.entity);
     else scene_.remove(it.entity);
     it.in_scene = want;
+    if (!it.is_light) {
+        if (want) ++renderables_in_scene_;
+        else --renderables_in_scene_;
+    }
 }
 
 void Scene::destroy_components(Item& it) {
@@ -333,7 +351,43 @@ void Scene::rebuild_ambient() {
     ambient_dirty_ = false;
 }
 
+void Scene::keep_nearest_when_full() {
+    if (waiting_ == 0) return;
+    const float3 eye = translation_of(camera_.transform);
+    std::vector<std::pair<float, Item*>> wanted;
+    wanted.reserve(renderables_in_scene_ + waiting_);
+    for (auto& [key, it] : items_) {
+        if (it.is_light || !(it.in_scene || it.waiting)) continue;
+        // Distance to the bounding sphere, so a large piece (a stretch of terrain) counts as near.
+        const mat4f& m = it.r.transform;
+        const filament::Box& box = it.r.mesh->bounds();
+        const float scale = std::max({length(m[0].xyz), length(m[1].xyz), length(m[2].xyz)});
+        const float3 centre = (m * float4(box.center, 1.f)).xyz;
+        wanted.emplace_back(length(centre - eye) - scale * length(box.halfExtent), &it);
+    }
+    const size_t keep = std::min(wanted.size(), kMaxRenderablesInScene);
+    std::nth_element(wanted.begin(), wanted.begin() + keep, wanted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        Item& it = *wanted[i].second;
+        const bool in = i < keep;
+        if (in == it.in_scene) continue;
+        if (in) scene_.addEntity(it.entity);
+        else scene_.remove(it.entity);
+        it.in_scene = in;
+        it.waiting = !in;
+        if (in) {
+            ++renderables_in_scene_;
+            --waiting_;
+        } else {
+            --renderables_in_scene_;
+            ++waiting_;
+        }
+    }
+}
+
 void Scene::prepare(uint64_t mesh_generation) {
+    keep_nearest_when_full();
     // Renderables whose mesh was replaced since the last frame get the new buffers now,
     // before the library frees the old ones.
     const bool meshes_changed = mesh_generation != mesh_generation_ || mesh_generation == ~uint64_t(0);
@@ -381,6 +435,10 @@ utils::Entity Scene::entity(Key key) const {
 }
 
 size_t Scene::filament_renderables_in_scene() const { return scene_.getRenderableCount(); }
+bool Scene::in_filament_scene(Key key) const {
+    auto pos = items_.find(key);
+    return pos != items_.end() && scene_.hasEntity(pos->second.entity);
+}
 size_t Scene::filament_lights_in_scene() const { return scene_.getLightCount(); }
 
 }  // namespace korvan::render

@@ -118,9 +118,20 @@ public:
     // Test views of what Filament holds.
     utils::Entity entity(Key key) const;
     size_t filament_renderables_in_scene() const;
+    bool in_filament_scene(Key key) const;
+    // Renderables that are visible but left out because the scene holds kMaxRenderablesInScene already.
+    size_t renderables_waiting() const { return waiting_; }
     size_t filament_lights_in_scene() const;
     uint64_t fog_generation() const { return fog_generation_; }
     const filament::IndirectLight* indirect_light() const { return indirect_; }
+
+    // Filament 1.9's command stream has a fixed size, built into the library: a frame drawing too many
+    // renderables overflows it and its driver thread crashes. How many depends on what they are; in the
+    // game's window at 4x MSAA with three cascades a factory of 150 belts drew with 4,836 in the scene,
+    // one of 300 belts crashed at 4,800 and drew at 4,400. Past the limit the scene keeps the ones
+    // nearest the camera (by their bounding spheres, so terrain stays), frame by frame, and the farthest
+    // wait outside it (with one warning): far small parts missing instead of a crash.
+    static constexpr size_t kMaxRenderablesInScene = 4400;
 
 private:
     struct Item {
@@ -130,12 +141,14 @@ private:
         LightDesc l;
         bool built = false;     // has a renderable or light component
         bool in_scene = false;
+        bool waiting = false;   // visible, but left out while the scene is full
         uint64_t mesh_version = 0;
         std::string name;
     };
     void build_renderable(Item& it);
     void sync_renderable(Item& it, const RenderableDesc& d);
     void update_scene_membership(Item& it, bool want);
+    void keep_nearest_when_full();
     void build_light(Item& it);
     void destroy_components(Item& it);
     void rebuild_ambient();
@@ -158,6 +171,9 @@ private:
     filament::Texture* reflections_ = nullptr;
     uint32_t shadow_map_size_ = 2048;
     Key sun_key_ = 0;
+    size_t renderables_in_scene_ = 0;
+    size_t waiting_ = 0;
+    bool warned_full_ = false;
     bool has_sun_ = false;
 };
 

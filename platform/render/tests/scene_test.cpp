@@ -63,6 +63,66 @@ TEST_F(SceneTest, VisibilityAndDespawnControlWhatFilamentHolds) {
     EXPECT_TRUE(r->render_frame());
 }
 
+TEST_F(SceneTest, AFullSceneKeepsTheRenderablesNearestTheCamera) {
+    Scene& s = r->scene();
+    const size_t max = Scene::kMaxRenderablesInScene;
+    auto at = [](float x) { return mat4f::translation(filament::math::float3{x, 0, 0}); };
+    auto in_scene = [&](Key k) { return s.in_filament_scene(k); };
+    // Keys 1 .. max + 2 stand 1 m apart along +x; the camera first stands at the origin.
+    for (Key k = 1; k <= max + 2; ++k) s.set_renderable(k, item(at(float(k))));
+    s.prepare();
+    EXPECT_EQ(s.filament_renderables_in_scene(), max);
+    EXPECT_EQ(s.renderables_waiting(), 2u);
+    EXPECT_EQ(s.size(), max + 2);  // all kept, two not drawn
+    EXPECT_TRUE(in_scene(1));
+    EXPECT_FALSE(in_scene(max + 2));
+
+    // The camera at the far end: the two nearest the origin give way.
+    CameraDesc cam;
+    cam.transform = at(float(max + 3));
+    s.set_camera(cam);
+    s.prepare();
+    EXPECT_EQ(s.filament_renderables_in_scene(), max);
+    EXPECT_FALSE(in_scene(1));
+    EXPECT_FALSE(in_scene(2));
+    EXPECT_TRUE(in_scene(max + 2));
+
+    // Lights do not count against the limit.
+    s.set_light(100000, LightDesc{});
+    EXPECT_EQ(s.filament_lights_in_scene(), 1u);
+
+    // Two hidden or removed make room for both waiting ones.
+    s.set_visible(max + 2, false);
+    s.remove(max + 1);
+    s.prepare();
+    EXPECT_EQ(s.filament_renderables_in_scene(), max);
+    EXPECT_EQ(s.renderables_waiting(), 0u);
+    EXPECT_TRUE(in_scene(1));
+    // Shown again, the hidden one is the nearest and takes the place of the farthest.
+    s.set_visible(max + 2, true);
+    s.prepare();
+    EXPECT_EQ(s.filament_renderables_in_scene(), max);
+    EXPECT_EQ(s.renderables_waiting(), 1u);
+    EXPECT_TRUE(in_scene(max + 2));
+    EXPECT_FALSE(in_scene(1));
+}
+
+TEST_F(SceneTest, AFullSceneCountsALargePieceByItsNearestReach) {
+    Scene& s = r->scene();
+    const size_t max = Scene::kMaxRenderablesInScene;
+    for (Key k = 1; k <= max; ++k)
+        s.set_renderable(k, item(mat4f::translation(filament::math::float3{0, 0, 10.f + float(k) * 0.01f})));
+    // A 60 m piece centred 60 m off: its bounding sphere comes within 8 m, nearer than the small ones.
+    MeshHandle big = r->create_mesh(cuboid(30, 30, 30));
+    RenderableDesc d = item(mat4f::translation(filament::math::float3{60, 0, 0}));
+    d.mesh = big;
+    s.set_renderable(max + 1, d);
+    s.prepare();
+    EXPECT_TRUE(s.in_filament_scene(max + 1));
+    EXPECT_FALSE(s.in_filament_scene(max));
+    EXPECT_EQ(s.renderables_waiting(), 1u);
+}
+
 TEST_F(SceneTest, TransformsReachFilament) {
     Scene& s = r->scene();
     s.set_renderable(7, item());
