@@ -1,6 +1,7 @@
 #include "ui/overlay.h"
 
 #include <filagui/ImGuiHelper.h>
+#include <filament/Engine.h>
 #include <imgui.h>
 #include <utils/Path.h>
 
@@ -8,13 +9,16 @@ namespace korvan::ui {
 
 UiOverlay::UiOverlay(filament::Engine& engine, filament::View& ui_view, const FontStore& fonts,
                      const std::vector<float>& sizes)
-    : painter_(std::make_unique<UiPainter>(fonts, sizes)) {
+    : engine_(engine), painter_(std::make_unique<UiPainter>(fonts, sizes)) {
   ImGui::SetCurrentContext(painter_->context());
   helper_ = std::make_unique<filagui::ImGuiHelper>(&engine, &ui_view, utils::Path(""), painter_->context());
   painter_->hand_over_context();  // the helper destroys the context with itself
 }
 
 UiOverlay::~UiOverlay() {
+  // The helper's font atlas upload reads the atlas pixels on the driver thread, whenever the engine
+  // gets to it; they go with the helper's ImGui context, so the upload must have run first.
+  engine_.flushAndWait();
   helper_.reset();
   painter_.reset();
 }

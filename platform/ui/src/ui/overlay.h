@@ -34,6 +34,7 @@ class UiOverlay {
   void frame(UiTree& tree, int width, int height, float dt);
 
  private:
+  filament::Engine& engine_;
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<filagui::ImGuiHelper> helper_;
   bool warmed_ = false;
