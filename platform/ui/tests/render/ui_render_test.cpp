@@ -284,11 +284,8 @@ TEST(UiRender, PanelOverSceneWithCyrillicLine) {
 // An overlay made and dropped before any frame is drawn: the font atlas upload it queued reads the
 // atlas pixels on the driver thread, so they must still be there when the engine runs it.
 TEST(UiRender, AnOverlayDroppedBeforeItsFirstFrameLeavesItsAtlasUploadSound) {
-  korvan::test::NativeWindow window = korvan::test::open_native_window("korvan ui teardown test", 64, 64);
-  ASSERT_NE(window.window, nullptr) << SDL_GetError();
-  Engine* engine = Engine::create(Engine::Backend::OPENGL);
+  Engine* engine = Engine::create(Engine::Backend::OPENGL);  // no window: the upload needs none
   ASSERT_NE(engine, nullptr);
-  SwapChain* swap = engine->createSwapChain(reinterpret_cast<void*>(window.handle));
   View* ui_view = engine->createView();
   FontStore fonts;
   const UiFont font = load_ui_font(fonts, embedded_font(), console_log());
@@ -296,9 +293,7 @@ TEST(UiRender, AnOverlayDroppedBeforeItsFirstFrameLeavesItsAtlasUploadSound) {
   { UiOverlay overlay(*engine, *ui_view, fonts); }
   engine->flushAndWait();  // runs the queued upload; AddressSanitizer reports it if the pixels have gone
   engine->destroy(ui_view);
-  engine->destroy(swap);
   Engine::destroy(&engine);
-  korvan::test::close_native_window(window);
 }
 
 }  // namespace
