@@ -3,6 +3,7 @@
 // and reload after the launch (135–137), and the verdict and the report (138).
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "automation/interaction.h"
@@ -333,13 +334,10 @@ void research_final(BotFrame& f) {
   b.research_marks.final_done = true;
   ResearchVerdict v;
   v.size_lines = shot_size_lines(f.mode.shot_dir, RESEARCH_SHOTS);
-  std::size_t present = 0;
-  v.png_ok = b.failed_shots.empty();
-  for (std::string_view name : RESEARCH_SHOTS) {
-    const std::uintmax_t size = shot_file_size((f.mode.shot_dir / std::string(name)).string());
-    present += size != 0;
-    v.png_ok = v.png_ok && size > kGoodShotBytes;
-  }
+  v.png_ok = named_shots_good(b, f.mode.shot_dir, RESEARCH_SHOTS);
+  const auto present = std::count_if(RESEARCH_SHOTS.begin(), RESEARCH_SHOTS.end(), [&](std::string_view name) {
+    return shot_file_size((f.mode.shot_dir / std::string(name)).string()) != 0;
+  });
   for (const ResearchCheck& c : b.research_checks) v.checks_ok += c.ok;
   v.checks_total = b.research_checks.size();
   v.pass = v.png_ok && v.checks_ok == v.checks_total && v.checks_total >= kResearchMinChecks;

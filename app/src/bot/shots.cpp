@@ -69,6 +69,12 @@ std::size_t count_good_shot_files(const std::vector<std::string>& paths) {
   return static_cast<std::size_t>(std::count_if(paths.begin(), paths.end(), shot_file_good));
 }
 
+bool named_shots_good(const BotState& bot, const fs::path& dir, const std::vector<std::string_view>& names) {
+  return bot.failed_shots.empty() && std::all_of(names.begin(), names.end(), [&](std::string_view name) {
+           return shot_file_good((dir / std::string(name)).string());
+         });
+}
+
 std::vector<ShotCheck> check_expected_shots(const std::vector<std::string_view>& expected,
                                             const std::vector<std::string>& requested) {
   std::vector<ShotCheck> out;

@@ -218,9 +218,7 @@ void final_checks(BotFrame& f) {
   if (b.transport_done || f.t() < 1.15f) return;
   TransportVerdict v;
   v.shot_texts = shot_size_lines(f.mode.shot_dir, TRANSPORT_SHOTS);
-  v.png_ok = b.failed_shots.empty();
-  for (std::string_view name : TRANSPORT_SHOTS)
-    v.png_ok = v.png_ok && shot_file_good((f.mode.shot_dir / std::string(name)).string());
+  v.png_ok = named_shots_good(b, f.mode.shot_dir, TRANSPORT_SHOTS);
   charging_and_state_checks(f, v);
   finish(f, v);
 }

@@ -132,6 +132,13 @@ TEST(BotShots, ChecksOfExpectedNames) {
   EXPECT_EQ(shot_file_size(requested[2]), 0u);
   BotState empty;
   EXPECT_FALSE(all_shots_good(empty)) << "nothing requested is not a success";
+
+  // A scenario's verdict on its named files: every one good, and none given up on.
+  EXPECT_TRUE(named_shots_good(b.bot, b.mode.shot_dir, {"01-start.png"}));
+  EXPECT_FALSE(named_shots_good(b.bot, b.mode.shot_dir, {"01-start.png", "02-gather.png"}));
+  EXPECT_FALSE(named_shots_good(b.bot, b.mode.shot_dir, {"01-start.png", "04-smelt.png"}));
+  b.bot.failed_shots.push_back(small);
+  EXPECT_FALSE(named_shots_good(b.bot, b.mode.shot_dir, {"01-start.png"}));
 }
 
 }  // namespace
