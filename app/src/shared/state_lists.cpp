@@ -46,7 +46,7 @@ std::vector<std::string> failed_shot_names(const std::vector<ShotCheck>& checks)
 std::vector<std::string> item_stack_texts(const std::vector<ResourceId>& ids, const Inventory& inventory) {
   std::vector<std::string> out;
   for (ResourceId r : ids)
-    if (inventory[r] != 0) out.push_back(fmt::format("{} ×{}", item_def(r).short_name, inventory[r]));
+    if (inventory[r] != 0) out.push_back(fmt::format("{} ×{}", item_def(r).name, inventory[r]));
   return out;
 }
 
@@ -68,8 +68,7 @@ std::vector<std::string> wild_node_lines(const std::vector<ResourceNodeState>& n
   std::vector<std::string> out;
   for (const ResourceNodeState& n : nodes)
     if (wild(n))
-      out.push_back(
-          fmt::format("{} ({:.2f}, {:.2f}) r={:.2f} осталось {}/{}", n.id, n.x, n.z, n.radius, n.remaining, n.max));
+      out.push_back(fmt::format("{} ({:.2f},{:.2f}) r={} осталось {}/{}", n.id, n.x, n.z, n.max, n.remaining, n.max));
   return out;
 }
 

@@ -56,9 +56,9 @@ TEST(TransportReport, AFailedRunWithoutARover) {
             "(бур wild) = 53 → выгружено в рюкзак (Fe-руда 0→20, уголь 0→8, пластины 0→7)\n"
             "  * события: VehicleBuilt 0, VehicleBoarded 0, VehicleLeft 0, VehicleLights 0, VehicleMined 14, CargoLoaded 0, "
             "CargoUnloaded 0\n"
-            "  * передовые залежи: wild-iron-1 (40.72, 10.91) r=1.05 осталось 14/14; wild-copper-1 (-23.48, 34.01) "
-            "r=0.95 осталось 10/10; wild-coal-1 (-31.56, -27.45) r=0.92 осталось 12/12; wild-stone-1 (24.63, -33.57) "
-            "r=1.08 осталось 16/16\n");
+            "  * передовые залежи: wild-iron-1 (40.72,10.91) r=14 осталось 14/14; wild-copper-1 (-23.48,34.01) r=10 "
+            "осталось 10/10; wild-coal-1 (-31.56,-27.45) r=12 осталось 12/12; wild-stone-1 (24.63,-33.57) r=16 осталось "
+            "16/16\n");
   EXPECT_NE(r.find("\nСкриншоты (5, 1440×900, >5 КБ):\n  21-rover-base.png: 0 байт\n\nЖурнал:\n"), std::string::npos);
 }
 

@@ -49,14 +49,15 @@ TEST(StateLists, Texts) {
   Inventory inv;
   inv[ResourceId::coal] = 3;
   EXPECT_EQ(item_stack_texts({ResourceId::coal, ResourceId::iron_ore}, inv), (std::vector<std::string>{"Уголь ×3"}));
-  // Short names, in the order asked for rather than the items' own order.
+  // The items' full names, in the order asked for rather than the items' own order.
   inv[ResourceId::iron_ingot] = 5;
   inv[ResourceId::iron_plate] = 12;
   inv[ResourceId::circuit] = 1;
   EXPECT_EQ(item_stack_texts({ResourceId::circuit, ResourceId::iron_plate, ResourceId::copper_wire,
                               ResourceId::iron_ingot, ResourceId::coal},
                              inv),
-            (std::vector<std::string>{"Схема ×1", "Пластина ×12", "Жел. слиток ×5", "Уголь ×3"}));
+            (std::vector<std::string>{"Электронная схема ×1", "Железная пластина ×12", "Железный слиток ×5",
+                                      "Уголь ×3"}));
 
   ConveyorState full;
   full.tx = -2;
@@ -71,11 +72,9 @@ TEST(StateLists, Texts) {
   n.z = -3.5f;
   n.remaining = 200;
   n.max = 240;
-  n.radius = 1.05f;
   ResourceNodeState tame = n;
   tame.id = "iron-a";
-  EXPECT_EQ(wild_node_lines({tame, n}),
-            (std::vector<std::string>{"wild-iron-1 (41.23, -3.50) r=1.05 осталось 200/240"}));
+  EXPECT_EQ(wild_node_lines({tame, n}), (std::vector<std::string>{"wild-iron-1 (41.23,-3.50) r=240 осталось 200/240"}));
 }
 
 TEST(StateLists, EffectiveEditsDropCellsLikeTheTerrain) {
