@@ -22,8 +22,8 @@ constexpr ScenarioScript kScripts[] = {
     {BotScenario::Research, ScenarioPhase::AfterBookkeeping, research_scenario_frame},
     {BotScenario::Automation, ScenarioPhase::AfterBookkeeping, run_automation_scenario},
     {BotScenario::Transport, ScenarioPhase::AfterBookkeeping, run_transport_scenario},
-    {BotScenario::Migrate, ScenarioPhase::BeforeClock, migrate_v1_frame},
-    {BotScenario::MigrateV2, ScenarioPhase::BeforeClock, migrate_v2_frame},
+    {BotScenario::Migrate, ScenarioPhase::BeforeClock, migrate_v1_scenario},
+    {BotScenario::MigrateV2, ScenarioPhase::BeforeClock, migrate_v2_scenario},
 };
 
 float clamped_frame(float raw) {

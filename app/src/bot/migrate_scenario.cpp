@@ -69,13 +69,13 @@ void check_v1(BotFrame& f) {
 
 }  // namespace
 
-void migrate_v2_frame(BotFrame& f) {
+void migrate_v2_scenario(BotFrame& f) {
   migrate_frame(
       f, [](const Mode& m) { return fmt::format("migrate_v2: проверяю миграцию v2/v3/v4/v5/v6→v7 из {}", m.save_path.string()); },
       check_v2);
 }
 
-void migrate_v1_frame(BotFrame& f) {
+void migrate_v1_scenario(BotFrame& f) {
   migrate_frame(
       f, [](const Mode& m) { return fmt::format("migrate: проверяю миграцию v1→v7 из {}", m.save_path.string()); },
       check_v1);

@@ -10,8 +10,8 @@ namespace korvan::app {
 inline constexpr float kMigrateCheckAt = 1.0f;  // stage seconds
 
 // KORVAN_BOT_SCENARIO migrate_v2 to migrate_v6: a save of version 2 to 6 checked field by field.
-void migrate_v2_frame(BotFrame& f);
+void migrate_v2_scenario(BotFrame& f);
 // KORVAN_BOT_SCENARIO migrate: the known version-1 save checked against its values.
-void migrate_v1_frame(BotFrame& f);
+void migrate_v1_scenario(BotFrame& f);
 
 }  // namespace korvan::app

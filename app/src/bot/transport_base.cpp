@@ -140,6 +140,8 @@ void show_cargo(BotFrame& f) {
   BotState& b = f.bot;
   if (f.first()) {
     request_shot(b, f.mode.shot_dir, "22-rover-cargo.png", 0.35f);
+    // 39, not 10: Shift+F has put the whole backpack into the hold (stage 203), and the cargo check
+    // below expects those 39 items and the «+39» prompt, so the line says what the frame shows.
     bot_log(b, "кадр 22: ровер с грузом 39/60 (2 ящика на решётке — 1 ящик при >0), prompt «Разгрузить ровер «Странник» "
                "(+39)» (F)");
   }

@@ -195,30 +195,50 @@ void charging_and_state_checks(BotFrame& f, TransportVerdict& v) {
                valid);
 }
 
-void finish(BotFrame& f, TransportVerdict& v) {
-  BotState& b = f.bot;
+// The verdict's figures of the run as it stands; whether it passed is left to the caller.
+void count_run(const BotState& b, TransportVerdict& v) {
   for (const TransportCheck& c : b.transport_checks) v.checks_ok += c.ok;
   v.checks_total = b.transport_checks.size();
-  v.pass = v.checks_ok == v.checks_total && v.checks_total >= kTransportMinChecks && v.png_ok;
   v.fps = fps_figures(b.fps_samples);
   v.report_time = msk_clock_now();
+}
+
+void end_run(BotFrame& f, const TransportVerdict& v) {
+  f.bot.transport_done = true;
+  write_transport_report(f.bot, f.mode, f.state, v, f.m3.counters);
+  f.go(kBotFinished);
+  f.exit.send(ecs::AppExit{v.pass ? 0 : 1});
+}
+
+void finish(BotFrame& f, TransportVerdict& v) {
+  BotState& b = f.bot;
+  count_run(b, v);
+  v.pass = v.checks_ok == v.checks_total && v.checks_total >= kTransportMinChecks && v.png_ok;
   bot_log(b, fmt::format("финал transport: проверок {}/{}, PNG 5/5 ({}), ровер: заряд {:.1f} кДж, отсек 0/60, max speed {:.1f} "
                          "м/с, out {:.1f} с / back {:.1f} с, страховка out={} back={}; FPS avg {:.1f} / min {:.1f} → {}",
                          v.checks_ok, v.checks_total, ok_word(v.png_ok), rover_battery(f.state), b.max_speed, b.out_secs,
                          b.back_secs, b.out_rescued, b.back_rescued, v.fps.average, v.fps.minimum,
                          v.pass ? "PASS" : "FAIL"));
-  b.transport_done = true;
-  write_transport_report(b, f.mode, f.state, v, f.m3.counters);
-  f.go(kBotFinished);
-  f.exit.send(ecs::AppExit{v.pass ? 0 : 1});
+  end_run(f, v);
+}
+
+// The run must end with its report even when the final checks never come: failed, with what it has.
+void give_up(BotFrame& f, TransportVerdict& v) {
+  bot_log(f.bot, "ОШИБКА: таймаут T_FINAL");
+  count_run(f.bot, v);
+  v.pass = false;
+  end_run(f, v);
 }
 
 void final_checks(BotFrame& f) {
   BotState& b = f.bot;
-  if (b.transport_done || f.t() < 1.15f) return;
+  if (b.transport_done) return;
+  const bool timed_out = f.t() > kTransportFinalLimit;
+  if (!timed_out && f.t() < 1.15f) return;
   TransportVerdict v;
   v.shot_texts = shot_size_lines(f.mode.shot_dir, TRANSPORT_SHOTS);
   v.png_ok = named_shots_good(b, f.mode.shot_dir, TRANSPORT_SHOTS);
+  if (timed_out) return give_up(f, v);
   charging_and_state_checks(f, v);
   finish(f, v);
 }

@@ -17,6 +17,7 @@ namespace korvan::app {
 // Stages 200 to 217 (215 unused), then 99.
 inline constexpr std::uint32_t kTransportFirstStage = 200, kTransportFinal = 217;
 inline constexpr std::size_t kTransportMinChecks = 13;  // more than 12 checks recorded
+inline constexpr float kTransportFinalLimit = 30.0f;     // seconds in the final stage before the run gives up
 
 inline constexpr GroundPoint kBaseParking = {2.0f, 2.5f};
 inline constexpr float kBaseRadius = 2.2f, kDepositRadius = 3.2f;

@@ -33,11 +33,12 @@ struct ShotCheck {
 // The names of the checks that are not both found and ok, in order.
 std::vector<std::string> failed_shot_names(const std::vector<ShotCheck>& checks);
 
-// "Уголь ×3" for each listed item the inventory holds, in the listed order.
+// "Уголь ×3" (the item's full name) for each listed item the inventory holds, in the listed order.
 std::vector<std::string> item_stack_texts(const std::vector<ResourceId>& ids, const Inventory& inventory);
 // "(tx,tz):iron_ore@0.50/coal@0.25" for each tile that carries items.
 std::vector<std::string> belt_content_lines(const std::vector<ConveyorState>& tiles);
-// "wild-iron-1 (41.23,-3.50) r=240 осталось 200/240" for each wild deposit.
+// "wild-iron-1 (41.23,-3.50) r=240 осталось 200/240" for each wild deposit. "r=" is the deposit's capacity
+// (its `max`), not its radius: the transport report reads it as how big the far deposit was.
 std::vector<std::string> wild_node_lines(const std::vector<ResourceNodeState>& nodes);
 
 // The edits that really differ from the untouched terrain of this seed, in cell order. Consumes the map.

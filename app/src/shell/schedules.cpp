@@ -1,5 +1,7 @@
 #include "shell/schedules.h"
 
+#include <utility>
+
 #include "bot/bot_driver.h"
 #include "bot/winwatch.h"
 #include "scene/block_ghost.h"
@@ -71,7 +73,13 @@ std::string_view label_name(UpdateSet s) {
 
 bool bot_enabled(ecs::Res<Mode> mode) { return mode->bot; }
 
-bool watchdog_switch() {
+ecs::SystemConfig run_if_bot_enabled(ecs::SystemConfig system) {
+  return std::move(system).run_if(ecs::condition<bot_enabled>());
+}
+
+ecs::SystemConfig bot_driver_config() { return run_if_bot_enabled(ecs::system<bot_driver>()); }
+
+bool bot_watch_enabled() {
   static const bool on = read_watch_flag(process_env()("KORVAN_BOT_WATCH"));
   return on;
 }
@@ -109,7 +117,7 @@ void insert_resources(ecs::App& app, const Mode& mode) {
       .insert_resource(LaunchFx{})
       .insert_resource(VehicleAnim{})
       .insert_resource(PrimaryWindow{})
-      .insert_resource(BotWatch{&watchdog_switch});
+      .insert_resource(BotWatch{&bot_watch_enabled});
   // The UI layer's font store and node tree: setup_font fills the one, setup_hud's entities the other.
   ui::add_ui_resources(app.world());
 }
@@ -131,8 +139,7 @@ void add_update_sets(ecs::App& app) {
   // The eight registrations, in order. Those of later work go where the comments say:
   // 1. Bot: the frame statistics, the window watchdog (it returns at once outside self-play) and the driver.
   app.add_systems(ecs::Stage::Update, UpdateSet::Bot, ecs::system<update_frame_stats>(),
-                  ecs::system<bot_window_watchdog>(),
-                  ecs::system<bot_driver>().run_if(ecs::condition<bot_enabled>()));
+                  ecs::system<bot_window_watchdog>(), bot_driver_config());
   // 2. Input:
   app.add_systems(ecs::Stage::Update, UpdateSet::Input, ecs::system<collect_input>());
   // 3. Actions:

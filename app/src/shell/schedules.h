@@ -20,10 +20,14 @@ std::string_view label_name(UpdateSet s);
 
 // The one run condition: self-play is on.
 bool bot_enabled(ecs::Res<Mode> mode);
+// A registration that runs only in self-play.
+ecs::SystemConfig run_if_bot_enabled(ecs::SystemConfig system);
+// The self-play driver's Update registration: bot_driver under its own name, run only in self-play.
+ecs::SystemConfig bot_driver_config();
 
 // Whether the self-play window watchdog may act: KORVAN_BOT_WATCH is read on the first call only, and
 // every later call (from any thread) sees that first answer.
-bool watchdog_switch();
+bool bot_watch_enabled();
 
 // Every resource start-up inserts, in order. Game is not among them: the first Startup step makes it.
 void insert_resources(ecs::App& app, const Mode& mode);

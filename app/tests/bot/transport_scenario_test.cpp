@@ -1,11 +1,14 @@
 // The transport scenario's pieces and stage machine on a bench of resources (no simulation runs): the
-// day phases, the prompt tests, the frame-rate dip log, the day drill at night, and the rescue of a drive
-// out that takes too long.
+// day phases, the prompt tests, the frame-rate dip log, the loaded rover's shot line, the day drill at
+// night, the rescue of a drive out that takes too long, and the end of the run with and without its final
+// checks.
 #include "bot/transport_scenario.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <variant>
 
 #include "engine/demo.h"
@@ -27,6 +30,19 @@ void step(BotBench& b) {
 void enter(BotBench& b, std::uint32_t stage) {
   b.bot.stage = stage;
   b.bot.stage_timer = 0;
+}
+
+bool logged(const BotBench& b, std::string_view text) {
+  for (const std::string& line : b.bot.log)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string report(const BotBench& b) {
+  std::ifstream in(b.mode.shot_dir / "bot-transport-report.txt");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 TEST(TransportScenario, DayPhasesOfTheFiveMinuteDay) {
@@ -76,6 +92,50 @@ TEST(TransportScenario, TheFrameRateDipLogWritesOnlyChangesBelow80) {
   EXPECT_NE(dips[1].find("sample 50.1 FPS"), std::string::npos);
   EXPECT_NE(dips[2].find("sample 79.9 FPS"), std::string::npos);
   EXPECT_NE(dips[3].find("sample 12.0 FPS"), std::string::npos);
+}
+
+TEST(TransportScenario, TheLoadedRoverShotSaysTheWholeBackpackWentIn) {
+  BotBench b;
+  enter(b, 204);
+  step(b);
+  EXPECT_TRUE(logged(b, "кадр 22: ровер с грузом 39/60 (2 ящика на решётке — 1 ящик при >0), prompt «Разгрузить ровер "
+                        "«Странник» (+39)» (F)"));
+}
+
+TEST(TransportScenario, TheFinalChecksComeAfterOnePointFifteenSeconds) {
+  BotBench b;
+  enter(b, kTransportFinal);
+  while (b.bot.stage_timer < 1.1f) step(b);
+  EXPECT_TRUE(b.bot.transport_checks.empty());
+  EXPECT_TRUE(b.exit_codes().empty());
+  while (b.bot.stage == kTransportFinal) step(b);
+  ASSERT_EQ(b.bot.transport_checks.size(), 2u) << "charging and the final state";
+  EXPECT_TRUE(logged(b, "финал transport: проверок "));
+  EXPECT_FALSE(logged(b, "T_FINAL"));
+  EXPECT_EQ(b.exit_codes(), std::vector<int>{1}) << "two checks are too few to pass";
+}
+
+TEST(TransportScenario, AFinalStageWithoutItsChecksGivesUpAfterThirtySeconds) {
+  BotBench b;
+  b.bot.transport_checks.push_back({"посадка", true});
+  enter(b, kTransportFinal);
+  b.bot.stage_timer = 30.0f;
+  b.bot.transport_done = true;  // as if the final checks had run: nothing more happens
+  step(b);
+  EXPECT_TRUE(b.exit_codes().empty());
+  EXPECT_FALSE(logged(b, "T_FINAL"));
+
+  b.bot.transport_done = false;
+  step(b);
+  EXPECT_TRUE(logged(b, "ОШИБКА: таймаут T_FINAL"));
+  EXPECT_FALSE(logged(b, "финал transport")) << "the final checks did not run";
+  EXPECT_EQ(b.bot.transport_checks.size(), 1u);
+  EXPECT_EQ(b.bot.stage, kBotFinished);
+  EXPECT_EQ(b.exit_codes(), std::vector<int>{1});
+  const std::string r = report(b);
+  EXPECT_NE(r.find("\nРезультат: FAIL — см. проверки ниже\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("\nПроверок: 1/1; PNG: FAIL;"), std::string::npos) << r;
+  EXPECT_NE(r.find("ОШИБКА: таймаут T_FINAL\n"), std::string::npos) << "the log closes the report";
 }
 
 TEST(TransportScenario, TheDayDrillFailsOnceNightHasFallen) {

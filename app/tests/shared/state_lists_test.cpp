@@ -49,6 +49,15 @@ TEST(StateLists, Texts) {
   Inventory inv;
   inv[ResourceId::coal] = 3;
   EXPECT_EQ(item_stack_texts({ResourceId::coal, ResourceId::iron_ore}, inv), (std::vector<std::string>{"Уголь ×3"}));
+  // The items' full names, in the order asked for rather than the items' own order.
+  inv[ResourceId::iron_ingot] = 5;
+  inv[ResourceId::iron_plate] = 12;
+  inv[ResourceId::circuit] = 1;
+  EXPECT_EQ(item_stack_texts({ResourceId::circuit, ResourceId::iron_plate, ResourceId::copper_wire,
+                              ResourceId::iron_ingot, ResourceId::coal},
+                             inv),
+            (std::vector<std::string>{"Электронная схема ×1", "Железная пластина ×12", "Железный слиток ×5",
+                                      "Уголь ×3"}));
 
   ConveyorState full;
   full.tx = -2;

@@ -118,11 +118,18 @@ TEST(AppLayout, BotEnabledFollowsTheMode) {
   EXPECT_TRUE(c.system_->run(w));
 }
 
-TEST(AppLayout, WatchdogSwitchIsReadOnce) {
+TEST(AppLayout, TheDriversRegistrationRunsOnlyInSelfPlay) {
+  const ecs::SystemConfig c = bot_driver_config();
+  EXPECT_EQ(c.system_->name(), "bot_driver");
+  ASSERT_EQ(c.conditions_.size(), 1u);
+  EXPECT_EQ(c.conditions_[0]->name(), "bot_enabled");
+}
+
+TEST(AppLayout, BotWatchEnabledIsReadOnce) {
   ::setenv("KORVAN_BOT_WATCH", " 0 ", 1);
-  const bool first = watchdog_switch();
+  const bool first = bot_watch_enabled();
   ::setenv("KORVAN_BOT_WATCH", "1", 1);
-  EXPECT_EQ(watchdog_switch(), first);
+  EXPECT_EQ(bot_watch_enabled(), first);
   EXPECT_FALSE(first);
   ::unsetenv("KORVAN_BOT_WATCH");
 }

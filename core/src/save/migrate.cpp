@@ -1,7 +1,6 @@
 #include "save/migrate.h"
 
 #include <algorithm>
-#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -124,12 +123,21 @@ MaybeMessage old_edits(json& state, u32 seed, const EditBounds& grid, MigratedEd
   return check_edit_list(*list, seed, grid, &out);
 }
 
-// The voxels of sorted coarse edits on a grid `factor` times finer, each taking its edit's
-// block, without those equal to the finer terrain. They come out sorted: the edits of one
-// coarse x run together, and within them those of one y, so walking the fine x, then y, then
-// z of each run visits the fine voxels in order. False as soon as the bound is passed.
-bool expand_edits(const std::vector<VoxelEdit>& coarse, i32 factor, TerrainColumns& fine,
-                  std::vector<VoxelEdit>& out) {
+bool edit_before(const VoxelEdit& a, const VoxelEdit& b) {
+  return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+}
+
+bool holds_voxel(const std::vector<VoxelEdit>& sorted, i32 x, i32 y, i32 z) {
+  const VoxelEdit key{x, y, z, BlockKind::air};
+  return std::binary_search(sorted.begin(), sorted.end(), key, edit_before);
+}
+
+// Hands `visit` the voxels of sorted coarse edits on a grid `factor` times finer, each with its
+// edit's block, in order: the edits of one coarse x run together, and within them those of one
+// y, so walking the fine x, then y, then z of each run visits the fine voxels in order. False
+// as soon as `visit` is.
+template <class Visit>
+bool each_fine_voxel(const std::vector<VoxelEdit>& coarse, i32 factor, Visit&& visit) {
   for (std::size_t x_run = 0; x_run < coarse.size();) {
     std::size_t x_end = x_run;
     while (x_end < coarse.size() && coarse[x_end].x == coarse[x_run].x) ++x_end;
@@ -141,12 +149,8 @@ bool expand_edits(const std::vector<VoxelEdit>& coarse, i32 factor, TerrainColum
         for (i32 j = 0; j < factor; ++j) {
           const i32 fy = factor * coarse[y_run].y + j;
           for (std::size_t e = y_run; e < y_end; ++e)
-            for (i32 k = 0; k < factor; ++k) {
-              const i32 fz = factor * coarse[e].z + k;
-              if (coarse[e].block == fine.base(fx, fy, fz)) continue;
-              if (out.size() == kMaxMigratedEdits) return false;
-              out.push_back({fx, fy, fz, coarse[e].block});
-            }
+            for (i32 k = 0; k < factor; ++k)
+              if (!visit(VoxelEdit{fx, fy, factor * coarse[e].z + k, coarse[e].block})) return false;
         }
         y_run = y_end;
       }
@@ -156,19 +160,34 @@ bool expand_edits(const std::vector<VoxelEdit>& coarse, i32 factor, TerrainColum
   return true;
 }
 
-bool edit_before(const VoxelEdit& a, const VoxelEdit& b) {
-  return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-}
-
-bool holds_voxel(const std::vector<VoxelEdit>& sorted, i32 x, i32 y, i32 z) {
-  const VoxelEdit key{x, y, z, BlockKind::air};
-  return std::binary_search(sorted.begin(), sorted.end(), key, edit_before);
-}
-
-void finish_regridding(json& state, MigratedEdits& edits, std::vector<VoxelEdit> result) {
+// The regridded "voxel_edits": each coarse edit's block fills the factor³ voxels of its space on
+// the finer grid, the openings (sorted, none inside a coarse edit) are air, and every voxel equal
+// to the finer grid's untouched terrain is dropped. The result, sorted and unique, is kept as
+// records beside the tree. Refused as soon as more than kMaxMigratedEdits would be kept, so the
+// work stays bounded however many voxels the old edits stand for.
+MaybeMessage collect_regridded_edits(json& state, MigratedEdits& edits, const std::vector<VoxelEdit>& coarse, i32 factor,
+                                     const std::vector<VoxelEdit>& openings, TerrainColumns& fine) {
+  std::vector<VoxelEdit> result;
+  const auto keep = [&](const VoxelEdit& e) {
+    if (e.block == fine.base(e.x, e.y, e.z)) return true;
+    if (result.size() == kMaxMigratedEdits) return false;
+    result.push_back(e);
+    return true;
+  };
+  const VoxelEdit* open = openings.data();  // the first opening not yet taken
+  const VoxelEdit* const open_end = open + openings.size();
+  const auto visit = [&](const VoxelEdit& e) {
+    while (open != open_end && edit_before(*open, e))
+      if (!keep(*open++)) return false;
+    return keep(e);
+  };
+  if (!each_fine_voxel(coarse, factor, visit)) return kEdits;
+  while (open != open_end)
+    if (!keep(*open++)) return kEdits;
   state["voxel_edits"] = json::array();
   edits.regridded = true;
   edits.edits = std::move(result);
+  return std::nullopt;
 }
 
 // 1 m grid to 1/3 m grid: each metre voxel becomes the 27 voxels that fill its space.
@@ -179,9 +198,7 @@ MaybeMessage step_v3_v4(json& state, MigratedEdits& edits) {
   std::vector<VoxelEdit> old;
   if (auto e = old_edits(state, seed, kMetreEdits, edits, old)) return e;
   TerrainColumns third(seed, VoxelGrid::third);
-  std::vector<VoxelEdit> result;
-  if (!expand_edits(old, 3, third, result)) return kEdits;
-  finish_regridding(state, edits, std::move(result));
+  if (auto e = collect_regridded_edits(state, edits, old, 3, {}, third)) return e;
   state["version"] = count(4);
   return std::nullopt;
 }
@@ -204,10 +221,8 @@ MaybeMessage step_v5_v6(json& state, MigratedEdits& edits) {
   std::sort(dug.begin(), dug.end());
   dug.erase(std::unique(dug.begin(), dug.end()), dug.end());
 
-  std::vector<VoxelEdit> result;
-  if (!expand_edits(old, 2, sixth, result)) return kEdits;
   // Air only where the player left nothing: a block placed above the old surface stays.
-  std::vector<VoxelEdit> cleared;
+  std::vector<VoxelEdit> openings;
   for (const auto& [x, z] : dug) {
     const i32 h = static_cast<i32>(third.level(x, z));
     for (i32 i = 0; i < 2; ++i)
@@ -216,19 +231,14 @@ MaybeMessage step_v5_v6(json& state, MigratedEdits& edits) {
         const i32 top = static_cast<i32>(sixth.level(fx, fz));
         for (i32 y = 2 * h; y < top; ++y) {
           if (holds_voxel(old, x, y / 2, z) || sixth.base(fx, y, fz) == BlockKind::air) continue;
-          if (result.size() + cleared.size() == kMaxMigratedEdits) return kEdits;
-          cleared.push_back({fx, y, fz, BlockKind::air});
+          // Every opening is kept, so this many already passes the bound.
+          if (openings.size() == kMaxMigratedEdits) return kEdits;
+          openings.push_back({fx, y, fz, BlockKind::air});
         }
       }
   }
-  if (!cleared.empty()) {
-    std::sort(cleared.begin(), cleared.end(), edit_before);
-    std::vector<VoxelEdit> merged;
-    merged.reserve(result.size() + cleared.size());
-    std::merge(result.begin(), result.end(), cleared.begin(), cleared.end(), std::back_inserter(merged), edit_before);
-    result = std::move(merged);
-  }
-  finish_regridding(state, edits, std::move(result));
+  std::sort(openings.begin(), openings.end(), edit_before);
+  if (auto e = collect_regridded_edits(state, edits, old, 2, openings, sixth)) return e;
   state["version"] = count(6);
   return std::nullopt;
 }
