@@ -2,6 +2,7 @@
 // save that fails to load.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -34,6 +35,8 @@ struct Fake {
   int loads = 0, moves = 0;
   std::optional<SetAside> moved_as;
   std::vector<fs::path> dirs;
+  std::vector<fs::path> leftovers;  // what the clean-up reports as removed
+  std::vector<fs::path> cleaned;    // the save paths it was asked to clean
 
   StartSources sources() {
     StartSources s;
@@ -56,6 +59,11 @@ struct Fake {
     s.create_dirs = [this](const fs::path& p) {
       dirs.push_back(p);
       return dir_error;
+    };
+    s.remove_leftovers = [this](const fs::path& p) {
+      cleaned.push_back(p);
+      EXPECT_EQ(loads, 0) << "cleaned after the load";
+      return leftovers;
     };
     return s;
   }
@@ -81,6 +89,26 @@ TEST(StartupLoad, NoFileStartsANewWorldQuietly) {
   EXPECT_TRUE(out.log.empty());
   EXPECT_EQ(f.loads, 0);
   EXPECT_EQ(f.dirs, std::vector<fs::path>{"/w/screenshots"});
+}
+
+// What killed runs left beside the save goes before anything else, each file named in the log; a
+// self-play run saves to its own file and cleans only beside that one.
+TEST(StartupLoad, LeftoversOfInterruptedSavesAreClearedFirst) {
+  Fake f;
+  f.probe = PathProbe::Present;
+  f.load = marked(7, 2.0f);
+  f.leftovers = {"/saves/.savegame.json.4242.0.tmp", "/saves/.savegame.json.4243.7.tmp"};
+  const StartupOutcome out = plan_initial_state(mode(false, BotScenario::Full), f.sources());
+  EXPECT_EQ(f.cleaned, std::vector<fs::path>{"/saves/savegame.json"});
+  ASSERT_EQ(out.log.size(), 3u);
+  EXPECT_EQ(out.log[0], (LogLine{false, "[save] удалён временный файл прерванного сохранения: "
+                                        "/saves/.savegame.json.4242.0.tmp"}));
+  EXPECT_EQ(out.log[1], (LogLine{false, "[save] удалён временный файл прерванного сохранения: "
+                                        "/saves/.savegame.json.4243.7.tmp"}));
+
+  Fake bot;
+  plan_initial_state(mode(true, BotScenario::Full), bot.sources());
+  EXPECT_EQ(bot.cleaned, std::vector<fs::path>{"/w/savegame.bot.json"});
 }
 
 TEST(StartupLoad, SaveFileLoaded) {
@@ -347,6 +375,27 @@ TEST(StartupFiles, ANewerSaveOnDiskIsSetAsideAsNewer) {
   EXPECT_FALSE(fs::exists(m.save_path));
   ASSERT_TRUE(out.toast);
   EXPECT_NE(out.toast->text.find("«savegame.json.newer-1»"), std::string::npos) << out.toast->text;
+}
+
+// Through the real sources: a dead writer's temporary file beside the save goes, this process's stays.
+TEST(StartupFiles, ADeadWritersTemporaryFileIsRemovedAtStart) {
+  TempDir t;
+  Mode m = mode(false, BotScenario::Full);
+  m.save_path = t.path / "savegame.json";
+  m.shot_dir = t.path / "shots";
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const fs::path dead = t.path / (".savegame.json." + std::to_string(child) + ".0.tmp");
+  const fs::path live = t.path / (".savegame.json." + std::to_string(::getpid()) + ".0.tmp");
+  write(dead, "half");
+  write(live, "half");
+  const StartupOutcome out = plan_initial_state(m, real_sources());
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live));
+  ASSERT_FALSE(out.log.empty());
+  EXPECT_EQ(out.log[0].text, "[save] удалён временный файл прерванного сохранения: " + dead.native());
 }
 
 TEST(StartupFiles, DirectoryIsNotMoved) {
