@@ -1,14 +1,19 @@
 // The start-up load: which state a run begins with, what it records and tells, and what becomes of a
 // save that fails to load.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <tuple>
 
 #include "engine/new_game.h"
+#include "save/save.h"
+#include "voxel/voxel.h"
 #include "shell/startup_load.h"
 #include "support/temp_dir.h"
 
@@ -396,6 +401,40 @@ TEST(StartupFiles, ADeadWritersTemporaryFileIsRemovedAtStart) {
   EXPECT_TRUE(fs::exists(live));
   ASSERT_FALSE(out.log.empty());
   EXPECT_EQ(out.log[0].text, "[save] удалён временный файл прерванного сохранения: " + dead.native());
+}
+
+// A version-3 save with 2,403 one-metre air edits upgrades into more edits than the game keeps: the
+// player is told so, with the numbers, and the file goes aside before autosave could write over it.
+TEST(StartupFiles, AnOldSavePastTheEditBoundIsToldAndSetAside) {
+  TempDir t;
+  Mode m = mode(false, BotScenario::Full);
+  m.save_path = t.path / "savegame.json";
+  m.shot_dir = t.path / "shots";
+  nlohmann::json save = nlohmann::json::parse(serialize_state(new_game(kDefaultSeed)));
+  save["version"] = 3;
+  save["state"]["version"] = 3;
+  // The top metre of the first 2,403 columns with ground, dug out.
+  std::set<std::tuple<int, int, int>> dug;
+  for (int x = -64; x < 64 && dug.size() < 2403; ++x)
+    for (int z = -64; z < 64 && dug.size() < 2403; ++z) {
+      const int y = static_cast<int>(surface_level_v1(kDefaultSeed, x, z)) - 1;
+      if (y >= 1 && base_block_v1(kDefaultSeed, x, y, z) != BlockKind::air) dug.insert({x, y, z});
+    }
+  ASSERT_EQ(dug.size(), 2403u);
+  nlohmann::json& edits = save["state"]["voxel_edits"];
+  for (const auto& [x, y, z] : dug) edits.push_back({{"x", x}, {"y", y}, {"z", z}, {"block", "air"}});
+  write(m.save_path, save.dump());
+
+  const StartupOutcome out = plan_initial_state(m, real_sources());
+  const std::string e = "Не удалось мигрировать сохранение: обновлённый мир содержал бы больше правок вокселей, "
+                        "чем хранит игра (529562 при пределе 524288).";
+  EXPECT_EQ(out.load.error, e);
+  EXPECT_EQ(read(t.path / "savegame.json.damaged-1"), save.dump());
+  EXPECT_FALSE(fs::exists(m.save_path));
+  EXPECT_FALSE(out.hold_autosave);
+  ASSERT_TRUE(out.toast);
+  EXPECT_EQ(out.toast->text, "Не удалось загрузить сохранение: " + e +
+                                 " — начата новая игра. Файл сохранён как «savegame.json.damaged-1»");
 }
 
 TEST(StartupFiles, DirectoryIsNotMoved) {

@@ -127,8 +127,9 @@ MaybeMessage old_edits(json& state, u32 seed, const EditBounds& grid, MigratedEd
 // The voxels of sorted coarse edits on a grid `factor` times finer, each taking its edit's
 // block, without those equal to the finer terrain. They come out sorted: the edits of one
 // coarse x run together, and within them those of one y, so walking the fine x, then y, then
-// z of each run visits the fine voxels in order. False as soon as the bound is passed.
-bool expand_edits(const std::vector<VoxelEdit>& coarse, i32 factor, TerrainColumns& fine,
+// z of each run visits the fine voxels in order. False as soon as there would be more than
+// `most`.
+bool expand_edits(const std::vector<VoxelEdit>& coarse, i32 factor, TerrainColumns& fine, std::size_t most,
                   std::vector<VoxelEdit>& out) {
   for (std::size_t x_run = 0; x_run < coarse.size();) {
     std::size_t x_end = x_run;
@@ -144,7 +145,7 @@ bool expand_edits(const std::vector<VoxelEdit>& coarse, i32 factor, TerrainColum
             for (i32 k = 0; k < factor; ++k) {
               const i32 fz = factor * coarse[e].z + k;
               if (coarse[e].block == fine.base(fx, fy, fz)) continue;
-              if (out.size() == kMaxMigratedEdits) return false;
+              if (out.size() == most) return false;
               out.push_back({fx, fy, fz, coarse[e].block});
             }
         }
@@ -165,38 +166,17 @@ bool holds_voxel(const std::vector<VoxelEdit>& sorted, i32 x, i32 y, i32 z) {
   return std::binary_search(sorted.begin(), sorted.end(), key, edit_before);
 }
 
-void finish_regridding(json& state, MigratedEdits& edits, std::vector<VoxelEdit> result) {
-  state["voxel_edits"] = json::array();
-  edits.regridded = true;
-  edits.edits = std::move(result);
-}
-
 // 1 m grid to 1/3 m grid: each metre voxel becomes the 27 voxels that fill its space.
-MaybeMessage step_v3_v4(json& state, MigratedEdits& edits) {
-  if (!state.is_object()) return kStateMissing;
-  if (!version_is(state, 3)) return std::nullopt;
-  const u32 seed = edit_seed(state);
-  std::vector<VoxelEdit> old;
-  if (auto e = old_edits(state, seed, kMetreEdits, edits, old)) return e;
-  TerrainColumns third(seed, VoxelGrid::third);
-  std::vector<VoxelEdit> result;
-  if (!expand_edits(old, 3, third, result)) return kEdits;
-  finish_regridding(state, edits, std::move(result));
-  state["version"] = count(4);
-  return std::nullopt;
+bool metre_to_third(const std::vector<VoxelEdit>& metre, TerrainColumns& third, std::size_t most,
+                    std::vector<VoxelEdit>& out) {
+  return expand_edits(metre, 3, third, most, out);
 }
 
 // 1/3 m grid to 1/6 m grid: each voxel becomes 8, and where the player dug out the top voxel
 // of an untouched column the finer terrain, which may rise above the old surface there, is
 // cleared so the opening stays open.
-MaybeMessage step_v5_v6(json& state, MigratedEdits& edits) {
-  if (!state.is_object()) return kStateMissing;
-  if (!version_is(state, 5)) return std::nullopt;
-  const u32 seed = edit_seed(state);
-  std::vector<VoxelEdit> old;
-  if (auto e = old_edits(state, seed, kThirdMetreEdits, edits, old)) return e;
-
-  TerrainColumns third(seed, VoxelGrid::third), sixth(seed, VoxelGrid::sixth);
+bool third_to_sixth(const std::vector<VoxelEdit>& old, TerrainColumns& third, TerrainColumns& sixth,
+                    std::size_t most, std::vector<VoxelEdit>& result) {
   std::vector<std::pair<i32, i32>> dug;
   for (const VoxelEdit& e : old)
     if (e.block == BlockKind::air && static_cast<std::int64_t>(e.y) == std::int64_t{third.level(e.x, e.z)} - 1)
@@ -204,8 +184,7 @@ MaybeMessage step_v5_v6(json& state, MigratedEdits& edits) {
   std::sort(dug.begin(), dug.end());
   dug.erase(std::unique(dug.begin(), dug.end()), dug.end());
 
-  std::vector<VoxelEdit> result;
-  if (!expand_edits(old, 2, sixth, result)) return kEdits;
+  if (!expand_edits(old, 2, sixth, most, result)) return false;
   // Air only where the player left nothing: a block placed above the old surface stays.
   std::vector<VoxelEdit> cleared;
   for (const auto& [x, z] : dug) {
@@ -216,7 +195,7 @@ MaybeMessage step_v5_v6(json& state, MigratedEdits& edits) {
         const i32 top = static_cast<i32>(sixth.level(fx, fz));
         for (i32 y = 2 * h; y < top; ++y) {
           if (holds_voxel(old, x, y / 2, z) || sixth.base(fx, y, fz) == BlockKind::air) continue;
-          if (result.size() + cleared.size() == kMaxMigratedEdits) return kEdits;
+          if (result.size() + cleared.size() == most) return false;
           cleared.push_back({fx, y, fz, BlockKind::air});
         }
       }
@@ -228,6 +207,66 @@ MaybeMessage step_v5_v6(json& state, MigratedEdits& edits) {
     std::merge(result.begin(), result.end(), cleared.begin(), cleared.end(), std::back_inserter(merged), edit_before);
     result = std::move(merged);
   }
+  return true;
+}
+
+// How many edits the upgrade makes of checked edits on the 1 m or the 1/3 m grid, however many
+// that is. Both steps work within one coarse x (a coarse voxel's fine voxels, a dug column's
+// clearing), so the edits are taken one x at a time, and no more than one x's worth is held.
+std::size_t upgraded_edit_count(const std::vector<VoxelEdit>& old, VoxelGrid grid, u32 seed) {
+  constexpr std::size_t kUnbounded = static_cast<std::size_t>(-1);
+  TerrainColumns third(seed, VoxelGrid::third), sixth(seed, VoxelGrid::sixth);
+  std::size_t total = 0;
+  std::vector<VoxelEdit> slab, thirds, sixths;
+  for (std::size_t begin = 0, end = 0; begin < old.size(); begin = end) {
+    while (end < old.size() && old[end].x == old[begin].x) ++end;
+    slab.assign(old.begin() + static_cast<std::ptrdiff_t>(begin), old.begin() + static_cast<std::ptrdiff_t>(end));
+    thirds.clear();
+    sixths.clear();
+    if (grid == VoxelGrid::metre) metre_to_third(slab, third, kUnbounded, thirds);
+    else thirds.swap(slab);
+    third_to_sixth(thirds, third, sixth, kUnbounded, sixths);
+    total += sixths.size();
+  }
+  return total;
+}
+
+// The refusal of an old save whose edits would pass the bound, with how far.
+std::string too_many_edits(const std::vector<VoxelEdit>& old, VoxelGrid grid, u32 seed) {
+  return "Не удалось мигрировать сохранение: обновлённый мир содержал бы больше правок вокселей, чем хранит игра (" +
+         std::to_string(upgraded_edit_count(old, grid, seed)) + " при пределе " + std::to_string(kMaxMigratedEdits) +
+         ").";
+}
+
+void finish_regridding(json& state, MigratedEdits& edits, std::vector<VoxelEdit> result) {
+  state["voxel_edits"] = json::array();
+  edits.regridded = true;
+  edits.edits = std::move(result);
+}
+
+MaybeMessage step_v3_v4(json& state, MigratedEdits& edits) {
+  if (!state.is_object()) return kStateMissing;
+  if (!version_is(state, 3)) return std::nullopt;
+  const u32 seed = edit_seed(state);
+  std::vector<VoxelEdit> old;
+  if (auto e = old_edits(state, seed, kMetreEdits, edits, old)) return e;
+  TerrainColumns third(seed, VoxelGrid::third);
+  std::vector<VoxelEdit> result;
+  if (!metre_to_third(old, third, kMaxMigratedEdits, result)) return too_many_edits(old, VoxelGrid::metre, seed);
+  finish_regridding(state, edits, std::move(result));
+  state["version"] = count(4);
+  return std::nullopt;
+}
+
+MaybeMessage step_v5_v6(json& state, MigratedEdits& edits) {
+  if (!state.is_object()) return kStateMissing;
+  if (!version_is(state, 5)) return std::nullopt;
+  const u32 seed = edit_seed(state);
+  std::vector<VoxelEdit> old;
+  if (auto e = old_edits(state, seed, kThirdMetreEdits, edits, old)) return e;
+  TerrainColumns third(seed, VoxelGrid::third), sixth(seed, VoxelGrid::sixth);
+  std::vector<VoxelEdit> result;
+  if (!third_to_sixth(old, third, sixth, kMaxMigratedEdits, result)) return too_many_edits(old, VoxelGrid::third, seed);
   finish_regridding(state, edits, std::move(result));
   state["version"] = count(6);
   return std::nullopt;
