@@ -113,7 +113,7 @@ BENCHMARK(BM_SerializeUpgradedWorld)->Unit(benchmark::kMillisecond);
 // The largest old saves the file limit lets through. A version-3 save can hold every metre
 // voxel of its grid (376,832, about 15 MB); a version-5 save as many 1/3 m voxels as fit in
 // 64 MiB. Both would grow far past the edit bound and are refused: what is measured is how
-// long the refusal takes.
+// long the refusal takes, with the count of edits the upgrade would have made.
 const std::string& largest_old_save(unsigned version) {
   static std::string texts[2];
   std::string& text = texts[version == 5];
@@ -143,7 +143,7 @@ void BM_RefuseLargestOldSave(benchmark::State& st) {
   const std::string& text = largest_old_save(version);
   for (auto _ : st) {
     SaveResult<GameState> r = parse_save(text);
-    if (r.ok() || r.error() != "Данные сохранения повреждены: правки вокселей.")
+    if (r.ok() || !r.error().starts_with("Не удалось мигрировать сохранение: обновлённый мир содержал бы больше правок"))
       st.SkipWithError(r.ok() ? "loaded" : r.error().c_str());
     benchmark::DoNotOptimize(r);
   }

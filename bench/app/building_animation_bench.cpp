@@ -23,7 +23,8 @@ GameState sixty_working_buildings() {
   s.research.current = TechId::telemetry;
   for (int i = 0; i < 60; ++i) {
     BuildingState b;
-    b.id = "b" + std::to_string(s.next_building_id++);
+    b.id = "b";
+    b.id += std::to_string(s.next_building_id++);
     b.kind = kAllBuildingTypes[static_cast<std::size_t>(i) % kBuildingTypeCount];
     b.x = -17.5f + 3.5f * static_cast<float>(i % 10);
     b.z = -10.5f + 3.5f * static_cast<float>(i / 10);

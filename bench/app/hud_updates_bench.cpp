@@ -57,9 +57,7 @@ struct HudApp {
     for (const auto& e : hud->systems) e.system->commands().apply(world());
   }
   std::size_t texts_written_since(ecs::Tick t) {
-    std::size_t n = 0;
-    for (auto [e, m] : world().query<ecs::Entity, const HudText, ecs::Changed<ui::Text>>(t)) ++n;
-    return n;
+    return world().query<ecs::Entity, const HudText, ecs::Changed<ui::Text>>(t).count();
   }
 };
 

@@ -50,7 +50,8 @@ TEST(Power, SharingWhenDemandMeetsOrExceedsSupply) {
   };
   for (const Case& c : cases) {
     std::vector<BuildingState> all = c.generators;
-    for (int i = 0; i < 3; ++i) all.push_back(smelter("s" + std::to_string(i), 4.0f, static_cast<float>(i)));
+    for (int i = 0; i < 3; ++i)
+      all.push_back(smelter(std::string("s").append(std::to_string(i)), 4.0f, static_cast<float>(i)));
     GameState s = grid(all);
     tick_machines(s, c.dt);
     for (const BuildingState& b : s.buildings) {

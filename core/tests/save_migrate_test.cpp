@@ -1,5 +1,6 @@
 // Upgrading old saves: each step from a hand-written save of its version, the whole
 // chain into a state that passes the state check, and the refusals on the way.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
@@ -358,6 +359,12 @@ json stones_in_the_air(std::size_t n) {
   return edits;
 }
 
+// The refusal of an old save whose upgrade passes the bound: no damage, a world too large.
+std::string too_many_edits(std::size_t would_hold) {
+  return "Не удалось мигрировать сохранение: обновлённый мир содержал бы больше правок вокселей, чем хранит игра (" +
+         std::to_string(would_hold) + " при пределе 524288).";
+}
+
 // The bound is on what the upgrade makes, after the voxels equal to the finer terrain drop out.
 TEST(SaveMigrate, TheEditBoundIsOnTheResult) {
   const std::size_t most = kMaxMigratedEdits / 216;  // 2,427 edits that expand fully
@@ -373,7 +380,7 @@ TEST(SaveMigrate, TheEditBoundIsOnTheResult) {
       EXPECT_EQ(s["voxel_edits"], json::array());
       EXPECT_FALSE(validate_state_value(s, upgraded.edits).has_value());
     } else {
-      EXPECT_EQ(e.value_or(""), kPrefix + "правки вокселей.");
+      EXPECT_EQ(e.value_or(""), too_many_edits(216 * (most + 1)));
     }
   }
 
@@ -393,6 +400,79 @@ TEST(SaveMigrate, TheEditBoundIsOnTheResult) {
   ASSERT_FALSE(migrate_state(s).has_value());
   EXPECT_LT(s["voxel_edits"].size(), kMaxMigratedEdits);
   EXPECT_FALSE(validate_state_value(s).has_value());
+}
+
+// The ground cleared: the top metre of each column dug out, column after column from the world's
+// corner, as many as asked.
+json dug_tops(u32 seed, std::size_t n) {
+  json edits = json::array();
+  for (int x = -64; x < 64 && edits.size() < n; ++x)
+    for (int z = -64; z < 64 && edits.size() < n; ++z) {
+      const int y = static_cast<int>(surface_level_v1(seed, x, z)) - 1;
+      if (y >= 1 && base_block_v1(seed, x, y, z) != BlockKind::air) edits.push_back(edit(x, y, z, "air"));
+    }
+  std::sort(edits.begin(), edits.end(), [](const json& a, const json& b) {
+    return std::tuple{a["x"].get<int>(), a["y"].get<int>(), a["z"].get<int>()} <
+           std::tuple{b["x"].get<int>(), b["y"].get<int>(), b["z"].get<int>()};
+  });
+  return edits;
+}
+
+json old_save(unsigned version, u32 seed, json edits) {
+  json s = save_of_version(version);
+  s["seed"] = seed;
+  s["voxel_edits"] = std::move(edits);
+  return s;
+}
+
+// A version-3 save with 2,403 one-metre air edits, on the game's seed, upgrades into more than the
+// game keeps. The loader says so, with the count, instead of calling the edit list damaged.
+TEST(SaveMigrate, AnOldSavePastTheEditBoundSaysHowFar) {
+  const u32 seed = 20261221;
+  const json edits = dug_tops(seed, 2403);
+  ASSERT_EQ(edits.size(), 2403u);
+  const std::string expected =
+      "Не удалось мигрировать сохранение: обновлённый мир содержал бы больше правок вокселей, чем хранит игра "
+      "(529562 при пределе 524288).";
+  json s = old_save(3, seed, edits);
+  EXPECT_EQ(migrate_state(s).value_or(""), expected);
+  const auto loaded = parse_save(envelope_of(old_save(3, seed, edits), 3));
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.error(), expected);
+
+  // The count is what the upgrade makes: its two halves, split between columns, each upgrade
+  // within the bound, and their edits add up to it.
+  std::size_t sum = 0;
+  const json split_x = edits[1200]["x"];
+  const auto middle = std::find_if(edits.begin(), edits.end(), [&](const json& e) { return e["x"] == split_x; });
+  const std::vector<json> halves[] = {{edits.begin(), middle}, {middle, edits.end()}};
+  for (const std::vector<json>& half : halves) {
+    ASSERT_GT(half.size(), 1000u);
+    json h = old_save(3, seed, half);
+    MigratedEdits upgraded;
+    const MaybeMessage e = migrate_state(h, &upgraded);
+    ASSERT_FALSE(e.has_value()) << *e;
+    sum += upgraded.edits.size();
+  }
+  EXPECT_EQ(sum, 529562u);
+}
+
+// Either regridding step may pass the bound, and the count goes on to the current grid. Metre
+// stones in the air: 27 each on the 1/3 m grid already pass it there; 216 each at the end.
+TEST(SaveMigrate, PastTheBoundOnTheFirstRegriddingTheCountGoesOn) {
+  json first = old_save(3, 0, stones_in_the_air(19500));
+  EXPECT_EQ(migrate_state(first).value_or(""), too_many_edits(216 * 19500));
+}
+
+// Stones in the air on the 1/3 m grid of a version-5 save: 8 each.
+TEST(SaveMigrate, PastTheBoundOnTheSecondRegriddingOfAFifthVersionSave) {
+  json thirds = json::array();
+  for (int x = -192; x < 192 && thirds.size() < 65537; ++x)
+    for (int y = 70; y <= 71 && thirds.size() < 65537; ++y)
+      for (int z = -192; z < 192 && thirds.size() < 65537; ++z) thirds.push_back(edit(x, y, z, "stone"));
+  ASSERT_EQ(base_block_v3(0, -192, 70, -192), BlockKind::air);
+  json fifth = old_save(5, 0, thirds);
+  EXPECT_EQ(migrate_state(fifth).value_or(""), too_many_edits(8 * 65537));
 }
 
 using VoxelBlocks = std::map<std::tuple<int, int, int>, std::string>;

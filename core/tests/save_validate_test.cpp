@@ -303,7 +303,7 @@ TEST(SaveValidate, BuildingRecordsAndKinds) {
          for (BT k : kAllBuildingTypes) {
            if (k == BT::cosmodrome) continue;
            ++i;
-           s["buildings"].push_back(building(k, "b" + std::to_string(i), 10.0 * i, -20));
+           s["buildings"].push_back(building(k, std::string("b").append(std::to_string(i)), 10.0 * i, -20));
          }
          s["next_building_id"] = 7;
        },

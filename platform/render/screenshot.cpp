@@ -20,11 +20,18 @@ void append_bytes(void* context, void* data, int size) {
 }
 
 // ".{name}.{pid}.{n}.png-part" beside the target, so that a reader never sees half a file and a file
-// left by an earlier run is replaced only by a complete new one.
+// left by an earlier run is replaced only by a complete new one. Built by appending: GCC 12 warns
+// falsely (-Wrestrict) about "." + std::string.
 std::filesystem::path temporary_beside(const std::filesystem::path& target) {
     static std::atomic<unsigned> counter{0};
-    return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                                   std::to_string(counter++) + ".png-part");
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
+    name += std::to_string(::getpid());
+    name += '.';
+    name += std::to_string(counter++);
+    name += ".png-part";
+    return target.parent_path() / name;
 }
 
 }  // namespace

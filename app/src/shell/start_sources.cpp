@@ -3,6 +3,7 @@
 
 #include "engine/demo.h"
 #include "engine/new_game.h"
+#include "save/atomic_write.h"
 #include "save/save.h"
 #include "shell/startup_load.h"
 
@@ -41,6 +42,7 @@ StartSources real_sources() {
   s.load = load_save_file;
   s.move_aside = move_save_aside;
   s.create_dirs = create_dirs;
+  s.remove_leftovers = remove_leftover_temporaries;
   return s;
 }
 

@@ -69,6 +69,12 @@ StartupOutcome plan_initial_state(const Mode& mode, const StartSources& src) {
     }
   }
 
+  // Before this run's first save: what killed runs left half-written beside the file it saves to.
+  if (src.remove_leftovers) {
+    for (const std::filesystem::path& p : src.remove_leftovers(mode.bot ? mode.bot_save_path : mode.save_path))
+      out.log.push_back({false, fmt::format("[save] удалён временный файл прерванного сохранения: {}", p.native())});
+  }
+
   const PathProbe probe = src.probe(mode.save_path);
   if (should_load(mode, probe)) {
     out.load.attempted = true;

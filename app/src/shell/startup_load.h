@@ -1,5 +1,6 @@
 // The first start-up step: which state the run begins with (a new world, a self-play demo state or the
-// player's save), what the player is told, and keeping a save that failed to load out of autosave's way.
+// player's save), what the player is told, keeping a save that failed to load out of autosave's way, and
+// clearing what interrupted saves left beside the save file.
 #pragma once
 
 #include <filesystem>
@@ -52,6 +53,8 @@ struct StartSources {
   std::function<MovedAside(const std::filesystem::path&, SetAside)> move_aside;
   // Creates a directory with its parents; the system's error text on failure.
   std::function<std::optional<std::string>(const std::filesystem::path&)> create_dirs;
+  // Removes the temporary files that interrupted saves to the path left behind; the files removed.
+  std::function<std::vector<std::filesystem::path>(const std::filesystem::path&)> remove_leftovers;
 };
 
 // The sources of a real run: the core, the save module and the file system.

@@ -252,7 +252,7 @@ TEST(MigrateCheck, TheOldFileIsReadAsTheLoaderReadsIt) {
     EXPECT_EQ(old.envelope_version, c.envelope) << c.text;
     EXPECT_EQ(old.state_version, c.state) << c.text;
     EXPECT_EQ(old.state.has_value(), c.has_state) << c.text;
-    EXPECT_EQ(version_label(old), "v" + std::to_string(c.state));
+    EXPECT_EQ(version_label(old), std::string("v").append(std::to_string(c.state)));
   }
   EXPECT_FALSE(read_old_save("/nonexistent/korvan/save.json").state);
 }

@@ -265,7 +265,7 @@ TEST(HudTexts, StorageLinesListThreeStacksAndMarkTheRest) {
     HudShell h;
     int n = 30;
     for (const Inventory& inv : c.storages) {
-      h.state().buildings.push_back(storage_with("b" + std::to_string(n), inv, float(n)));
+      h.state().buildings.push_back(storage_with(std::string("b").append(std::to_string(n)), inv, float(n)));
       ++n;
     }
     h.hud_frame();

@@ -43,7 +43,8 @@ void complete(GameState& s, std::initializer_list<Tech> techs) {
 
 BuildingState building(BuildingType kind, bool connected = true, float power = 1) {
   BuildingState b;
-  b.id = "b" + std::to_string(static_cast<int>(kind));
+  b.id = "b";
+  b.id += std::to_string(static_cast<int>(kind));
   b.kind = kind;
   b.connected = connected;
   b.power_fraction = power;

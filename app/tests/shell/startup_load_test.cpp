@@ -1,13 +1,19 @@
 // The start-up load: which state a run begins with, what it records and tells, and what becomes of a
 // save that fails to load.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <tuple>
 
 #include "engine/new_game.h"
+#include "save/save.h"
+#include "voxel/voxel.h"
 #include "shell/startup_load.h"
 #include "support/temp_dir.h"
 
@@ -34,6 +40,8 @@ struct Fake {
   int loads = 0, moves = 0;
   std::optional<SetAside> moved_as;
   std::vector<fs::path> dirs;
+  std::vector<fs::path> leftovers;  // what the clean-up reports as removed
+  std::vector<fs::path> cleaned;    // the save paths it was asked to clean
 
   StartSources sources() {
     StartSources s;
@@ -56,6 +64,11 @@ struct Fake {
     s.create_dirs = [this](const fs::path& p) {
       dirs.push_back(p);
       return dir_error;
+    };
+    s.remove_leftovers = [this](const fs::path& p) {
+      cleaned.push_back(p);
+      EXPECT_EQ(loads, 0) << "cleaned after the load";
+      return leftovers;
     };
     return s;
   }
@@ -81,6 +94,26 @@ TEST(StartupLoad, NoFileStartsANewWorldQuietly) {
   EXPECT_TRUE(out.log.empty());
   EXPECT_EQ(f.loads, 0);
   EXPECT_EQ(f.dirs, std::vector<fs::path>{"/w/screenshots"});
+}
+
+// What killed runs left beside the save goes before anything else, each file named in the log; a
+// self-play run saves to its own file and cleans only beside that one.
+TEST(StartupLoad, LeftoversOfInterruptedSavesAreClearedFirst) {
+  Fake f;
+  f.probe = PathProbe::Present;
+  f.load = marked(7, 2.0f);
+  f.leftovers = {"/saves/.savegame.json.4242.0.tmp", "/saves/.savegame.json.4243.7.tmp"};
+  const StartupOutcome out = plan_initial_state(mode(false, BotScenario::Full), f.sources());
+  EXPECT_EQ(f.cleaned, std::vector<fs::path>{"/saves/savegame.json"});
+  ASSERT_EQ(out.log.size(), 3u);
+  EXPECT_EQ(out.log[0], (LogLine{false, "[save] удалён временный файл прерванного сохранения: "
+                                        "/saves/.savegame.json.4242.0.tmp"}));
+  EXPECT_EQ(out.log[1], (LogLine{false, "[save] удалён временный файл прерванного сохранения: "
+                                        "/saves/.savegame.json.4243.7.tmp"}));
+
+  Fake bot;
+  plan_initial_state(mode(true, BotScenario::Full), bot.sources());
+  EXPECT_EQ(bot.cleaned, std::vector<fs::path>{"/w/savegame.bot.json"});
 }
 
 TEST(StartupLoad, SaveFileLoaded) {
@@ -347,6 +380,61 @@ TEST(StartupFiles, ANewerSaveOnDiskIsSetAsideAsNewer) {
   EXPECT_FALSE(fs::exists(m.save_path));
   ASSERT_TRUE(out.toast);
   EXPECT_NE(out.toast->text.find("«savegame.json.newer-1»"), std::string::npos) << out.toast->text;
+}
+
+// Through the real sources: a dead writer's temporary file beside the save goes, this process's stays.
+TEST(StartupFiles, ADeadWritersTemporaryFileIsRemovedAtStart) {
+  TempDir t;
+  Mode m = mode(false, BotScenario::Full);
+  m.save_path = t.path / "savegame.json";
+  m.shot_dir = t.path / "shots";
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const fs::path dead = t.path / (".savegame.json." + std::to_string(child) + ".0.tmp");
+  const fs::path live = t.path / (".savegame.json." + std::to_string(::getpid()) + ".0.tmp");
+  write(dead, "half");
+  write(live, "half");
+  const StartupOutcome out = plan_initial_state(m, real_sources());
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live));
+  ASSERT_FALSE(out.log.empty());
+  EXPECT_EQ(out.log[0].text, "[save] удалён временный файл прерванного сохранения: " + dead.native());
+}
+
+// A version-3 save with 2,403 one-metre air edits upgrades into more edits than the game keeps: the
+// player is told so, with the numbers, and the file goes aside before autosave could write over it.
+TEST(StartupFiles, AnOldSavePastTheEditBoundIsToldAndSetAside) {
+  TempDir t;
+  Mode m = mode(false, BotScenario::Full);
+  m.save_path = t.path / "savegame.json";
+  m.shot_dir = t.path / "shots";
+  nlohmann::json save = nlohmann::json::parse(serialize_state(new_game(kDefaultSeed)));
+  save["version"] = 3;
+  save["state"]["version"] = 3;
+  // The top metre of the first 2,403 columns with ground, dug out.
+  std::set<std::tuple<int, int, int>> dug;
+  for (int x = -64; x < 64 && dug.size() < 2403; ++x)
+    for (int z = -64; z < 64 && dug.size() < 2403; ++z) {
+      const int y = static_cast<int>(surface_level_v1(kDefaultSeed, x, z)) - 1;
+      if (y >= 1 && base_block_v1(kDefaultSeed, x, y, z) != BlockKind::air) dug.insert({x, y, z});
+    }
+  ASSERT_EQ(dug.size(), 2403u);
+  nlohmann::json& edits = save["state"]["voxel_edits"];
+  for (const auto& [x, y, z] : dug) edits.push_back({{"x", x}, {"y", y}, {"z", z}, {"block", "air"}});
+  write(m.save_path, save.dump());
+
+  const StartupOutcome out = plan_initial_state(m, real_sources());
+  const std::string e = "Не удалось мигрировать сохранение: обновлённый мир содержал бы больше правок вокселей, "
+                        "чем хранит игра (529562 при пределе 524288).";
+  EXPECT_EQ(out.load.error, e);
+  EXPECT_EQ(read(t.path / "savegame.json.damaged-1"), save.dump());
+  EXPECT_FALSE(fs::exists(m.save_path));
+  EXPECT_FALSE(out.hold_autosave);
+  ASSERT_TRUE(out.toast);
+  EXPECT_EQ(out.toast->text, "Не удалось загрузить сохранение: " + e +
+                                 " — начата новая игра. Файл сохранён как «savegame.json.damaged-1»");
 }
 
 TEST(StartupFiles, DirectoryIsNotMoved) {

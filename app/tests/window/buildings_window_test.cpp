@@ -253,7 +253,8 @@ TEST(BuildingsWindow, EveryKindInARow) {
     s.buildings.clear();
     for (BuildingType kind : kAllBuildingTypes) {
       BuildingState b;
-      b.id = "b" + std::to_string(s.next_building_id++);
+      b.id = "b";
+      b.id += std::to_string(s.next_building_id++);
       b.kind = kind;
       b.x = -10.5f + 3.5f * static_cast<float>(b.kind);
       b.z = 8.5f;

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <string>
 #include <system_error>
@@ -61,9 +64,9 @@ std::string temp_name_part(const std::string& name, std::size_t room) {
 }
 
 // ".{name}.{pid}.{n}.tmp", built by appending (GCC 12 warns falsely about "." + std::string).
-std::string temp_name(const std::string& name, std::uint64_t n) {
+std::string temp_name(const std::string& name, pid_t pid, std::uint64_t n) {
   std::string tail = ".";
-  tail += std::to_string(::getpid());
+  tail += std::to_string(pid);
   tail += '.';
   tail += std::to_string(n);
   tail += ".tmp";
@@ -98,6 +101,36 @@ void sync_directory(const fs::path& dir) {
   ::close(fd);
 }
 
+// A decimal as std::to_string writes it: digits only, no sign, no leading zero.
+template <class T>
+std::optional<T> decimal(std::string_view s) {
+  if (s.empty() || s[0] < '0' || s[0] > '9' || (s.size() > 1 && s[0] == '0')) return std::nullopt;
+  T v{};
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// The writer of a temporary file named for `name`, when the entry is exactly such a name:
+// ".{name}.{pid}.{n}.tmp" with the name shortened as temp_name shortens it.
+std::optional<pid_t> temp_writer(const std::string& name, std::string_view entry) {
+  constexpr std::string_view suffix = ".tmp";
+  if (!entry.ends_with(suffix)) return std::nullopt;
+  std::string_view rest = entry.substr(0, entry.size() - suffix.size());
+  const std::size_t n_dot = rest.rfind('.');
+  if (n_dot == std::string_view::npos) return std::nullopt;
+  const std::size_t pid_dot = rest.rfind('.', n_dot == 0 ? 0 : n_dot - 1);
+  if (pid_dot == std::string_view::npos || pid_dot >= n_dot) return std::nullopt;
+  const auto pid = decimal<pid_t>(rest.substr(pid_dot + 1, n_dot - pid_dot - 1));
+  const auto n = decimal<std::uint64_t>(rest.substr(n_dot + 1));
+  if (!pid || *pid <= 0 || !n || temp_name(name, *pid, *n) != entry) return std::nullopt;
+  return pid;
+}
+
+// Whether a process of that id may still be writing. A process that exists counts, even one
+// that only reuses the id of a dead writer: its file is then kept until a later start.
+bool may_be_running(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
 }  // namespace
 
 std::uint64_t save_counter_value() { return g_save_counter.load(); }
@@ -123,7 +156,7 @@ MaybeMessage write_file_atomically(const fs::path& path, std::string_view text) 
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     const std::uint64_t n = g_save_counter.fetch_add(1, std::memory_order_seq_cst);
-    temp = dir / temp_name(name, n);
+    temp = dir / temp_name(name, ::getpid(), n);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) return "Не удалось сохранить: " + os_text(errno);
   }
@@ -150,6 +183,30 @@ MaybeMessage write_file_atomically(const fs::path& path, std::string_view text) 
   }
   sync_directory(dir);
   return std::nullopt;
+}
+
+std::vector<fs::path> remove_leftover_temporaries(const fs::path& path) {
+  fs::path target = path;
+  int err = 0;
+  if (!resolve_links(target, err) || !has_file_name(target)) return {};
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string name = target.filename().string();
+
+  std::vector<fs::path> removed;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return removed;
+  const int dfd = ::dirfd(d);
+  while (const dirent* e = ::readdir(d)) {
+    const std::optional<pid_t> writer = temp_writer(name, e->d_name);
+    if (!writer || may_be_running(*writer)) continue;
+    // Only a plain file: a link or a directory of that name was put there by someone else.
+    struct stat st;
+    if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlinkat(dfd, e->d_name, 0) == 0) removed.push_back(dir / e->d_name);
+  }
+  ::closedir(d);
+  return removed;
 }
 
 }  // namespace korvan

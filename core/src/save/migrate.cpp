@@ -1,6 +1,7 @@
 #include "save/migrate.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -160,18 +161,17 @@ bool each_fine_voxel(const std::vector<VoxelEdit>& coarse, i32 factor, Visit&& v
   return true;
 }
 
-// The regridded "voxel_edits": each coarse edit's block fills the factor³ voxels of its space on
-// the finer grid, the openings (sorted, none inside a coarse edit) are air, and every voxel equal
-// to the finer grid's untouched terrain is dropped. The result, sorted and unique, is kept as
-// records beside the tree. Refused as soon as more than kMaxMigratedEdits would be kept, so the
-// work stays bounded however many voxels the old edits stand for.
-MaybeMessage collect_regridded_edits(json& state, MigratedEdits& edits, const std::vector<VoxelEdit>& coarse, i32 factor,
-                                     const std::vector<VoxelEdit>& openings, TerrainColumns& fine) {
-  std::vector<VoxelEdit> result;
+// The regridded edits: each coarse edit's block fills the factor³ voxels of its space on the
+// finer grid, the openings (sorted, none inside a coarse edit) are air, and every voxel equal to
+// the finer grid's untouched terrain is dropped. The result comes out sorted and unique. False as
+// soon as there would be more than `most`, so the work stays bounded however many voxels the old
+// edits stand for.
+bool collect_regridded_edits(const std::vector<VoxelEdit>& coarse, i32 factor, const std::vector<VoxelEdit>& openings,
+                             TerrainColumns& fine, std::size_t most, std::vector<VoxelEdit>& out) {
   const auto keep = [&](const VoxelEdit& e) {
     if (e.block == fine.base(e.x, e.y, e.z)) return true;
-    if (result.size() == kMaxMigratedEdits) return false;
-    result.push_back(e);
+    if (out.size() == most) return false;
+    out.push_back(e);
     return true;
   };
   const VoxelEdit* open = openings.data();  // the first opening not yet taken
@@ -181,39 +181,23 @@ MaybeMessage collect_regridded_edits(json& state, MigratedEdits& edits, const st
       if (!keep(*open++)) return false;
     return keep(e);
   };
-  if (!each_fine_voxel(coarse, factor, visit)) return kEdits;
+  if (!each_fine_voxel(coarse, factor, visit)) return false;
   while (open != open_end)
-    if (!keep(*open++)) return kEdits;
-  state["voxel_edits"] = json::array();
-  edits.regridded = true;
-  edits.edits = std::move(result);
-  return std::nullopt;
+    if (!keep(*open++)) return false;
+  return true;
 }
 
 // 1 m grid to 1/3 m grid: each metre voxel becomes the 27 voxels that fill its space.
-MaybeMessage step_v3_v4(json& state, MigratedEdits& edits) {
-  if (!state.is_object()) return kStateMissing;
-  if (!version_is(state, 3)) return std::nullopt;
-  const u32 seed = edit_seed(state);
-  std::vector<VoxelEdit> old;
-  if (auto e = old_edits(state, seed, kMetreEdits, edits, old)) return e;
-  TerrainColumns third(seed, VoxelGrid::third);
-  if (auto e = collect_regridded_edits(state, edits, old, 3, {}, third)) return e;
-  state["version"] = count(4);
-  return std::nullopt;
+bool metre_to_third(const std::vector<VoxelEdit>& metre, TerrainColumns& third, std::size_t most,
+                    std::vector<VoxelEdit>& out) {
+  return collect_regridded_edits(metre, 3, {}, third, most, out);
 }
 
 // 1/3 m grid to 1/6 m grid: each voxel becomes 8, and where the player dug out the top voxel
 // of an untouched column the finer terrain, which may rise above the old surface there, is
 // cleared so the opening stays open.
-MaybeMessage step_v5_v6(json& state, MigratedEdits& edits) {
-  if (!state.is_object()) return kStateMissing;
-  if (!version_is(state, 5)) return std::nullopt;
-  const u32 seed = edit_seed(state);
-  std::vector<VoxelEdit> old;
-  if (auto e = old_edits(state, seed, kThirdMetreEdits, edits, old)) return e;
-
-  TerrainColumns third(seed, VoxelGrid::third), sixth(seed, VoxelGrid::sixth);
+bool third_to_sixth(const std::vector<VoxelEdit>& old, TerrainColumns& third, TerrainColumns& sixth,
+                    std::size_t most, std::vector<VoxelEdit>& result) {
   std::vector<std::pair<i32, i32>> dug;
   for (const VoxelEdit& e : old)
     if (e.block == BlockKind::air && static_cast<std::int64_t>(e.y) == std::int64_t{third.level(e.x, e.z)} - 1)
@@ -232,13 +216,74 @@ MaybeMessage step_v5_v6(json& state, MigratedEdits& edits) {
         for (i32 y = 2 * h; y < top; ++y) {
           if (holds_voxel(old, x, y / 2, z) || sixth.base(fx, y, fz) == BlockKind::air) continue;
           // Every opening is kept, so this many already passes the bound.
-          if (openings.size() == kMaxMigratedEdits) return kEdits;
+          if (openings.size() == most) return false;
           openings.push_back({fx, y, fz, BlockKind::air});
         }
       }
   }
   std::sort(openings.begin(), openings.end(), edit_before);
-  if (auto e = collect_regridded_edits(state, edits, old, 2, openings, sixth)) return e;
+  return collect_regridded_edits(old, 2, openings, sixth, most, result);
+}
+
+// How many edits the upgrade makes of checked edits on the 1 m or the 1/3 m grid, however many
+// that is. Both steps work within one coarse x (a coarse voxel's fine voxels, a dug column's
+// clearing), so the edits are taken one x at a time, and no more than one x's worth is held.
+std::size_t upgraded_edit_count(const std::vector<VoxelEdit>& old, VoxelGrid grid, u32 seed) {
+  constexpr std::size_t kUnbounded = static_cast<std::size_t>(-1);
+  TerrainColumns third(seed, VoxelGrid::third), sixth(seed, VoxelGrid::sixth);
+  std::size_t total = 0;
+  std::vector<VoxelEdit> slab, thirds, sixths;
+  for (std::size_t begin = 0, end = 0; begin < old.size(); begin = end) {
+    while (end < old.size() && old[end].x == old[begin].x) ++end;
+    slab.assign(old.begin() + static_cast<std::ptrdiff_t>(begin), old.begin() + static_cast<std::ptrdiff_t>(end));
+    thirds.clear();
+    sixths.clear();
+    if (grid == VoxelGrid::metre) metre_to_third(slab, third, kUnbounded, thirds);
+    else thirds.swap(slab);
+    third_to_sixth(thirds, third, sixth, kUnbounded, sixths);
+    total += sixths.size();
+  }
+  return total;
+}
+
+// The refusal of an old save whose edits would pass the bound, with how far.
+std::string too_many_edits(const std::vector<VoxelEdit>& old, VoxelGrid grid, u32 seed) {
+  return "Не удалось мигрировать сохранение: обновлённый мир содержал бы больше правок вокселей, чем хранит игра (" +
+         std::to_string(upgraded_edit_count(old, grid, seed)) + " при пределе " + std::to_string(kMaxMigratedEdits) +
+         ").";
+}
+
+// The regridded edits stay records beside the tree until the last step writes them back.
+void keep_as_records(json& state, MigratedEdits& edits, std::vector<VoxelEdit> result) {
+  state["voxel_edits"] = json::array();
+  edits.regridded = true;
+  edits.edits = std::move(result);
+}
+
+MaybeMessage step_v3_v4(json& state, MigratedEdits& edits) {
+  if (!state.is_object()) return kStateMissing;
+  if (!version_is(state, 3)) return std::nullopt;
+  const u32 seed = edit_seed(state);
+  std::vector<VoxelEdit> old;
+  if (auto e = old_edits(state, seed, kMetreEdits, edits, old)) return e;
+  TerrainColumns third(seed, VoxelGrid::third);
+  std::vector<VoxelEdit> result;
+  if (!metre_to_third(old, third, kMaxMigratedEdits, result)) return too_many_edits(old, VoxelGrid::metre, seed);
+  keep_as_records(state, edits, std::move(result));
+  state["version"] = count(4);
+  return std::nullopt;
+}
+
+MaybeMessage step_v5_v6(json& state, MigratedEdits& edits) {
+  if (!state.is_object()) return kStateMissing;
+  if (!version_is(state, 5)) return std::nullopt;
+  const u32 seed = edit_seed(state);
+  std::vector<VoxelEdit> old;
+  if (auto e = old_edits(state, seed, kThirdMetreEdits, edits, old)) return e;
+  TerrainColumns third(seed, VoxelGrid::third), sixth(seed, VoxelGrid::sixth);
+  std::vector<VoxelEdit> result;
+  if (!third_to_sixth(old, third, sixth, kMaxMigratedEdits, result)) return too_many_edits(old, VoxelGrid::third, seed);
+  keep_as_records(state, edits, std::move(result));
   state["version"] = count(6);
   return std::nullopt;
 }

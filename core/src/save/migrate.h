@@ -44,7 +44,8 @@ JsonValue edits_to_json(const std::vector<VoxelEdit>& edits);
 
 // The most edits an upgraded save may end up with, counted after the voxels equal to the
 // finer terrain are dropped. A step stops as soon as its result passes the bound, so a small
-// file cannot grow into millions of edits, and the work stays bounded by the file size.
+// file cannot grow into millions of edits, and the work stays bounded by the file size; the
+// refusal then counts, without holding them, how many edits the upgrade would have made.
 inline constexpr std::size_t kMaxMigratedEdits = std::size_t{1} << 19;
 
 }  // namespace korvan

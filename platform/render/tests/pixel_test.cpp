@@ -207,4 +207,4 @@ TEST_P(PixelTest, LitSceneWithShadowFogLightsAndTransparency) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Msaa, PixelTest, ::testing::Values(1, 4),
-                         [](const auto& info) { return "x" + std::to_string(info.param); });
+                         [](const auto& info) { return std::string("x").append(std::to_string(info.param)); });

@@ -1,6 +1,5 @@
 #include "ui/embedded_font.h"
 
-#ifdef KORVAN_FONT_FILE
 // The file goes into read-only data verbatim; its checksum was verified when the build was set up.
 asm(".section .rodata\n"
     ".balign 16\n"
@@ -10,16 +9,9 @@ asm(".section .rodata\n"
     ".previous\n");
 extern "C" const uint8_t korvan_embedded_font_begin[];
 extern "C" const uint8_t korvan_embedded_font_end[];
-#endif
 
 namespace korvan::ui {
 
-std::span<const uint8_t> embedded_font() {
-#ifdef KORVAN_FONT_FILE
-  return {korvan_embedded_font_begin, korvan_embedded_font_end};
-#else
-  return {};
-#endif
-}
+std::span<const uint8_t> embedded_font() { return {korvan_embedded_font_begin, korvan_embedded_font_end}; }
 
 }  // namespace korvan::ui

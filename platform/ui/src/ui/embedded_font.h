@@ -1,5 +1,5 @@
 #pragma once
-// The UI font's bytes, compiled into the program; empty when the build had no verified font.
+// The UI font's bytes, compiled into the program (checked against font.pin when the build was configured).
 #include <cstdint>
 #include <span>
 
