@@ -180,7 +180,7 @@ void set_window_runner(App& app, window::Window& window, Renderer& renderer) {
             window::Input& input = *a.world().resource<window::Input>();
             if (!window.pump(input)) return 0;
             renderer.resize(uint32_t(window.width()), uint32_t(window.height()));
-            // Wall time, so that game time keeps pace even when frames are skipped.
+            // Wall time, so that game time keeps pace while no frame is drawn.
             a.update(float(clock.tick()));
             if (auto code = a.exit_code()) return *code;
             // A frame not drawn returns at once; without a pause the loop would spin, running

@@ -123,8 +123,9 @@ void Renderer::apply_camera() {
 bool Renderer::frame_in_flight_done(uint64_t timeout_ns) {
     if (!in_flight_) return true;
     using Status = filament::Fence::FenceStatus;
+    // Anything but a time-out counts as done: a fence in error must not stop the drawing for good.
     if (in_flight_->wait(filament::Fence::Mode::DONT_FLUSH, timeout_ns) == Status::TIMEOUT_EXPIRED) return false;
-    engine_->destroy(in_flight_);  // an error counts as done: a lost fence must not stop the drawing for good
+    engine_->destroy(in_flight_);
     in_flight_ = nullptr;
     ++presented_;
     presented_at_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - created_).count();
