@@ -1,7 +1,8 @@
 // The whole game's frame in its own window, at the shell's settings (1440 × 900, 4× MSAA, three 2048-texel
 // cascades, fog), under a private Xvfb with llvmpipe: everything start-up builds, every Update set, the
-// HUD with the research panel closed, the window loop as the game runs it (a frame the renderer skips is
-// followed by the loop's short pause, and the game clock follows the wall clock).
+// HUD with the research panel closed, the window loop as the game runs it (a frame not drawn, because the one
+// before it is still in flight, is followed by the loop's short wait for it, and the game clock follows the
+// wall clock).
 //   LateGame: seed 20261221 with its full terrain, 60 working buildings, 300 loaded belts (the argument),
 //             the 40 deposits, the rover, the particles the factory makes. Both 300 and 150 belts
 //             make more renderables than the scene draws (render::Scene::kMaxRenderablesInScene, set by
@@ -180,7 +181,7 @@ bool loop_step(Game& g, Clock::time_point& last, FrameCosts& costs) {
   costs.render_call_ms += thread_cpu_ms() - updated;
   costs.render_call_wall_ms += std::chrono::duration<double, std::milli>(Clock::now() - call).count();
   ++costs.updates;
-  if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(4));
+  if (!drawn) g.renderer().wait_for_frame(std::chrono::milliseconds(4));
   return drawn;
 }
 

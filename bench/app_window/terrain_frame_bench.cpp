@@ -14,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "render/color.h"
 #include "render/ecs_components.h"
@@ -76,7 +75,7 @@ struct Loop {
     app.update(std::chrono::duration<float>(now - last).count());
     last = now;
     ++updates;
-    if (!game.renderer->render_frame()) std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    if (!game.renderer->render_frame()) game.renderer->wait_for_frame(std::chrono::milliseconds(4));
   }
 };
 

@@ -114,4 +114,11 @@ struct RenderContext {
     Renderer* renderer = nullptr;
 };
 
+// Event: a frame reached the screen. `time` in seconds on the renderer's clock; `interval` the
+// seconds since the frame before it (0 for the first). Sent in the update after the renderer saw it.
+struct FramePresented {
+    double time = 0;
+    float interval = 0;
+};
+
 }  // namespace korvan::render

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace korvan::render {
 
@@ -152,10 +151,24 @@ void sync_scene(World& world, SyncState& st) {
 
 void sync_scene_system(World& world, Local<SyncState> state) { sync_scene(world, *state); }
 
+void publish_presented_frames(Res<RenderContext> ctx, EventWriter<FramePresented> out, Local<PresentedSeen> seen) {
+    if (!ctx->renderer) return;
+    const Renderer& r = *ctx->renderer;
+    const uint64_t frames = r.frames_presented();
+    if (frames <= seen->frames) return;
+    const double time = r.last_presented_at();
+    const uint64_t n = frames - seen->frames;
+    const double step = seen->frames == 0 ? 0.0 : (time - seen->time) / double(n);
+    for (uint64_t i = 1; i <= n; ++i) out.send(FramePresented{time - step * double(n - i), float(step)});
+    *seen = PresentedSeen{frames, time};
+}
+
 void add_render_plugin(App& app, Renderer& renderer) {
     app.insert_resource(RenderContext{&renderer});
     if (!app.world().has_resource<window::Input>()) app.insert_resource(window::Input{});
-    app.add_systems(Stage::PostUpdate, Label("Render"), system<sync_scene_system>());
+    app.add_event<FramePresented>();
+    app.add_systems(Stage::PostUpdate, Label("Render"), system<sync_scene_system>(),
+                    system<publish_presented_frames>());
 }
 
 void set_window_runner(App& app, window::Window& window, Renderer& renderer) {
@@ -167,13 +180,13 @@ void set_window_runner(App& app, window::Window& window, Renderer& renderer) {
             window::Input& input = *a.world().resource<window::Input>();
             if (!window.pump(input)) return 0;
             renderer.resize(uint32_t(window.width()), uint32_t(window.height()));
-            // Wall time, so that game time keeps pace even when frames are skipped.
+            // Wall time, so that game time keeps pace while no frame is drawn.
             a.update(float(clock.tick()));
             if (auto code = a.exit_code()) return *code;
-            // A skipped frame returns at once; without a pause the loop would spin, running
+            // A frame not drawn returns at once; without a pause the loop would spin, running
             // updates microseconds apart, too short for a single-precision game clock to
-            // advance by.
-            if (!renderer.render_frame()) std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            // advance by. The pause ends early when the frame in flight reaches the screen.
+            if (!renderer.render_frame()) renderer.wait_for_frame(std::chrono::milliseconds(4));
         }
     });
 }

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include <filament/Camera.h>
 #include <filament/ColorGrading.h>
 #include <filament/Engine.h>
+#include <filament/Fence.h>
 #include <filament/Renderer.h>
 #include <filament/Scene.h>
 #include <filament/SwapChain.h>
@@ -66,6 +68,7 @@ std::unique_ptr<Renderer> Renderer::create(const RenderConfig& cfg, std::string*
 Renderer::~Renderer() {
     if (!engine_) return;
     filament::Engine& e = *engine_;
+    if (in_flight_) e.destroy(in_flight_);
     // Libraries and scene entries first (they refer to the templates), then the view objects.
     scene_.reset();
     meshes_.reset();
@@ -117,6 +120,27 @@ void Renderer::apply_camera() {
     camera_->setModelMatrix(c.transform);
 }
 
+bool Renderer::frame_in_flight_done(uint64_t timeout_ns) {
+    if (!in_flight_) return true;
+    using Status = filament::Fence::FenceStatus;
+    // Anything but a time-out counts as done: a fence in error must not stop the drawing for good.
+    if (in_flight_->wait(filament::Fence::Mode::DONT_FLUSH, timeout_ns) == Status::TIMEOUT_EXPIRED) return false;
+    engine_->destroy(in_flight_);
+    in_flight_ = nullptr;
+    ++presented_;
+    presented_at_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - created_).count();
+    stats_.tick();
+    return true;
+}
+
+void Renderer::wait_for_frame(std::chrono::milliseconds most) {
+    if (!in_flight_) {
+        std::this_thread::sleep_for(most);
+        return;
+    }
+    frame_in_flight_done(uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(most).count()));
+}
+
 bool Renderer::render_frame() {
     apply_camera();
     scene_->prepare(meshes_->generation());
@@ -126,6 +150,10 @@ bool Renderer::render_frame() {
     // the frames in flight keeps Filament from skipping this one, so the capture arrives in the frame after
     // it was asked for however far the software renderer has fallen behind.
     if (pending_) engine_->flushAndWait();
+    // Filament would queue a few frames ahead of a slow GPU, and the screen would then show the game as it
+    // was that many frames ago. A new frame begins only once the one before it is on the screen; the caller
+    // keeps the game running meanwhile, and the next frame shows its latest state.
+    if (!frame_in_flight_done(0)) return false;
     if (!renderer_->beginFrame(swap_chain_)) {
         ++skipped_;
         return false;
@@ -150,9 +178,13 @@ bool Renderer::render_frame() {
     }
     renderer_->endFrame();
     ++rendered_;
-    stats_.tick();  // drawn frames only: the rate the player sees
+    // Queued behind the frame's swap, so it signals once the picture has been handed to the window. The
+    // flush sends it to the driver thread now: polled without flushing, it would otherwise wait there.
+    in_flight_ = engine_->createFence();
+    in_flight_->wait(filament::Fence::Mode::FLUSH, 0);
     if (capturing) {
         engine_->flushAndWait();
+        frame_in_flight_done(0);
         // Rows come back top-down on this backend already; alpha is forced opaque.
         for (size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = 255;
         auto done = std::move(pending_);

@@ -2,6 +2,7 @@
 // The renderer: Filament engine, swap chain, one 3D view with its camera and scene, the
 // mesh and material libraries, and window captures. Everything Filament made is destroyed
 // before the engine, in the destructor.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 namespace filament {
 class Engine;
+class Fence;
 class Renderer;
 class SwapChain;
 class View;
@@ -59,9 +61,13 @@ public:
     uint32_t width() const { return width_; }
     uint32_t height() const { return height_; }
 
-    // Draws one frame. False when Filament skipped it (the GPU is behind); the scene is
-    // still prepared so that it is ready for the next one.
+    // Draws one frame. False when it is not drawn: the frame before it is still on its way to the
+    // screen (at most one is in flight, so the picture is never more than one frame behind), or
+    // Filament skipped it. The scene is still prepared so that it is ready for the next one.
     bool render_frame();
+    // Waits until the frame in flight is on the screen, or `most` has passed. With no frame in
+    // flight (Filament skipped the last one) it waits `most`.
+    void wait_for_frame(std::chrono::milliseconds most);
 
     // Writes the next rendered frame to a PNG file. Refused (false) while one is pending.
     bool request_screenshot(const std::string& path);
@@ -70,9 +76,13 @@ public:
     bool capture_pending() const { return static_cast<bool>(pending_); }
     const std::string& last_screenshot_error() const { return screenshot_error_; }
 
-    const FrameStats& stats() const { return stats_; }
+    const FrameStats& stats() const { return stats_; }  // of the frames presented
     uint64_t frames_rendered() const { return rendered_; }
     uint64_t frames_skipped() const { return skipped_; }
+    // Frames that have reached the screen (their commands, the swap included, are done), and when
+    // the last one did: seconds on the steady clock since the renderer was made.
+    uint64_t frames_presented() const { return presented_; }
+    double last_presented_at() const { return presented_at_; }
 
     // Extra views drawn after the 3D view in the same frame (the HUD).
     void set_overlay(filament::View* view) { overlay_ = view; }
@@ -86,6 +96,9 @@ public:
 private:
     Renderer() = default;
     void apply_camera();
+    // Whether the frame in flight (if any) is on the screen, waiting at most `timeout_ns` for it;
+    // a frame seen to arrive is counted as presented.
+    bool frame_in_flight_done(uint64_t timeout_ns);
 
     filament::Engine* engine_ = nullptr;
     filament::SwapChain* swap_chain_ = nullptr;
@@ -99,6 +112,8 @@ private:
     std::unique_ptr<MeshLibrary> meshes_;
     std::unique_ptr<Scene> scene_;
     filament::View* overlay_ = nullptr;
+    filament::Fence* in_flight_ = nullptr;  // signals once the last frame's commands have run
+    std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
 
     uint32_t width_ = 0, height_ = 0;
     uint8_t msaa_ = 1;
@@ -106,7 +121,8 @@ private:
     std::function<void(const Image&)> pending_;
     std::string screenshot_error_;
     FrameStats stats_;
-    uint64_t rendered_ = 0, skipped_ = 0;
+    uint64_t rendered_ = 0, skipped_ = 0, presented_ = 0;
+    double presented_at_ = 0;
 };
 
 }  // namespace korvan::render

@@ -182,6 +182,8 @@ void add_update_sets(ecs::App& app) {
 
 void build_app(ecs::App& app, const Mode& mode, StartSources sources) {
   if (!app.world().has_resource<ecs::Events<ToastEvent>>()) app.add_event<ToastEvent>();
+  // Sent by the renderer's plugin once a window opens; headless, no frame is ever presented.
+  app.add_event<render::FramePresented>();
   insert_resources(app, mode);
   add_startup_chain(app, std::move(sources));
   add_update_sets(app);

@@ -53,6 +53,8 @@ void add_frame(FrameStats& s, float dt) {
   s.window_time = 0;
 }
 
-void update_frame_stats(ecs::Res<ecs::Time> time, ecs::ResMut<FrameStats> stats) { add_frame(*stats, time->delta); }
+void update_frame_stats(ecs::EventReader<render::FramePresented> presented, ecs::ResMut<FrameStats> stats) {
+  for (const render::FramePresented& f : presented.read()) add_frame(*stats, f.interval);
+}
 
 }  // namespace korvan::app

@@ -1,11 +1,13 @@
 // Window captures queued by the self-play driver, one handed to the renderer per frame, and the frame
-// rate measured for the HUD and the self-play reports.
+// rate measured for the HUD and the self-play reports: of the frames that reached the screen, not of the
+// updates, which run on between two drawn frames while the renderer is behind.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "ecs/ecs.h"
+#include "render/ecs_components.h"
 #include "shared/resources.h"
 
 namespace korvan::app {
@@ -20,8 +22,10 @@ bool request_next_screenshot(ScreenshotQueue& queue, const CaptureFn& capture);
 // With no window (a headless run) the queue simply waits.
 void process_screenshots(ecs::World& world);
 
-// One frame of dt seconds.
+// One frame shown dt seconds after the one before it.
 void add_frame(FrameStats& stats, float dt);
-void update_frame_stats(ecs::Res<ecs::Time> time, ecs::ResMut<FrameStats> stats);
+// Every frame presented since the last update, with the time since the frame before it. Without a
+// window nothing is presented and the statistics stay at zero.
+void update_frame_stats(ecs::EventReader<render::FramePresented> presented, ecs::ResMut<FrameStats> stats);
 
 }  // namespace korvan::app

@@ -80,5 +80,23 @@ TEST(ShellFrameStats, LongFramesCountAsAQuarterSecond) {
   EXPECT_FLOAT_EQ(s.min_fps, 4.0f);
 }
 
+// The statistics follow the frames shown, however many updates run between two of them.
+TEST(ShellFrameStats, CountPresentedFramesNotUpdates) {
+  ecs::App app;
+  app.insert_resource(FrameStats{}).add_event<render::FramePresented>();
+  app.add_systems(ecs::Stage::Update, ecs::Label("Bot"), ecs::system<update_frame_stats>());
+  app.run_frames(100, 1.0f / 240);  // a renderer that has shown nothing yet
+  EXPECT_EQ(*app.world().resource<FrameStats>(), FrameStats{});
+  for (int i = 1; i <= 15; ++i) {
+    app.world().resource<ecs::Events<render::FramePresented>>()->send({i / 60.0, 1.0f / 60});
+    app.run_frames(7, 1.0f / 420);
+    const FrameStats& s = *app.world().resource<FrameStats>();
+    EXPECT_EQ(s.total_frames, static_cast<std::uint64_t>(i));
+    if (i < 15) EXPECT_EQ(s.fps, 0.0f) << i;
+    else EXPECT_FLOAT_EQ(s.fps, 60.0f);  // the first window closes on the 15th frame shown
+  }
+  EXPECT_FLOAT_EQ(app.world().resource<FrameStats>()->frame_ms, 1000.0f / 60);
+}
+
 }  // namespace
 }  // namespace korvan::app

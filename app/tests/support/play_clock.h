@@ -1,12 +1,13 @@
 // The window tests' frame loop. The game's own loop (render::set_window_runner) feeds every frame the
-// wall time since the last one, and keeps updating while Filament skips the frames it cannot draw yet:
+// wall time since the last one, and keeps updating while the renderer is still drawing the frame before:
 // on a busy machine a test's "one second in" may be a dozen drawn frames or none, a single slow frame
 // may age a toast by seconds, and a picture asked for in one update shows whichever later update was
 // drawn. Here every update is `step` seconds of play, whatever the machine, so `ecs::Time::elapsed` is
 // the play time and the game reaches the same state at the same frame on every run; and a frame with a
 // capture pending is drawn before the next update, so the picture shows exactly the update that asked
 // for it. The first few frames are all drawn too (shaders compile in them, and the UI spends its first
-// frame warming up); later ones may be skipped while the renderer is behind, which costs no play time.
+// frame warming up); later ones are not drawn while the frame before is still in flight, which costs no
+// play time.
 #pragma once
 
 #include <chrono>
@@ -53,7 +54,7 @@ inline void run_on_play_clock(ecs::App& app, GameWindow& game, float step = kPla
       if (renderer.capture_pending() || frame <= kDrawnFirstFrames) {
         if (!draw_this_frame(renderer)) return kNothingDrawn;
       } else if (!a.exit_code()) {
-        renderer.render_frame();  // drawn if the renderer is ready; skipped costs no play time
+        renderer.render_frame();  // drawn if the renderer is ready; not drawn costs no play time
       }
       if (auto code = a.exit_code()) return *code;
     }
