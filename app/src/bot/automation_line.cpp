@@ -10,7 +10,7 @@
 #include "bot/automation_stages.h"
 #include "bot/bot_log.h"
 #include "bot/debug_form.h"
-#include "bot/report_figures.h"
+#include "bot/report_skeleton.h"
 #include "bot/shots.h"
 #include "bot/sites.h"
 #include "bot/state_compare.h"
@@ -165,7 +165,7 @@ void refill_after_reload(BotFrame& f) {
 
 // ---- 111: the twelve checks, the report, the exit
 
-std::vector<AutomationCheck> final_checks(BotFrame& f, bool png_ok) {
+std::vector<ReportCheck> final_checks(BotFrame& f, bool png_ok) {
   const BotState& b = f.bot;
   const GameState& s = f.state;
   const EventCounters& n = f.m3.counters;
@@ -207,18 +207,13 @@ void automation_final(BotFrame& f) {
   if (f.first()) bot_log(b, "automation: финальные проверки");
   if (b.report_written) return;
   b.report_written = true;
-  AutomationVerdict v;
-  v.shots = check_expected_shots(AUTOMATION_SHOTS, b.requested_shots);
+  const std::vector<ShotCheck> shots = check_expected_shots(AUTOMATION_SHOTS, b.requested_shots);
   std::size_t good = 0;
-  for (const ShotCheck& c : v.shots) good += c.found && c.ok;
-  const bool png_ok = good == v.shots.size() && all_shots_good(b);
-  v.checks = final_checks(f, png_ok);
-  v.pass = true;
-  for (const AutomationCheck& c : v.checks) {
-    bot_log(b, check_line(c.label, c.ok));
-    v.pass = v.pass && c.ok;
-  }
-  v.fps = fps_figures(b.fps_samples);
+  for (const ShotCheck& c : shots) good += c.found && c.ok;
+  const bool png_ok = good == shots.size() && all_shots_good(b);
+  const std::vector<ReportCheck> checks = final_checks(f, png_ok);
+  for (const ReportCheck& c : checks) bot_log(b, check_line(c.text, c.ok));
+  const Verdict v = judge(checks, kAutomationChecks, png_ok, b.fps_samples);
   const StorageTotals st = storage_totals(s);
   const EventCounters& n = f.m3.counters;
   bot_log(b, fmt::format("финал automation: PNG {}/5, склад {}/96 (Fe {}, Cu {}), события AutoMined {}/Assembled "
@@ -227,7 +222,7 @@ void automation_final(BotFrame& f) {
                          good, st.total, st.fe, st.cu, n.auto_mined, n.assembled, n.smelted, n.belt_delivered,
                          b.line_peak_demand_kw, b.line_min_satisfaction, b.reload_save_ok, b.reload_load_ok,
                          v.fps.average, v.fps.minimum, v.pass ? "PASS" : "INCOMPLETE"));
-  write_automation_report(b, f.mode, s, v, n);
+  write_automation_report(b, f.mode, s, v, checks, shots, n);
   f.go(kBotFinished);
   f.exit.send(ecs::AppExit{v.pass ? 0 : 1});
 }

@@ -4,6 +4,7 @@
 // twelve checks, "bot-automation-report.txt".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ namespace korvan::app {
 
 // Stages 100 to 111 in order, then 99.
 inline constexpr std::uint32_t kAutomationFirstStage = 100, kAutomationFinal = 111;
+inline constexpr std::size_t kAutomationChecks = 12;  // recorded at the end, the first one the screenshots
 
 inline const std::vector<std::string_view> AUTOMATION_SHOTS = {
     "10-automation-ghost.png", "11-automation-line.png", "12-automation-press.png", "13-automation-storage.png",

@@ -332,22 +332,18 @@ void research_final(BotFrame& f) {
   const GameState& s = f.state;
   if (b.research_marks.final_done || f.t() < 1.15f) return;
   b.research_marks.final_done = true;
-  ResearchVerdict v;
-  v.size_lines = shot_size_lines(f.mode.shot_dir, RESEARCH_SHOTS);
-  v.png_ok = named_shots_good(b, f.mode.shot_dir, RESEARCH_SHOTS);
+  const std::vector<std::string> size_lines = shot_size_lines(f.mode.shot_dir, RESEARCH_SHOTS);
+  const bool png_ok = named_shots_good(b, f.mode.shot_dir, RESEARCH_SHOTS);
   const auto present = std::count_if(RESEARCH_SHOTS.begin(), RESEARCH_SHOTS.end(), [&](std::string_view name) {
     return shot_file_size((f.mode.shot_dir / std::string(name)).string()) != 0;
   });
-  for (const ResearchCheck& c : b.research_checks) v.checks_ok += c.ok;
-  v.checks_total = b.research_checks.size();
-  v.pass = v.png_ok && v.checks_ok == v.checks_total && v.checks_total >= kResearchMinChecks;
-  v.fps = fps_figures(b.fps_samples);
+  Verdict v = judge(b.research_checks, kResearchMinChecks, png_ok, b.fps_samples);
   v.report_time = msk_clock_now();
   bot_log(b, fmt::format("финал research: проверок {}/{}, PNG {}/6, склад технологий {}/7, спутников {}, FPS avg {:.1f} / "
                          "min {:.1f} → {}",
                          v.checks_ok, v.checks_total, present, s.research.completed.size(), s.stats.satellites_launched,
                          v.fps.average, v.fps.minimum, v.pass ? "PASS" : "FAIL"));
-  write_research_report(b, f.mode, s, v, f.m3.counters);
+  write_research_report(b, f.mode, s, v, size_lines, f.m3.counters);
   f.go(kBotFinished);
   f.exit.send(ecs::AppExit{v.pass ? 0 : 1});
 }

@@ -4,6 +4,7 @@
 
 #include "automation/power.h"
 #include "bot/bot_log.h"
+#include "bot/report_skeleton.h"
 #include "bot/research_stages.h"
 #include "bot/state_compare.h"
 
@@ -91,8 +92,7 @@ void research_scenario_frame(BotFrame& f) {
 }
 
 void record_research_check(BotState& bot, std::string name, bool ok) {
-  bot_log(bot, check_line(name, ok));
-  bot.research_checks.push_back(ResearchCheck{std::move(name), ok});
+  record_check_in(bot, bot.research_checks, std::move(name), ok);
 }
 
 void record_overlay_check(BotState& bot) {

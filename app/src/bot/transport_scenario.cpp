@@ -8,6 +8,7 @@
 #include "automation/rover.h"
 #include "bot/bot_log.h"
 #include "bot/debug_form.h"
+#include "bot/report_skeleton.h"
 #include "bot/transport_stages.h"
 
 namespace korvan::app {
@@ -74,9 +75,7 @@ void run_transport_scenario(BotFrame& f) {
 }
 
 bool record_check(BotState& bot, std::string text, bool ok) {
-  bot_log(bot, check_line(text, ok));
-  bot.transport_checks.push_back(TransportCheck{std::move(text), ok});
-  return ok;
+  return record_check_in(bot, bot.transport_checks, std::move(text), ok);
 }
 
 const ResourceNodeState* find_wild_iron_1(const std::vector<ResourceNodeState>& nodes) {
