@@ -42,13 +42,13 @@ void line_running(BotFrame& f) {
                              st.total, st.fe, st.cu, belt_item_count(s), join_texts(belt_content_lines(s.conveyors), " ")));
     }
   } else if (f.t() >= b.line_shot_at + 1.15f) {
-    f.go(108);
+    f.go(kAutomationStorageCard);
     return;
   }
   if (f.t() > 32.0f) {
     bot_log(b, fmt::format("ОШИБКА: таймаут ожидания линии (склад {}/96, предметов на лентах {})", st.total,
                            belt_item_count(s)));
-    f.go(108);
+    f.go(kAutomationStorageCard);
   }
 }
 
@@ -71,12 +71,12 @@ void storage_card(BotFrame& f) {
                              st.fe, st.cu, st.total, st.total));
     }
   } else if (f.t() >= b.storage_shot_at + 1.15f) {
-    f.go(109);
+    f.go(kAutomationSaveAndReload);
     return;
   }
   if (f.t() > 32.0f) {
     bot_log(b, fmt::format("ОШИБКА: таймаут накопления склада (Fe {}, Cu {}, всего {}/96)", st.fe, st.cu, st.total));
-    f.go(109);
+    f.go(kAutomationSaveAndReload);
   }
 }
 
@@ -130,7 +130,7 @@ void save_and_reload(BotFrame& f) {
     bot_log(b, "load_game(savegame.bot.json) → применяю к Game и WorldReset (визуалы пересоздаются)");
   }
   if (b.reload_queued && !b.reload_load_ok && f.t() >= 1.15f) compare_reload(f);
-  if (b.reload_queued && f.t() >= 1.7f) f.go(110);
+  if (b.reload_queued && f.t() >= 1.7f) f.go(kAutomationRefill);
 }
 
 void refill_after_reload(BotFrame& f) {
@@ -231,10 +231,10 @@ void automation_final(BotFrame& f) {
 
 void automation_line_stage(BotFrame& f) {
   switch (f.bot.stage) {
-    case 107: return line_running(f);
-    case 108: return storage_card(f);
-    case 109: return save_and_reload(f);
-    case 110: return refill_after_reload(f);
+    case kAutomationLineRunning: return line_running(f);
+    case kAutomationStorageCard: return storage_card(f);
+    case kAutomationSaveAndReload: return save_and_reload(f);
+    case kAutomationRefill: return refill_after_reload(f);
     case kAutomationFinal: return automation_final(f);
     default: return;
   }

@@ -40,7 +40,8 @@ void migrate_frame(BotFrame& f, std::string (*opening)(const Mode&), void (*chec
 void finish(BotFrame& f, const MigrateRun& run, const std::string& report, const std::string& report_name,
             const std::string& tag, const std::string& report_word) {
   write_report_file(f.mode, report_name, report, report_word + "-отчёт");
-  for (const ReportCheck& c : run.checks) print_line(fmt::format("[BOT][{}] {} {}", tag, c.ok ? "OK  " : "FAIL", c.text));
+  for (const ReportCheck& c : run.checks)
+    print_line(fmt::format("[BOT][{}] {} {}", tag, c.ok ? "OK  " : "FAIL", c.text));
   bot_log(f.bot, fmt::format("{}: {} (проверок {}/{})", tag, run.pass() ? "PASS" : "FAIL", passed_count(run.checks),
                              run.checks.size()));
   f.exit.send(ecs::AppExit{run.pass() ? 0 : 1});

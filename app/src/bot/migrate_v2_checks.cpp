@@ -182,7 +182,8 @@ std::string migrate_v2_report_name(const std::string& label) { return fmt::forma
 
 std::string migrate_v2_report(const MigrateInputs& in, const MigrateRun& run, const std::vector<std::string>& log) {
   const GameState& loaded = in.loaded;
-  const std::string title = fmt::format("отчёт миграции {} → v7 (KORVAN_BOT_SCENARIO=migrate_{})", run.label, run.label);
+  const std::string title =
+      fmt::format("отчёт миграции {} → v7 (KORVAN_BOT_SCENARIO=migrate_{})", run.label, run.label);
   ReportParts parts{
       .title = title,
       .rule = 68,

@@ -29,7 +29,7 @@ void leave_rover(BotFrame& f) {
   f.bot.exit_queued = true;
   f.queue(act::ToggleVehicle{});
   bot_log(f.bot, "V: ToggleVehicle — выходим из ровера (гипотеза: hypot(ровер)≈2.5 ≤38.9, точка выхода свободна)");
-  f.go(213);
+  f.go(kTransportAfterExit);
 }
 
 void exit_check(BotFrame& f) {
@@ -58,10 +58,10 @@ void after_exit(BotFrame& f) {
     exit_check(f);
   }
   if (b.exit_checked && f.t() >= 0.35f) {
-    f.go(214);
+    f.go(kTransportSaveAndReload);
   } else if (!b.exit_checked && f.t() > 3.0f) {
     bot_log(b, "ОШИБКА: не вышли из ровера");
-    f.go(214);
+    f.go(kTransportSaveAndReload);
   }
 }
 
@@ -122,12 +122,12 @@ void save_and_reload(BotFrame& f) {
   if (b.load_queued && !b.reload_checked && b.clock >= b.load_clock + 0.6f) {
     b.reload_checked = true;
     reload_check(f);
-    f.go(216);
+    f.go(kTransportUnload);
     return;
   }
   if (f.t() > 8.0f) {
     bot_log(b, "ОШИБКА: таймаут save/load");
-    f.go(216);
+    f.go(kTransportUnload);
   }
 }
 
@@ -223,8 +223,8 @@ void finish(BotFrame& f, RunEnd& end) {
   const Verdict v = judge_run(b, end);
   bot_log(b, fmt::format("финал transport: проверок {}/{}, PNG 5/5 ({}), ровер: заряд {:.1f} кДж, отсек 0/60, max speed {:.1f} "
                          "м/с, out {:.1f} с / back {:.1f} с, страховка out={} back={}; FPS avg {:.1f} / min {:.1f} → {}",
-                         v.checks_ok, v.checks_total, ok_word(v.shots_ok), rover_battery(f.state), b.max_speed, b.out_secs,
-                         b.back_secs, b.out_rescued, b.back_rescued, v.fps.average, v.fps.minimum,
+                         v.checks_ok, v.checks_total, ok_word(v.shots_ok), rover_battery(f.state), b.max_speed,
+                         b.out_secs, b.back_secs, b.out_rescued, b.back_rescued, v.fps.average, v.fps.minimum,
                          v.pass ? "PASS" : "FAIL"));
   end_run(f, v, end);
 }
@@ -251,10 +251,10 @@ void final_checks(BotFrame& f) {
 
 void transport_closing_stage(BotFrame& f, FrameInput& input) {
   switch (f.bot.stage) {
-    case 212: return leave_rover(f);
-    case 213: return after_exit(f);
-    case 214: return save_and_reload(f);
-    case 216: return unload(f, input);
+    case kTransportLeaveRover: return leave_rover(f);
+    case kTransportAfterExit: return after_exit(f);
+    case kTransportSaveAndReload: return save_and_reload(f);
+    case kTransportUnload: return unload(f, input);
     case kTransportFinal: return final_checks(f);
     default: return;
   }

@@ -67,9 +67,9 @@ void run_transport_scenario(BotFrame& f) {
   log_fps_dip(f);
   count_speed(b, f.state);
   FrameInput input;
-  if (b.stage >= kTransportFirstStage && b.stage <= 205) transport_base_stage(f, input);
-  else if (b.stage > 205 && b.stage <= 211) transport_trip_stage(f, input);
-  else if (b.stage > 211 && b.stage <= kTransportFinal) transport_closing_stage(f, input);
+  if (b.stage >= kTransportFirstStage && b.stage <= kTransportBoard) transport_base_stage(f, input);
+  else if (b.stage > kTransportBoard && b.stage <= kTransportDriveBack) transport_trip_stage(f, input);
+  else if (b.stage > kTransportDriveBack && b.stage <= kTransportFinal) transport_closing_stage(f, input);
   if (b.stage != kBotFinished) f.intent.frame = input;
   advance_stage_timer(b, entry, f.dt);
 }
