@@ -10,7 +10,7 @@
 #include "bot/automation_stages.h"
 #include "bot/bot_log.h"
 #include "bot/debug_form.h"
-#include "bot/report_figures.h"
+#include "bot/report_skeleton.h"
 #include "bot/shots.h"
 #include "bot/sites.h"
 #include "bot/state_compare.h"
@@ -42,13 +42,13 @@ void line_running(BotFrame& f) {
                              st.total, st.fe, st.cu, belt_item_count(s), join_texts(belt_content_lines(s.conveyors), " ")));
     }
   } else if (f.t() >= b.line_shot_at + 1.15f) {
-    f.go(108);
+    f.go(kAutomationStorageCard);
     return;
   }
   if (f.t() > 32.0f) {
     bot_log(b, fmt::format("ОШИБКА: таймаут ожидания линии (склад {}/96, предметов на лентах {})", st.total,
                            belt_item_count(s)));
-    f.go(108);
+    f.go(kAutomationStorageCard);
   }
 }
 
@@ -71,12 +71,12 @@ void storage_card(BotFrame& f) {
                              st.fe, st.cu, st.total, st.total));
     }
   } else if (f.t() >= b.storage_shot_at + 1.15f) {
-    f.go(109);
+    f.go(kAutomationSaveAndReload);
     return;
   }
   if (f.t() > 32.0f) {
     bot_log(b, fmt::format("ОШИБКА: таймаут накопления склада (Fe {}, Cu {}, всего {}/96)", st.fe, st.cu, st.total));
-    f.go(109);
+    f.go(kAutomationSaveAndReload);
   }
 }
 
@@ -130,7 +130,7 @@ void save_and_reload(BotFrame& f) {
     bot_log(b, "load_game(savegame.bot.json) → применяю к Game и WorldReset (визуалы пересоздаются)");
   }
   if (b.reload_queued && !b.reload_load_ok && f.t() >= 1.15f) compare_reload(f);
-  if (b.reload_queued && f.t() >= 1.7f) f.go(110);
+  if (b.reload_queued && f.t() >= 1.7f) f.go(kAutomationRefill);
 }
 
 void refill_after_reload(BotFrame& f) {
@@ -165,7 +165,7 @@ void refill_after_reload(BotFrame& f) {
 
 // ---- 111: the twelve checks, the report, the exit
 
-std::vector<AutomationCheck> final_checks(BotFrame& f, bool png_ok) {
+std::vector<ReportCheck> final_checks(BotFrame& f, bool png_ok) {
   const BotState& b = f.bot;
   const GameState& s = f.state;
   const EventCounters& n = f.m3.counters;
@@ -207,18 +207,13 @@ void automation_final(BotFrame& f) {
   if (f.first()) bot_log(b, "automation: финальные проверки");
   if (b.report_written) return;
   b.report_written = true;
-  AutomationVerdict v;
-  v.shots = check_expected_shots(AUTOMATION_SHOTS, b.requested_shots);
+  const std::vector<ShotCheck> shots = check_expected_shots(AUTOMATION_SHOTS, b.requested_shots);
   std::size_t good = 0;
-  for (const ShotCheck& c : v.shots) good += c.found && c.ok;
-  const bool png_ok = good == v.shots.size() && all_shots_good(b);
-  v.checks = final_checks(f, png_ok);
-  v.pass = true;
-  for (const AutomationCheck& c : v.checks) {
-    bot_log(b, check_line(c.label, c.ok));
-    v.pass = v.pass && c.ok;
-  }
-  v.fps = fps_figures(b.fps_samples);
+  for (const ShotCheck& c : shots) good += c.found && c.ok;
+  const bool png_ok = good == shots.size() && all_shots_good(b);
+  const std::vector<ReportCheck> checks = final_checks(f, png_ok);
+  for (const ReportCheck& c : checks) bot_log(b, check_line(c.text, c.ok));
+  const Verdict v = judge(checks, kAutomationChecks, png_ok, b.fps_samples);
   const StorageTotals st = storage_totals(s);
   const EventCounters& n = f.m3.counters;
   bot_log(b, fmt::format("финал automation: PNG {}/5, склад {}/96 (Fe {}, Cu {}), события AutoMined {}/Assembled "
@@ -227,7 +222,7 @@ void automation_final(BotFrame& f) {
                          good, st.total, st.fe, st.cu, n.auto_mined, n.assembled, n.smelted, n.belt_delivered,
                          b.line_peak_demand_kw, b.line_min_satisfaction, b.reload_save_ok, b.reload_load_ok,
                          v.fps.average, v.fps.minimum, v.pass ? "PASS" : "INCOMPLETE"));
-  write_automation_report(b, f.mode, s, v, n);
+  write_automation_report(b, f.mode, s, v, checks, shots, n);
   f.go(kBotFinished);
   f.exit.send(ecs::AppExit{v.pass ? 0 : 1});
 }
@@ -236,10 +231,10 @@ void automation_final(BotFrame& f) {
 
 void automation_line_stage(BotFrame& f) {
   switch (f.bot.stage) {
-    case 107: return line_running(f);
-    case 108: return storage_card(f);
-    case 109: return save_and_reload(f);
-    case 110: return refill_after_reload(f);
+    case kAutomationLineRunning: return line_running(f);
+    case kAutomationStorageCard: return storage_card(f);
+    case kAutomationSaveAndReload: return save_and_reload(f);
+    case kAutomationRefill: return refill_after_reload(f);
     case kAutomationFinal: return automation_final(f);
     default: return;
   }

@@ -49,7 +49,7 @@ bool near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
 
 void start(BotFrame& f) {
   if (f.first()) bot_log(f.bot, "automation: демо-состояние create_automation_demo(default_seed()); старт");
-  if (f.t() >= 0.9f) f.go(101);
+  if (f.t() >= 0.9f) f.go(kAutomationPlaceAssembler);
 }
 
 void assembler_check(BotFrame& f) {
@@ -75,7 +75,7 @@ bool place_and_load_assembler(BotFrame& f) {
   }
   if (f.t() >= 1.05f) {
     assembler_check(f);
-    f.go(102);
+    f.go(kAutomationRunAssembler);
   }
   return in_window(f, 0.55f, 0.78f);
 }
@@ -84,7 +84,7 @@ void run_assembler(BotFrame& f) {
   BotState& b = f.bot;
   const BuildingState* a = assembler_of(f.state);
   if (!a) {
-    if (f.t() > 16.0f) f.go(103);
+    if (f.t() > 16.0f) f.go(kAutomationCollectAndCycle);
     return;
   }
   if (!b.press_shot_taken && a->assembly_recipe == AssemblyRecipeId::iron_plate && a->progress >= 0.3f &&
@@ -99,11 +99,11 @@ void run_assembler(BotFrame& f) {
   if (a->output[R::iron_plate] > 7 && inventory_total(a->input) == 0) {
     b.press_ok = true;
     bot_log(b, "станок выдал 8 пластин (4 партии × 2.0 с = 8 с, 2 кВт): выход 8, вход пуст");
-    f.go(103);
+    f.go(kAutomationCollectAndCycle);
   } else if (f.t() > 16.0f) {
     bot_log(b, fmt::format("ОШИБКА: таймаут работы станка (output={}, input={}, progress={:.2f})", a->output[R::iron_plate],
                            inventory_total(a->input), a->progress));
-    f.go(103);
+    f.go(kAutomationCollectAndCycle);
   }
 }
 
@@ -153,7 +153,7 @@ void cycle_recipes(BotFrame& f) {
       b.recipe_cycle_ok = a && a->assembly_recipe == AssemblyRecipeId::iron_plate && b.collect_ok;
       bot_log(b, fmt::format("G ×3: … → IronPlate; итог цикла: рецепт {} — {}", assembler_recipe_text(a),
                              ok_word(b.recipe_cycle_ok)));
-      f.go(104);
+      f.go(kAutomationConveyorGhost);
       return;
     default: return;
   }
@@ -166,9 +166,9 @@ bool collect_and_cycle(BotFrame& f) {
     collect_check(f);
   }
   cycle_recipes(f);
-  if (f.bot.stage == 103 && f.t() > 9.0f) {
+  if (f.bot.stage == kAutomationCollectAndCycle && f.t() > 9.0f) {
     bot_log(f.bot, "ОШИБКА: таймаут сбора/цикла рецептов станка");
-    f.go(104);
+    f.go(kAutomationConveyorGhost);
   }
   return hold_f;
 }
@@ -204,13 +204,13 @@ void conveyor_ghost(BotFrame& f) {
   if (b.ghost_shot_taken && f.t() >= 2.6f) {
     f.queue(act::Cancel{});
     bot_log(b, "Esc — снимаю выбор конвейера");
-    f.go(105);
+    f.go(kAutomationLayLine);
   } else if (f.t() > 6.5f) {
     bot_log(b, fmt::format("ОШИБКА: голограмма конвейера не стала зелёной (active={}, valid={}, dir={}, cell=({},{}), "
                            "err={})",
                            g.active, g.valid, dir_name_ru(g.dir), g.x, g.z, debug_form(conveyor_error_text(g.reason))));
     f.queue(act::Cancel{});
-    f.go(105);
+    f.go(kAutomationLayLine);
   }
 }
 
@@ -256,7 +256,7 @@ void lay_line(BotFrame& f) {
   }
   if (f.t() >= 0.6f) {
     line_check(f);
-    f.go(106);
+    f.go(kAutomationExtraLoad);
   }
 }
 
@@ -276,7 +276,7 @@ bool extra_load(BotFrame& f) {
                          progress, f.state.inventory[R::iron_ingot], ok_word(b.extra_load_ok)));
   f.queue(act::Teleport{-2.8f, 4.5f, 0.0f, 0.56f, 11.2f});
   bot_log(b, "стенд: обзор линии — игрок (-2.8, 4.5), yaw=0, pitch=0.56, dist=11.2");
-  f.go(107);
+  f.go(kAutomationLineRunning);
   return hold_f;
 }
 
@@ -284,13 +284,13 @@ bool extra_load(BotFrame& f) {
 
 bool automation_machine_stage(BotFrame& f) {
   switch (f.bot.stage) {
-    case 100: start(f); return false;
-    case 101: return place_and_load_assembler(f);
-    case 102: run_assembler(f); return false;
-    case 103: return collect_and_cycle(f);
-    case 104: conveyor_ghost(f); return false;
-    case 105: lay_line(f); return false;
-    case 106: return extra_load(f);
+    case kAutomationFirstStage: start(f); return false;
+    case kAutomationPlaceAssembler: return place_and_load_assembler(f);
+    case kAutomationRunAssembler: run_assembler(f); return false;
+    case kAutomationCollectAndCycle: return collect_and_cycle(f);
+    case kAutomationConveyorGhost: conveyor_ghost(f); return false;
+    case kAutomationLayLine: lay_line(f); return false;
+    case kAutomationExtraLoad: return extra_load(f);
     default: return false;
   }
 }

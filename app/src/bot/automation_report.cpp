@@ -7,8 +7,7 @@
 #include "bot/automation_scenario.h"
 #include "bot/automation_stages.h"
 #include "bot/debug_form.h"
-#include "bot/full_report.h"
-#include "bot/shots.h"
+#include "bot/report_skeleton.h"
 #include "bot/sites.h"
 #include "content/content.h"
 #include "engine/names.h"
@@ -112,21 +111,7 @@ void energy_and_save(std::string& r, const BotState& b, const Mode& mode, const 
   r += fmt::format("  Файл: {}\n", mode.bot_save_path.string());
 }
 
-void shots_section(std::string& r, const BotState& b, const std::vector<ShotCheck>& shots) {
-  r += "\nСКРИНШОТЫ (5 ожидаемых, 1440×900, >5 КБ):\n";
-  for (const ShotCheck& c : shots) {
-    const char* mark = c.found && c.ok ? "OK" : c.found ? "FAIL (файл отсутствует/пустой)" : "FAIL (не запрошен)";
-    r += fmt::format("  {:<28} {}\n", c.name, mark);
-  }
-  r += "Файлы:\n";
-  for (const std::string& p : b.requested_shots) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(p, ec);
-    if (ec) r += fmt::format("  {} — НЕ НАЙДЕН  [FAIL]\n", p);
-    else r += fmt::format("  {} — {} байт{}\n", p, size, size > kGoodShotBytes ? "  [OK]" : "  [FAIL]");
-  }
-  if (!b.failed_shots.empty()) r += fmt::format("Не получены: {}\n", join_texts(b.failed_shots, ", "));
-}
+constexpr ShotTable kShotTable{"СКРИНШОТЫ (5 ожидаемых, 1440×900, >5 КБ):", 28, "[FAIL]"};
 
 }  // namespace
 
@@ -136,36 +121,35 @@ std::vector<std::string> belt_item_labels(const std::vector<BeltItem>& items) {
   return out;
 }
 
-std::string automation_report_text(const BotState& b, const Mode& mode, const GameState& s,
-                                   const AutomationVerdict& v, const EventCounters& counters) {
-  std::string r;
-  r += "PROJECT KORVAN — отчёт бота автоматизации M3 (KORVAN_BOT=1, KORVAN_BOT_SCENARIO=automation)\n";
-  r += std::string(85, '=') + "\n";
-  r += fmt::format("Результат: {}\n", v.pass ? "PASS — линия автоматизации работает, склад накопил слитки, save/load "
-                                               "сохранён, 5/5 PNG"
-                                             : "INCOMPLETE — см. проверки и журнал ниже");
+std::string automation_report_text(const BotState& b, const Mode& mode, const GameState& s, const Verdict& v,
+                                   const std::vector<ReportCheck>& checks, const std::vector<ShotCheck>& shots,
+                                   const EventCounters& counters) {
+  ReportParts parts{
+      .title = "отчёт бота автоматизации M3 (KORVAN_BOT=1, KORVAN_BOT_SCENARIO=automation)",
+      .rule = 85,
+      .result = v.pass ? "PASS — линия автоматизации работает, склад накопил слитки, save/load сохранён, 5/5 PNG"
+                       : "INCOMPLETE — см. проверки и журнал ниже",
+  };
+  std::string& r = parts.body;
   r += fmt::format("Время симуляции: {} ({:.2f} с); реальное время прогона: {:.1f} с; FPS avg {:.1f} / min {:.1f}\n",
                    minutes_seconds(s.time), s.time, b.clock, v.fps.average, v.fps.minimum);
   r += fmt::format("Состояние: version={}, time={:.2f}, построек={}, конвейеров={}, next_conveyor_id={}, "
                    "next_building_id={}\n",
                    s.version, s.time, s.buildings.size(), s.conveyors.size(), s.next_conveyor_id, s.next_building_id);
-  r += "\nЧЕСТНО О СТЕНДЕ (что делает бот, а что — демо/телепорт):\n";
-  for (const char* line : kStandLines) r += std::string(line) + "\n";
-  r += "\nПРОВЕРКИ:\n";
-  for (const AutomationCheck& c : v.checks) r += fmt::format("  [{}] {}\n", ok_word(c.ok), c.label);
+  append_section(r, "ЧЕСТНО О СТЕНДЕ (что делает бот, а что — демо/телепорт):", kStandLines);
+  append_checks(r, "ПРОВЕРКИ:", checks, CheckNumbers::none);
   buildings_section(r, s);
   counters_and_storage(r, s, counters);
   energy_and_save(r, b, mode, s, counters);
-  shots_section(r, b, v.shots);
-  r += "\nЖурнал:\n";
-  for (const std::string& line : b.log) r += line + "\n";
-  return r;
+  append_shot_table(r, kShotTable, shots, b);
+  return report_text(parts, b.log);
 }
 
-void write_automation_report(const BotState& bot, const Mode& mode, const GameState& s, const AutomationVerdict& v,
+void write_automation_report(const BotState& bot, const Mode& mode, const GameState& s, const Verdict& v,
+                             const std::vector<ReportCheck>& checks, const std::vector<ShotCheck>& shots,
                              const EventCounters& counters) {
-  write_report_file(mode, "bot-automation-report.txt", automation_report_text(bot, mode, s, v, counters),
-                    "automation-отчёт");
+  write_report_file(mode, "bot-automation-report.txt",
+                    automation_report_text(bot, mode, s, v, checks, shots, counters), "automation-отчёт");
 }
 
 }  // namespace korvan::app

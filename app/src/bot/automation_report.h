@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bot/report_figures.h"
+#include "bot/report_skeleton.h"
 #include "engine/state.h"
 #include "shared/bot_state.h"
 #include "shared/mode.h"
@@ -16,26 +16,17 @@
 
 namespace korvan::app {
 
-struct AutomationCheck {
-  std::string label;
-  bool ok = false;
-};
-
-struct AutomationVerdict {
-  std::vector<AutomationCheck> checks;  // the twelve, in order
-  FpsFigures fps;
-  bool pass = false;
-  std::vector<ShotCheck> shots;  // the five expected, in order
-};
-
 // "{id}@{progress:.2}" per item, the item's save-file id.
 std::vector<std::string> belt_item_labels(const std::vector<BeltItem>& items);
 
-std::string automation_report_text(const BotState& bot, const Mode& mode, const GameState& s,
-                                   const AutomationVerdict& v, const EventCounters& counters);
+// `checks` are the twelve in order, `shots` the five expected screenshots in order.
+std::string automation_report_text(const BotState& bot, const Mode& mode, const GameState& s, const Verdict& v,
+                                   const std::vector<ReportCheck>& checks, const std::vector<ShotCheck>& shots,
+                                   const EventCounters& counters);
 
 // Writes the report and prints one "[BOT] " line naming the file or the error.
-void write_automation_report(const BotState& bot, const Mode& mode, const GameState& s, const AutomationVerdict& v,
+void write_automation_report(const BotState& bot, const Mode& mode, const GameState& s, const Verdict& v,
+                             const std::vector<ReportCheck>& checks, const std::vector<ShotCheck>& shots,
                              const EventCounters& counters);
 
 }  // namespace korvan::app

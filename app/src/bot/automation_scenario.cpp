@@ -26,8 +26,8 @@ void run_automation_scenario(BotFrame& f) {
   const std::uint32_t entry = b.stage;
   track_power(b, power_summary(f.state));
   bool hold_f = false;
-  if (b.stage >= kAutomationFirstStage && b.stage <= 106) hold_f = automation_machine_stage(f);
-  else if (b.stage > 106 && b.stage <= kAutomationFinal) automation_line_stage(f);
+  if (b.stage >= kAutomationFirstStage && b.stage <= kAutomationExtraLoad) hold_f = automation_machine_stage(f);
+  else if (b.stage > kAutomationExtraLoad && b.stage <= kAutomationFinal) automation_line_stage(f);
   if (b.stage != kBotFinished) {
     f.intent.frame = FrameInput{};
     f.intent.frame.interact = hold_f;

@@ -4,6 +4,7 @@
 // twelve checks, "bot-automation-report.txt".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,20 @@
 
 namespace korvan::app {
 
-// Stages 100 to 111 in order, then 99.
-inline constexpr std::uint32_t kAutomationFirstStage = 100, kAutomationFinal = 111;
+// Stages 100 to 111 in order, then 99, each named for what it does.
+inline constexpr std::uint32_t kAutomationFirstStage = 100;  // the demo's start
+inline constexpr std::uint32_t kAutomationPlaceAssembler = 101;
+inline constexpr std::uint32_t kAutomationRunAssembler = 102;
+inline constexpr std::uint32_t kAutomationCollectAndCycle = 103;
+inline constexpr std::uint32_t kAutomationConveyorGhost = 104;
+inline constexpr std::uint32_t kAutomationLayLine = 105;
+inline constexpr std::uint32_t kAutomationExtraLoad = 106;
+inline constexpr std::uint32_t kAutomationLineRunning = 107;
+inline constexpr std::uint32_t kAutomationStorageCard = 108;
+inline constexpr std::uint32_t kAutomationSaveAndReload = 109;
+inline constexpr std::uint32_t kAutomationRefill = 110;
+inline constexpr std::uint32_t kAutomationFinal = 111;  // the checks, the report, the exit
+inline constexpr std::size_t kAutomationChecks = 12;  // recorded at the end, the first one the screenshots
 
 inline const std::vector<std::string_view> AUTOMATION_SHOTS = {
     "10-automation-ghost.png", "11-automation-line.png", "12-automation-press.png", "13-automation-storage.png",

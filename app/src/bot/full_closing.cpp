@@ -2,9 +2,7 @@
 // report and the exit.
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "bot/bot_log.h"
 #include "bot/full_report.h"
@@ -79,35 +77,26 @@ void full_finish(BotFrame& f) {
   if (b.report_written) return;
   b.report_written = true;
   const GameState& s = f.state;
-  FullVerdict v;
-  if (!b.fps_samples.empty()) {
-    v.fps_average = std::accumulate(b.fps_samples.begin(), b.fps_samples.end(), 0.0f) /
-                    static_cast<float>(b.fps_samples.size());
-    v.fps_minimum = *std::min_element(b.fps_samples.begin(), b.fps_samples.end());
-  }
   const std::uint32_t ingots = s.stats.produced[ResourceId::iron_ingot];
-  v.stage_complete = s.completed_objectives.size() >= 5 && ingots != 0;
-  const std::vector<ShotCheck> checks = check_expected_shots(EXPECTED_SHOTS, b.requested_shots);
-  const std::vector<std::string> missing = failed_shot_names(checks);
+  FullProgress progress;
+  progress.stage_complete = s.completed_objectives.size() >= 5 && ingots != 0;
+  progress.voxel_ok = b.voxel_done && b.dig_ok && b.dirt_ok && b.stone_ok && b.stone_dig_ok && b.edits_persisted;
+  const std::vector<std::string> missing = failed_shot_names(check_expected_shots(EXPECTED_SHOTS, b.requested_shots));
+  Verdict v;
+  v.fps = fps_figures(b.fps_samples);
   v.shots_ok = missing.empty() && all_shots_good(b);
-  v.voxel_ok = b.voxel_done && b.dig_ok && b.dirt_ok && b.stone_ok && b.stone_dig_ok && b.edits_persisted;
-  const bool pass = v.stage_complete && v.shots_ok && v.voxel_ok;
-  auto ok = [](bool flag) { return flag ? "OK" : "FAIL"; };
-  std::string expected = "все 10";
-  if (!missing.empty()) {
-    expected = "не хватает: ";
-    for (std::size_t i = 0; i < missing.size(); ++i) expected += (i ? ", " : "") + missing[i];
-  }
+  v.pass = progress.stage_complete && v.shots_ok && progress.voxel_ok;
+  const std::string expected = missing.empty() ? "все 10" : "не хватает: " + join_texts(missing, ", ");
   bot_log(b, fmt::format("финал: цели {}/5, выплавлено {}, воксель {} (копание {}, грунт {}, камень {}, копание камня {}, "
                          "edits {}), снимков {}/{} из ожидаемых {}, FPS avg {:.1f} / min {:.1f} → {}",
-                         s.completed_objectives.size(), ingots, ok(v.voxel_ok), ok(b.dig_ok), ok(b.dirt_ok),
-                         ok(b.stone_ok), ok(b.stone_dig_ok), ok(b.edits_persisted),
-                         count_good_shot_files(b.requested_shots), b.requested_shots.size(), expected, v.fps_average,
-                         v.fps_minimum, pass ? "PASS" : "INCOMPLETE"));
+                         s.completed_objectives.size(), ingots, ok_word(progress.voxel_ok), ok_word(b.dig_ok),
+                         ok_word(b.dirt_ok), ok_word(b.stone_ok), ok_word(b.stone_dig_ok), ok_word(b.edits_persisted),
+                         count_good_shot_files(b.requested_shots), b.requested_shots.size(), expected, v.fps.average,
+                         v.fps.minimum, v.pass ? "PASS" : "INCOMPLETE"));
   f.go(kBotFinished);
   b.finished = true;
-  write_bot_report(b, f.mode, s, v);
-  f.exit.send(ecs::AppExit{pass ? 0 : 1});
+  write_bot_report(b, f.mode, s, v, progress);
+  f.exit.send(ecs::AppExit{v.pass ? 0 : 1});
 }
 
 }  // namespace korvan::app

@@ -3,15 +3,12 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <cstdio>
-#include <limits>
 
 #include "bot/debug_form.h"
 #include "bot/full_scenario.h"
 #include "bot/shots.h"
 #include "bot/sites.h"
 #include "bot/state_compare.h"
-#include "save/atomic_write.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -20,21 +17,15 @@ namespace {
 
 constexpr float kSixth = 1.0f / 6.0f;
 
-std::string ok_word(bool ok) { return ok ? "OK" : "FAIL"; }
+constexpr ShotTable kShotTable{"Скриншоты (ожидается 10: Stage-1 — 7, M2 — 3):", 26, "[FAIL: пустой/битый снимок]"};
 
-std::string verdict_text(const FullVerdict& v) {
-  if (!v.stage_complete) return "INCOMPLETE — сценарий не завершён (см. журнал)";
+std::string result_text(const Verdict& v, const FullProgress& p) {
+  if (!p.stage_complete) return "INCOMPLETE — сценарий не завершён (см. журнал)";
   if (!v.shots_ok) return "PARTIAL — сценарий пройден, но не все скриншоты корректны (см. журнал)";
-  if (!v.voxel_ok)
+  if (!p.voxel_ok)
     return "INCOMPLETE — Stage-1 и скриншоты в порядке, но воксельные проверки M2/M4.5 не пройдены (см. журнал)";
   return "PASS — Stage-1 пройден, воксельные проверки M2/M3.5/M4.5 (ультрамикровоксели 1/6 м) пройдены, все скриншоты "
          "получены";
-}
-
-std::string join(const std::vector<std::string>& items, std::string_view sep) {
-  std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? std::string(sep) : "") + items[i];
-  return out;
 }
 
 std::optional<BlockKind> block_now(const GameState& s, const std::optional<VoxelCell>& c) {
@@ -71,68 +62,31 @@ void voxel_section(std::string& r, const BotState& b, const GameState& s) {
   r += fmt::format("  Правки: {}\n", debug_form(voxel_edit_rows(s.voxel_edits)));
 }
 
-void shots_section(std::string& r, const BotState& b) {
-  r += "\nСкриншоты (ожидается 10: Stage-1 — 7, M2 — 3):\n";
-  for (const ShotCheck& c : check_expected_shots(EXPECTED_SHOTS, b.requested_shots)) r += shot_check_line(c) + "\n";
-  r += "Файлы:\n";
-  for (const std::string& p : b.requested_shots) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(p, ec);
-    const std::string length = ec ? "НЕ НАЙДЕН" : fmt::format("{} байт", size);
-    r += fmt::format("  {} — {}{}\n", p, length, !ec && size > kGoodShotBytes ? "  [OK]" : "  [FAIL: пустой/битый снимок]");
-  }
-  if (!b.failed_shots.empty()) r += fmt::format("Не получены: {}\n", join(b.failed_shots, ", "));
-}
-
 }  // namespace
 
-std::string shot_check_line(const ShotCheck& c) {
-  const char* mark = c.found && c.ok ? "OK" : c.found ? "FAIL (файл отсутствует/пустой)" : "FAIL (не запрошен)";
-  return fmt::format("  {:<26} {}", c.name, mark);
-}
-
-std::string minutes_seconds(float time) {
-  std::uint32_t whole = 0;
-  if (time >= static_cast<float>(std::numeric_limits<std::uint32_t>::max())) whole = std::numeric_limits<std::uint32_t>::max();
-  else if (time > 0) whole = static_cast<std::uint32_t>(time);
-  return fmt::format("{:02}:{:02}", whole / 60, whole % 60);
-}
-
-std::string full_report_text(const BotState& b, const Mode& mode, const GameState& s, const FullVerdict& v) {
+std::string full_report_text(const BotState& b, const Mode& mode, const GameState& s, const Verdict& v,
+                             const FullProgress& progress) {
   const GameStats& st = s.stats;
-  std::string r;
-  r += "PROJECT KORVAN — отчёт бота (KORVAN_BOT=1)\n";
-  r += std::string(44, '=') + "\n";
-  r += fmt::format("Результат: {}\n", verdict_text(v));
+  ReportParts parts{.title = "отчёт бота (KORVAN_BOT=1)", .rule = 44, .result = result_text(v, progress)};
+  std::string& r = parts.body;
   r += fmt::format("Время симуляции: {} ({:.1f} с)\n", minutes_seconds(s.time), s.time);
-  r += fmt::format("Цели: {}/5 [{}]\n", s.completed_objectives.size(), join(s.completed_objectives, ", "));
+  r += fmt::format("Цели: {}/5 [{}]\n", s.completed_objectives.size(), join_texts(s.completed_objectives, ", "));
   r += fmt::format("Добыто: камень {}, железо {}, медь {}, уголь {}; выплавлено слитков: {}\n",
                    st.gathered[ResourceId::stone], st.gathered[ResourceId::iron_ore], st.gathered[ResourceId::copper_ore],
                    st.gathered[ResourceId::coal], inventory_total(st.produced));
   r += fmt::format("Построек: {}; уголь загружен: {}\n", s.buildings.size(), st.coal_loaded);
-  r += fmt::format("Средний FPS: {:.1f}; минимальный FPS: {:.1f}\n", v.fps_average, v.fps_minimum);
+  r += fmt::format("Средний FPS: {:.1f}; минимальный FPS: {:.1f}\n", v.fps.average, v.fps.minimum);
   r += fmt::format("Сохранение бота: {}\n", mode.bot_save_path.string());
   r += fmt::format("Проверка save/load: {}\n",
                    !b.save_load_ok ? "не выполнялась" : *b.save_load_ok ? "OK" : "FAIL");
   voxel_section(r, b, s);
-  shots_section(r, b);
-  r += "\nЖурнал:\n";
-  for (const std::string& line : b.log) r += line + "\n";
-  return r;
+  append_shot_table(r, kShotTable, check_expected_shots(EXPECTED_SHOTS, b.requested_shots), b);
+  return report_text(parts, b.log);
 }
 
-void write_report_file(const Mode& mode, const std::string& name, const std::string& text, std::string_view what) {
-  const std::filesystem::path path = mode.shot_dir / name;
-  if (const MaybeMessage error = write_file_atomically(path, text)) {
-    std::fputs(fmt::format("[BOT] не удалось записать {}: {}\n", what, *error).c_str(), stdout);
-  } else {
-    std::fputs(fmt::format("[BOT] {} записан: {}\n", what, path.string()).c_str(), stdout);
-  }
-  std::fflush(stdout);
-}
-
-void write_bot_report(const BotState& bot, const Mode& mode, const GameState& s, const FullVerdict& v) {
-  write_report_file(mode, "bot-report.txt", full_report_text(bot, mode, s, v));
+void write_bot_report(const BotState& bot, const Mode& mode, const GameState& s, const Verdict& v,
+                      const FullProgress& progress) {
+  write_report_file(mode, "bot-report.txt", full_report_text(bot, mode, s, v, progress));
 }
 
 }  // namespace korvan::app

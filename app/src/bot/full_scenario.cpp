@@ -12,8 +12,8 @@ void advance_stage_timer(BotState& bot, std::uint32_t stage_before, float dt) {
 
 bool full_scenario_step(BotFrame& f, FrameInput& input) {
   const std::uint32_t stage = f.bot.stage;
-  if (stage <= 23) return full_survival_step(f, input);
-  if (stage >= 30 && stage <= 41) {
+  if (stage <= kFullTakeIngot) return full_survival_step(f, input);
+  if (stage >= kFullWalkToAimStand && stage <= kFullCheckStoneDig) {
     full_voxel_step(f, input);
     return true;
   }

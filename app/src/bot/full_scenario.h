@@ -41,8 +41,40 @@ inline const std::vector<std::string_view> EXPECTED_SHOTS = {
 };
 
 // Stages: 0, then 1–3 once per gathering target, 10–23 for the machines, 30–41 for the voxels, 24 for
-// the save check, 25 for the report, 99 finished.
-inline constexpr std::uint32_t kFullSaveCheck = 24, kFullReport = 25;
+// the save check, 25 for the report, 99 finished. Each is named for what it does; the numbers are the
+// ones the log and the tests go by.
+inline constexpr std::uint32_t kFullLookAround = 0;
+inline constexpr std::uint32_t kFullPickGatherTarget = 1;
+inline constexpr std::uint32_t kFullWalkToDeposit = 2;
+inline constexpr std::uint32_t kFullGather = 3;
+inline constexpr std::uint32_t kFullHeadForGeneratorSite = 10;
+inline constexpr std::uint32_t kFullSelectGenerator = 11;
+inline constexpr std::uint32_t kFullConfirmGenerator = 12;
+inline constexpr std::uint32_t kFullAwaitGenerator = 13;
+inline constexpr std::uint32_t kFullWalkToGenerator = 14;
+inline constexpr std::uint32_t kFullFuelGenerator = 15;
+inline constexpr std::uint32_t kFullHeadForSmelterSite = 16;
+inline constexpr std::uint32_t kFullSelectSmelter = 17;
+inline constexpr std::uint32_t kFullConfirmSmelter = 18;
+inline constexpr std::uint32_t kFullAwaitSmelter = 19;
+inline constexpr std::uint32_t kFullWalkToSmelter = 20;
+inline constexpr std::uint32_t kFullLoadSmelter = 21;
+inline constexpr std::uint32_t kFullAwaitIngot = 22;
+inline constexpr std::uint32_t kFullTakeIngot = 23;
+inline constexpr std::uint32_t kFullSaveCheck = 24;
+inline constexpr std::uint32_t kFullReport = 25;
+inline constexpr std::uint32_t kFullWalkToAimStand = 30;
+inline constexpr std::uint32_t kFullAimAndDig = 31;
+inline constexpr std::uint32_t kFullCheckDig = 32;
+inline constexpr std::uint32_t kFullWalkToPit = 33;
+inline constexpr std::uint32_t kFullPlaceDirt = 34;
+inline constexpr std::uint32_t kFullCheckDirt = 35;
+inline constexpr std::uint32_t kFullPlaceStone = 36;
+inline constexpr std::uint32_t kFullCheckStone = 37;
+inline constexpr std::uint32_t kFullPhotographBuild = 38;
+inline constexpr std::uint32_t kFullWalkToStoneStand = 39;  // before 36: the stone is placed from its own stand
+inline constexpr std::uint32_t kFullDigStone = 40;
+inline constexpr std::uint32_t kFullCheckStoneDig = 41;
 
 // One frame of the script: the current stage's step, then the frame input and the stage timer.
 void full_scenario_frame(BotFrame& f);

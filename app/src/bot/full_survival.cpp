@@ -44,13 +44,13 @@ void look_around(BotFrame& f) {
     request_shot(f.bot, f.mode.shot_dir, "01-start.png", 0.85f);
     bot_log(f.bot, "старт: осмотр площадки, скриншот 01-start.png");
   }
-  if (f.t() >= 1.7f) f.go(1);
+  if (f.t() >= 1.7f) f.go(kFullPickGatherTarget);
 }
 
 void pick_gather_target(BotFrame& f) {
   if (f.bot.gather_index > 4) {
     bot_log(f.bot, "добыча завершена, иду к месту генератора");
-    f.go(10);
+    f.go(kFullHeadForGeneratorSite);
     return;
   }
   const GatherTarget& g = GATHER_TARGETS[f.bot.gather_index];
@@ -60,7 +60,7 @@ void pick_gather_target(BotFrame& f) {
     set_path(f.bot, f.state, {approach_point(f.state, *node)});
     bot_log(f.bot, fmt::format("цель: {} ({}) — нужно {} из {}, осталось в жиле {}", g.node, item_name(g.resource),
                                g.need, have, node->remaining));
-    f.go(2);
+    f.go(kFullWalkToDeposit);
     return;
   }
   f.bot.gather_index += 1;
@@ -71,15 +71,15 @@ void walk_to_deposit(BotFrame& f, FrameInput& input) {
   if (f.t() > 22.0f) {
     bot_log(f.bot, fmt::format("таймаут: {}", "дорога к жиле"));
     f.bot.gather_index += 1;
-    f.go(1);
+    f.go(kFullPickGatherTarget);
   } else if (path_done(f)) {
-    f.go(3);
+    f.go(kFullGather);
   }
 }
 
 void gather(BotFrame& f, FrameInput& input) {
   if (f.bot.gather_index > 4) {
-    f.go(1);
+    f.go(kFullPickGatherTarget);
     return;
   }
   const GatherTarget& g = GATHER_TARGETS[f.bot.gather_index];
@@ -88,7 +88,7 @@ void gather(BotFrame& f, FrameInput& input) {
   if (have >= g.need || !node || node->remaining == 0) {
     bot_log(f.bot, fmt::format("добыто {}: всего {} (цель {})", item_name(g.resource), have, g.need));
     f.bot.gather_index += 1;
-    f.go(1);
+    f.go(kFullPickGatherTarget);
     return;
   }
   if (prompt_targets(f.state, g.node)) {
@@ -97,7 +97,7 @@ void gather(BotFrame& f, FrameInput& input) {
       request_shot(f.bot, f.mode.shot_dir, "02-gather.png", 0.0f);
   } else if (distance_to(f.state, node->x, node->z) > 3.05f) {
     set_path(f.bot, f.state, {approach_point(f.state, *node)});
-    f.go(2);
+    f.go(kFullWalkToDeposit);
     return;
   } else {
     input = steer_toward(f.state, node->x, node->z);
@@ -105,7 +105,7 @@ void gather(BotFrame& f, FrameInput& input) {
   if (f.t() > 16.0f) {
     bot_log(f.bot, fmt::format("таймаут добычи на {} — пропускаю жилу", g.node));
     f.bot.gather_index += 1;
-    f.go(1);
+    f.go(kFullPickGatherTarget);
   }
 }
 
@@ -169,7 +169,7 @@ void await_generator(BotFrame& f) {
   const BuildingState* g = first_building(f.state, BuildingType::generator);
   if (g && f.t() >= 0.55f) {
     bot_log(f.bot, fmt::format("генератор построен: {} в ({:.1f}, {:.1f})", g->id, g->x, g->z));
-    f.go(14);
+    f.go(kFullWalkToGenerator);
   } else if (f.t() > 4.0f) {
     bot_log(f.bot, "ОШИБКА: генератор не появился");
     f.go(kFullReport);
@@ -199,10 +199,10 @@ bool fuel_generator(BotFrame& f, FrameInput& input) {
   if (!(fuelled && f.t() >= 0.55f)) interact_or_approach(f, input, g);
   if (fuelled && f.t() >= 1.15f) {
     bot_log(f.bot, fmt::format("генератор заправлен: топливо {} ед., горение запущено", g.fuel));
-    f.go(16);
+    f.go(kFullHeadForSmelterSite);
   } else if (f.t() > 5.0f) {
     bot_log(f.bot, "ПРЕДУПРЕЖДЕНИЕ: не удалось загрузить уголь за отведённое время");
-    f.go(16);
+    f.go(kFullHeadForSmelterSite);
   }
   return true;
 }
@@ -213,7 +213,7 @@ void await_smelter(BotFrame& f) {
   const BuildingState* s = first_building(f.state, BuildingType::smelter);
   if (s && f.t() >= 0.55f) {
     bot_log(f.bot, fmt::format("печь построена: {} в ({:.1f}, {:.1f}), connected={}", s->id, s->x, s->z, s->connected));
-    f.go(20);
+    f.go(kFullWalkToSmelter);
   } else if (f.t() > 4.0f) {
     bot_log(f.bot, "ОШИБКА: печь не появилась");
     f.go(kFullReport);
@@ -232,10 +232,10 @@ bool load_smelter(BotFrame& f, FrameInput& input) {
   if (loaded && f.t() >= 0.85f) {
     bot_log(f.bot, fmt::format("руда загружена в печь: вход [{}], рецепт {}", inventory_total(s.input),
                                debug_form(s.active_recipe)));
-    f.go(22);
+    f.go(kFullAwaitIngot);
   } else if (f.t() > 4.0f) {
     bot_log(f.bot, "ПРЕДУПРЕЖДЕНИЕ: руда не загрузилась за отведённое время");
-    f.go(22);
+    f.go(kFullAwaitIngot);
   }
   return true;
 }
@@ -250,10 +250,10 @@ void await_ingot(BotFrame& f) {
     f.bot.overlay_seen = true;
     request_shot(f.bot, f.mode.shot_dir, "05-complete.png", 1.15f);
     bot_log(f.bot, "СЛАЙС ЗАВЕРШЁН: оверлей «ЦИКЛ ЗАМКНУТ» — снимаю 05-complete.png");
-    f.go(23);
+    f.go(kFullTakeIngot);
   } else if (f.t() > 14.0f) {
     bot_log(f.bot, "ПРЕДУПРЕЖДЕНИЕ: таймаут ожидания завершения плавки");
-    f.go(23);
+    f.go(kFullTakeIngot);
   }
 }
 
@@ -268,43 +268,52 @@ void take_ingot(BotFrame& f, FrameInput& input) {
   const BuildingState* s = first_building(f.state, BuildingType::smelter);
   if (s && t >= 2.3f && inventory_total(s->output) == 0)
     request_shot(f.bot, f.mode.shot_dir, "06-ingot-collected.png", 0.16f);
-  if (t >= 3.7f) f.go(30);
+  if (t >= 3.7f) f.go(kFullWalkToAimStand);
 }
 
 }  // namespace
 
 bool full_survival_step(BotFrame& f, FrameInput& input) {
   switch (f.bot.stage) {
-    case 0: look_around(f); break;
-    case 1: pick_gather_target(f); break;
-    case 2: walk_to_deposit(f, input); break;
-    case 3: gather(f, input); break;
-    case 10:
+    case kFullLookAround: look_around(f); break;
+    case kFullPickGatherTarget: pick_gather_target(f); break;
+    case kFullWalkToDeposit: walk_to_deposit(f, input); break;
+    case kFullGather: gather(f, input); break;
+    case kFullHeadForGeneratorSite:
       return head_for_site(f, input, f.bot.generator_site, BuildingType::generator, kGeneratorSites,
-                           "место генератора", "ОШИБКА: не найдено место для генератора", true, 11,
+                           "место генератора", "ОШИБКА: не найдено место для генератора", true, kFullSelectGenerator,
                            "таймаут дороги к месту генератора");
-    case 11:
+    case kFullSelectGenerator:
       select_building(f, BuildingType::generator, "03-build-generator.png", 1.2f,
                       "выбираю генератор (1): голограмма впереди персонажа", "ОШИБКА: голограмма генератора невалидна",
-                      12);
+                      kFullConfirmGenerator);
       break;
-    case 12: confirm_building(f, "подтверждаю установку генератора (Enter)", 13); break;
-    case 13: await_generator(f); break;
-    case 14: walk_to_building(f, input, BuildingType::generator, 1.55f, 2.45f, "подхожу к генератору для заправки", 15); break;
-    case 15: return fuel_generator(f, input);
-    case 16:
+    case kFullConfirmGenerator:
+      confirm_building(f, "подтверждаю установку генератора (Enter)", kFullAwaitGenerator);
+      break;
+    case kFullAwaitGenerator: await_generator(f); break;
+    case kFullWalkToGenerator:
+      walk_to_building(f, input, BuildingType::generator, 1.55f, 2.45f, "подхожу к генератору для заправки",
+                       kFullFuelGenerator);
+      break;
+    case kFullFuelGenerator: return fuel_generator(f, input);
+    case kFullHeadForSmelterSite:
       return head_for_site(f, input, f.bot.smelter_site, BuildingType::smelter, kSmelterSites, "место печи",
-                           "ОШИБКА: не найдено место для печи", false, 17, "таймаут дороги к месту печи");
-    case 17:
+                           "ОШИБКА: не найдено место для печи", false, kFullSelectSmelter,
+                           "таймаут дороги к месту печи");
+    case kFullSelectSmelter:
       select_building(f, BuildingType::smelter, "03b-build-smelter.png", 1.1f,
-                      "выбираю печь (2): голограмма в радиусе энергосети", "ОШИБКА: голограмма печи невалидна", 18);
+                      "выбираю печь (2): голограмма в радиусе энергосети", "ОШИБКА: голограмма печи невалидна",
+                      kFullConfirmSmelter);
       break;
-    case 18: confirm_building(f, "подтверждаю установку печи (Enter)", 19); break;
-    case 19: await_smelter(f); break;
-    case 20: walk_to_building(f, input, BuildingType::smelter, -1.85f, 2.35f, "подхожу к устью печи", 21); break;
-    case 21: return load_smelter(f, input);
-    case 22: await_ingot(f); break;
-    case 23: take_ingot(f, input); break;
+    case kFullConfirmSmelter: confirm_building(f, "подтверждаю установку печи (Enter)", kFullAwaitSmelter); break;
+    case kFullAwaitSmelter: await_smelter(f); break;
+    case kFullWalkToSmelter:
+      walk_to_building(f, input, BuildingType::smelter, -1.85f, 2.35f, "подхожу к устью печи", kFullLoadSmelter);
+      break;
+    case kFullLoadSmelter: return load_smelter(f, input);
+    case kFullAwaitIngot: await_ingot(f); break;
+    case kFullTakeIngot: take_ingot(f, input); break;
     default: break;  // no step: the all-zero input
   }
   return true;

@@ -71,10 +71,10 @@ void walk_to_aim_stand(BotFrame& f, FrameInput& input) {
   }
   input = follow_path(f.bot, f.state, f.dt).first;
   if (f.bot.path.empty()) {
-    f.go(31);
+    f.go(kFullAimAndDig);
   } else if (f.t() > 20.0f) {
     bot_log(f.bot, "ОШИБКА: таймаут дороги к площадке прицеливания");
-    f.go(31);
+    f.go(kFullAimAndDig);
   }
 }
 
@@ -109,11 +109,11 @@ void aim_and_dig(BotFrame& f, FrameInput& input) {
                            "до рук {:.2f} м, поверхность колонки {:.4f} м — жму X (копать микроблок 1/6 м)",
                            block_display_name(block), a.x, a.y, a.z, cx, cy, cz, reach, b.dig_surface));
     f.queue(act::Dig{});
-    f.go(32);
+    f.go(kFullCheckDig);
   } else if (!valid && on_stand && f.t() > 1.9f) {
     f.bot.aim_attempt += 1;
     if (f.bot.aim_attempt < 4) {
-      f.go(30);
+      f.go(kFullWalkToAimStand);
     } else {
       end_voxel_part(f, fmt::format("ОШИБКА: не нашли цель для копания (верхняя грань в досягаемости) на {} стендах; "
                                     "aim={}, in_reach={}",
@@ -151,7 +151,7 @@ void check_dig(BotFrame& f) {
     }
   }
   if (f.t() >= 1.0f) {
-    if (b.dig_ok) f.go(33);
+    if (b.dig_ok) f.go(kFullWalkToPit);
     else end_voxel_part(f, "ОШИБКА: проверка копания не пройдена — воксельный сценарий не продолжится");
   }
 }
@@ -164,7 +164,7 @@ void walk_to_pit(BotFrame& f, FrameInput& input) {
     bot_log(f.bot, "воксель: шагаю вперёд к яме, чтобы прицелиться в грунт за ней (5.0, 2.1)");
   }
   input = follow_path(f.bot, f.state, f.dt).first;
-  if (f.bot.path.empty() || f.t() > 6.0f) f.go(34);
+  if (f.bot.path.empty() || f.t() > 6.0f) f.go(kFullPlaceDirt);
 }
 
 std::string ghost_refusal(const BlockGhost& g) { return debug_form(block_edit_refusal_text(g.reason)); }
@@ -191,7 +191,7 @@ void place_dirt(BotFrame& f, FrameInput& input) {
     b.dirt_cell = ghost_cell(g);
     bot_log(b, fmt::format("воксель: подтверждаю установку грунта (Enter) в микроячейку ({}, {}, {})", g.x, g.y, g.z));
     f.queue(act::Place{});
-    f.go(35);
+    f.go(kFullCheckDirt);
   } else if (!b.dirt_confirm_at && f.t() > 9.0f) {
     end_voxel_part(f, fmt::format("ОШИБКА: куб-голограмма грунта не стала зелёной за 9 с (active={}, valid={}, block={}, "
                                   "err={}, aim={}, in_reach={}, dist={:.3f})",
@@ -217,7 +217,7 @@ void check_dirt(BotFrame& f) {
   f.queue(act::Select{static_cast<u8>(ToolKind::Block), code(BlockKind::stone)});
   bot_log(b, "воксель: выбираю «Каменный блок» (4); смещаюсь на соседний стенд, чтобы поставить камень рядом с грунтом");
   b.stone_stand = 0;
-  f.go(39);
+  f.go(kFullWalkToStoneStand);
 }
 
 // ---- 39, 36–38: the stone block
@@ -227,13 +227,13 @@ GroundPoint stone_stand(const BotState& b) { return kStoneStands[std::min<std::u
 void walk_to_stone_stand(BotFrame& f, FrameInput& input) {
   if (f.first()) set_path(f.bot, f.state, {stone_stand(f.bot)});
   input = follow_path(f.bot, f.state, f.dt).first;
-  if (f.bot.path.empty() || f.t() > 4.0f) f.go(36);
+  if (f.bot.path.empty() || f.t() > 4.0f) f.go(kFullPlaceStone);
 }
 
 void next_stone_stand(BotFrame& f, const std::string& error) {
   if (f.bot.stone_stand + 1 < 4) {
     f.bot.stone_stand += 1;
-    f.go(39);
+    f.go(kFullWalkToStoneStand);
   } else {
     end_voxel_part(f, error);
   }
@@ -256,7 +256,7 @@ void place_stone(BotFrame& f, FrameInput& input) {
                            "— подтверждаю (Enter)",
                            g.x, g.y, g.z, cx, cy, cz));
     f.queue(act::Place{});
-    f.go(37);
+    f.go(kFullCheckStone);
   } else if (on_stand && !green && f.t() > 2.4f) {
     next_stone_stand(f, fmt::format("ОШИБКА: куб-голограмма камня не стала зелёной (active={}, valid={}, block={}, err={}, "
                                     "aim={}, dist={:.3f})",
@@ -281,7 +281,7 @@ void check_stone(BotFrame& f) {
   }
   f.queue(act::Cancel{});
   bot_log(b, "воксель: снимаю выбор (Esc) — видны микрояма 1/6 м и оба поставленных микроблока; прицел подсвечивает камень");
-  f.go(38);
+  f.go(kFullPhotographBuild);
 }
 
 void photograph_build(BotFrame& f) {
@@ -289,7 +289,7 @@ void photograph_build(BotFrame& f) {
     request_shot(f.bot, f.mode.shot_dir, "09-voxel-build.png", 0.45f);
     bot_log(f.bot, "воксель: снимаю 09-voxel-build.png (микрояма + микроблоки грунта и камня + подсветка)");
   }
-  if (f.t() >= 1.2f) f.go(40);
+  if (f.t() >= 1.2f) f.go(kFullDigStone);
 }
 
 // ---- 40–41: digging the stone again
@@ -310,7 +310,7 @@ void dig_stone(BotFrame& f) {
     bot_log(b, fmt::format("воксель: прицел на каменном микроблоке ({}, {}, {}) (боковая грань +Z) — жму X (копать камень "
                            "1/6 м)",
                            a.x, a.y, a.z));
-    f.go(41);
+    f.go(kFullCheckStoneDig);
   } else if (f.t() > 3.0f && !b.stone_dig_checked) {
     bot_log(b, fmt::format("ОШИБКА: прицел не на поставленном камне {} (aim={}, in_reach={}) — копание камня не проверено",
                            debug_form(b.stone_cell), debug_form(aimed_cell(a)), a.in_reach));
@@ -350,18 +350,18 @@ void check_stone_dig(BotFrame& f) {
 
 void full_voxel_step(BotFrame& f, FrameInput& input) {
   switch (f.bot.stage) {
-    case 30: walk_to_aim_stand(f, input); break;
-    case 31: aim_and_dig(f, input); break;
-    case 32: check_dig(f); break;
-    case 33: walk_to_pit(f, input); break;
-    case 34: place_dirt(f, input); break;
-    case 35: check_dirt(f); break;
-    case 39: walk_to_stone_stand(f, input); break;
-    case 36: place_stone(f, input); break;
-    case 37: check_stone(f); break;
-    case 38: photograph_build(f); break;
-    case 40: dig_stone(f); break;
-    case 41: check_stone_dig(f); break;
+    case kFullWalkToAimStand: walk_to_aim_stand(f, input); break;
+    case kFullAimAndDig: aim_and_dig(f, input); break;
+    case kFullCheckDig: check_dig(f); break;
+    case kFullWalkToPit: walk_to_pit(f, input); break;
+    case kFullPlaceDirt: place_dirt(f, input); break;
+    case kFullCheckDirt: check_dirt(f); break;
+    case kFullWalkToStoneStand: walk_to_stone_stand(f, input); break;
+    case kFullPlaceStone: place_stone(f, input); break;
+    case kFullCheckStone: check_stone(f); break;
+    case kFullPhotographBuild: photograph_build(f); break;
+    case kFullDigStone: dig_stone(f); break;
+    case kFullCheckStoneDig: check_stone_dig(f); break;
     default: break;
   }
 }

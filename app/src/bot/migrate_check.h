@@ -12,19 +12,11 @@
 #include <vector>
 
 #include "engine/state.h"
+#include "bot/report_skeleton.h"
 #include "save/json_value.h"
 #include "shared/resources.h"
 
 namespace korvan::app {
-
-struct MigrateCheck {
-  std::string text;
-  bool ok = false;
-  friend bool operator==(const MigrateCheck&, const MigrateCheck&) = default;
-};
-
-bool all_passed(const std::vector<MigrateCheck>& checks);
-std::size_t passed_count(const std::vector<MigrateCheck>& checks);
 
 // The old save as the file holds it, read again beside the loader. Every value is absent when the
 // file cannot be read or is no JSON.
@@ -54,7 +46,7 @@ struct MigrateInputs {
 struct MigrateRun {
   std::string label;
   std::filesystem::path copy_path;
-  std::vector<MigrateCheck> checks;
+  std::vector<ReportCheck> checks;
   std::vector<std::string> differences;  // old fields that did not survive, in walk order
   std::vector<std::string> log_lines;    // for the bot log, in order, before the report is written
   std::size_t input_edits = 0;           // voxel edits of the old save

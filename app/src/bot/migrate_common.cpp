@@ -15,14 +15,6 @@
 
 namespace korvan::app {
 
-bool all_passed(const std::vector<MigrateCheck>& checks) { return passed_count(checks) == checks.size(); }
-
-std::size_t passed_count(const std::vector<MigrateCheck>& checks) {
-  std::size_t n = 0;
-  for (const MigrateCheck& c : checks) n += c.ok ? 1 : 0;
-  return n;
-}
-
 OldSave read_old_save(const std::filesystem::path& path) {
   OldSave old;
   std::error_code ec;
@@ -77,7 +69,6 @@ std::string current_tech_text(const ResearchState& r) {
 }
 
 const char* flag(bool value) { return value ? "true" : "false"; }
-const char* ok_word(bool ok) { return ok ? "OK" : "FAIL"; }
 
 bool wild_nodes_canonical(const GameState& s) {
   const Refs<ResourceNodeState> loaded = collect_wild_nodes(s.nodes);
@@ -122,18 +113,8 @@ CopyRoundTrip round_trip_copy(const std::filesystem::path& copy, const GameState
   return out;
 }
 
-void append_checks_section(std::string& report, const std::vector<MigrateCheck>& checks) {
-  report += "\nПроверки:\n";
-  for (const MigrateCheck& c : checks) report += fmt::format("  [{}] {}\n", ok_word(c.ok), c.text);
-}
-
 void append_load_error_section(std::string& report, const StartupLoad& startup) {
   if (!startup.loaded && startup.error) report += fmt::format("\nОшибка загрузки: {}\n", *startup.error);
-}
-
-void append_log_section(std::string& report, const std::vector<std::string>& log) {
-  report += "\nЖурнал:\n";
-  for (const std::string& line : log) report += line + "\n";
 }
 
 }  // namespace korvan::app

@@ -1,5 +1,5 @@
 // Pieces both migration checks share: the defaults of the research and launch fields, the far
-// deposits, the migrated copy on disk, and the closing sections of their reports.
+// deposits, the migrated copy on disk, and the load error their reports close with.
 #pragma once
 
 #include <filesystem>
@@ -26,7 +26,6 @@ M4Defaults m4_defaults(const GameState& s);
 std::string current_tech_text(const ResearchState& r);
 // "true" or "false".
 const char* flag(bool value);
-const char* ok_word(bool ok);
 
 // Exactly four far deposits, each where and as the seed generates it, untouched.
 bool wild_nodes_canonical(const GameState& s);
@@ -43,9 +42,7 @@ struct CopyRoundTrip {
 CopyRoundTrip round_trip_copy(const std::filesystem::path& copy, const GameState& s, const char* write_error,
                               const char* read_error);
 
-// "Проверки:", then "Ошибка загрузки:" when the start-up load failed with a message, then "Журнал:".
-void append_checks_section(std::string& report, const std::vector<MigrateCheck>& checks);
+// "Ошибка загрузки: {message}" when the start-up load failed with one.
 void append_load_error_section(std::string& report, const StartupLoad& startup);
-void append_log_section(std::string& report, const std::vector<std::string>& log);
 
 }  // namespace korvan::app

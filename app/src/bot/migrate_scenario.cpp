@@ -7,7 +7,7 @@
 
 #include "bot/bot_log.h"
 #include "bot/migrate_check.h"
-#include "save/atomic_write.h"
+#include "bot/report_skeleton.h"
 
 namespace korvan::app {
 namespace {
@@ -39,13 +39,9 @@ void migrate_frame(BotFrame& f, std::string (*opening)(const Mode&), void (*chec
 // `tag` names the run on the console and in the summary (migrate_v4), `report_word` the report (migrate-v4).
 void finish(BotFrame& f, const MigrateRun& run, const std::string& report, const std::string& report_name,
             const std::string& tag, const std::string& report_word) {
-  const std::filesystem::path path = f.mode.shot_dir / report_name;
-  if (const MaybeMessage e = write_file_atomically(path, report)) {
-    print_line(fmt::format("[BOT] не удалось записать {}-отчёт: {}", report_word, *e));
-  } else {
-    print_line(fmt::format("[BOT] {}-отчёт записан: {}", report_word, path.string()));
-  }
-  for (const MigrateCheck& c : run.checks) print_line(fmt::format("[BOT][{}] {} {}", tag, c.ok ? "OK  " : "FAIL", c.text));
+  write_report_file(f.mode, report_name, report, report_word + "-отчёт");
+  for (const ReportCheck& c : run.checks)
+    print_line(fmt::format("[BOT][{}] {} {}", tag, c.ok ? "OK  " : "FAIL", c.text));
   bot_log(f.bot, fmt::format("{}: {} (проверок {}/{})", tag, run.pass() ? "PASS" : "FAIL", passed_count(run.checks),
                              run.checks.size()));
   f.exit.send(ecs::AppExit{run.pass() ? 0 : 1});

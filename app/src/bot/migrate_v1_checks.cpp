@@ -104,24 +104,23 @@ MigrateRun run_migrate_v1_checks(const MigrateInputs& in) {
 
 std::string migrate_v1_report(const MigrateInputs& in, const MigrateRun& run, const std::vector<std::string>& log) {
   const GameState& s = in.current;
-  std::string r = "PROJECT KORVAN — отчёт миграции v1 → v7 (KORVAN_BOT_SCENARIO=migrate)\n";
-  r += std::string(68, '=') + "\n";
-  r += fmt::format("\nВход: {}\n", in.save_path.string());
-  r += fmt::format("Выход v7: {}\n", run.copy_path.string());
-  r += "Результат: ";
-  r += run.pass() ? "PASS — v1-сохранение загружено и мигрировано в v7 (ультрамикровоксели 1/6 + наука M4 + транспорт M5) "
-                    "без потерь"
-                  : "FAIL — см. проверки ниже";
-  r += "\n";
+  ReportParts parts{
+      .title = "отчёт миграции v1 → v7 (KORVAN_BOT_SCENARIO=migrate)",
+      .rule = 68,
+      .preamble = fmt::format("\nВход: {}\nВыход v7: {}\n", in.save_path.string(), run.copy_path.string()),
+      .result = run.pass() ? "PASS — v1-сохранение загружено и мигрировано в v7 (ультрамикровоксели 1/6 + наука M4 + "
+                             "транспорт M5) без потерь"
+                           : "FAIL — см. проверки ниже",
+  };
+  std::string& r = parts.body;
   r += fmt::format("Состояние: version={}, time={:.2f}, построек={}, целей={}, iron_ingot={}, soil={}, edits={}, "
                    "конвейеров={}\n",
                    s.version, s.time, s.buildings.size(), s.completed_objectives.size(),
                    s.inventory[ResourceId::iron_ingot], s.inventory[ResourceId::soil], s.voxel_edits.size(),
                    s.conveyors.size());
-  append_checks_section(r, run.checks);
+  append_checks(r, "Проверки:", run.checks, CheckNumbers::none);
   append_load_error_section(r, in.startup);
-  append_log_section(r, log);
-  return r;
+  return report_text(parts, log);
 }
 
 }  // namespace korvan::app

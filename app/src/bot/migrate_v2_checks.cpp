@@ -144,10 +144,8 @@ MigrateRun run_migrate_v2_checks(const MigrateInputs& in, const OldSave& old) {
   run.input_edits = old_edits.size();
   const OldEditGrid grid = old_edit_grid(version);
   const VoxelExpectation voxels = expect_voxel_edits(old_edits, grid, in.current.seed);
-  const VoxelCheck edits = voxel_edit_check(run.label, grid, old_edits.size(), voxels, loaded);
-  checks.push_back({edits.text, edits.ok});
-  const VoxelCheck pits = pit_check(grid, voxels, loaded, in.current.seed);
-  checks.push_back({pits.text, pits.ok});
+  checks.push_back(voxel_edit_check(run.label, grid, old_edits.size(), voxels, loaded));
+  checks.push_back(pit_check(grid, voxels, loaded, in.current.seed));
 
   if (version == 2) version2_checks(run, loaded);
   research_checks(run, version, old_state, v7_state, loaded);
@@ -184,31 +182,32 @@ std::string migrate_v2_report_name(const std::string& label) { return fmt::forma
 
 std::string migrate_v2_report(const MigrateInputs& in, const MigrateRun& run, const std::vector<std::string>& log) {
   const GameState& loaded = in.loaded;
-  std::string r = fmt::format("PROJECT KORVAN — отчёт миграции {} → v7 (KORVAN_BOT_SCENARIO=migrate_{})\n", run.label,
-                              run.label);
-  r += std::string(68, '=') + "\n";
-  r += fmt::format("\nВход: {} ({})\n", in.save_path.string(), run.label);
-  r += fmt::format("Выход v7: {}\n", run.copy_path.string());
-  r += "Результат: ";
-  r += run.pass() ? fmt::format("PASS — {}-сохранение загружено и мигрировано в v7 (ультрамикровоксели 1/6 + наука M4 + "
-                                "транспорт M5) без потерь",
-                                run.label)
-                  : std::string("FAIL — см. проверки ниже");
-  r += "\n";
+  const std::string title =
+      fmt::format("отчёт миграции {} → v7 (KORVAN_BOT_SCENARIO=migrate_{})", run.label, run.label);
+  ReportParts parts{
+      .title = title,
+      .rule = 68,
+      .preamble = fmt::format("\nВход: {} ({})\nВыход v7: {}\n", in.save_path.string(), run.label,
+                              run.copy_path.string()),
+      .result = run.pass() ? fmt::format("PASS — {}-сохранение загружено и мигрировано в v7 (ультрамикровоксели 1/6 + "
+                                         "наука M4 + транспорт M5) без потерь",
+                                         run.label)
+                           : std::string("FAIL — см. проверки ниже"),
+  };
+  std::string& r = parts.body;
   r += fmt::format("Состояние (сразу после load): version={}, time={:.2f}, построек={}, целей={}, soil={}, edits={} "
                    "(вход: {}), конвейеров={}\n",
                    loaded.version, loaded.time, loaded.buildings.size(), loaded.completed_objectives.size(),
                    loaded.inventory[ResourceId::soil], loaded.voxel_edits.size(), run.input_edits,
                    in.current.conveyors.size());
-  append_checks_section(r, run.checks);
+  append_checks(r, "Проверки:", run.checks, CheckNumbers::none);
   if (!run.differences.empty()) {
     r += "\nОтличия старых полей (вход → v7):\n";
     for (std::size_t i = 0; i < run.differences.size() && i < kReportedDifferences; ++i)
       r += fmt::format("  {}\n", run.differences[i]);
   }
   append_load_error_section(r, in.startup);
-  append_log_section(r, log);
-  return r;
+  return report_text(parts, log);
 }
 
 }  // namespace korvan::app

@@ -140,7 +140,7 @@ VoxelExpectation expect_voxel_edits(const std::vector<VoxelEdit>& old_edits, Old
   return e;
 }
 
-VoxelCheck voxel_edit_check(const std::string& label, OldEditGrid grid, std::size_t input_edits,
+ReportCheck voxel_edit_check(const std::string& label, OldEditGrid grid, std::size_t input_edits,
                             const VoxelExpectation& e, const GameState& loaded) {
   const bool ok = e.expected == loaded.voxel_edits;
   const BlockCounts want = count_blocks(e.expected), have = count_blocks(loaded.voxel_edits);
@@ -158,7 +158,7 @@ VoxelCheck voxel_edit_check(const std::string& label, OldEditGrid grid, std::siz
           ok};
 }
 
-VoxelCheck pit_check(OldEditGrid grid, const VoxelExpectation& e, const GameState& loaded, u32 seed) {
+ReportCheck pit_check(OldEditGrid grid, const VoxelExpectation& e, const GameState& loaded, u32 seed) {
   constexpr float kSixth = 1.0f / 6.0f;
   std::size_t measured = 0;
   bool floors_ok = true;

@@ -13,6 +13,7 @@
 
 #include "engine/state.h"
 #include "save/json_value.h"
+#include "shared/report_check.h"
 
 namespace korvan::app {
 
@@ -31,14 +32,10 @@ struct VoxelExpectation {
 };
 VoxelExpectation expect_voxel_edits(const std::vector<VoxelEdit>& old_edits, OldEditGrid grid, u32 seed);
 
-// The voxel check's line; passes when the loaded edits equal the expected ones.
-struct VoxelCheck {
-  std::string text;
-  bool ok = false;
-};
-VoxelCheck voxel_edit_check(const std::string& label, OldEditGrid grid, std::size_t input_edits,
+// The voxel check; passes when the loaded edits equal the expected ones.
+ReportCheck voxel_edit_check(const std::string& label, OldEditGrid grid, std::size_t input_edits,
                             const VoxelExpectation& e, const GameState& loaded);
 // Every cell the old air edits cover is air, and no dug column's ground stands above its old floor.
-VoxelCheck pit_check(OldEditGrid grid, const VoxelExpectation& e, const GameState& loaded, u32 seed);
+ReportCheck pit_check(OldEditGrid grid, const VoxelExpectation& e, const GameState& loaded, u32 seed);
 
 }  // namespace korvan::app

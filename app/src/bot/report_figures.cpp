@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <numeric>
 
 #include "bot/shots.h"
@@ -24,6 +25,13 @@ std::string msk_clock_text(std::int64_t unix_seconds) {
 std::string msk_clock_now() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   return msk_clock_text(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+std::string minutes_seconds(float time) {
+  std::uint32_t whole = 0;
+  if (time >= static_cast<float>(std::numeric_limits<std::uint32_t>::max())) whole = std::numeric_limits<std::uint32_t>::max();
+  else if (time > 0) whole = static_cast<std::uint32_t>(time);
+  return fmt::format("{:02}:{:02}", whole / 60, whole % 60);
 }
 
 std::string ok_word(bool ok) { return ok ? "OK" : "FAIL"; }

@@ -1,5 +1,6 @@
 // Small figures and words every self-play report prints: the frame-rate mean and minimum, the report's
-// Moscow clock time, "OK"/"FAIL", lists joined with a separator, the shot size lines.
+// Moscow clock time, a game time as minutes and seconds, "OK"/"FAIL", lists joined with a separator, the
+// shot size lines.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,10 @@ FpsFigures fps_figures(const std::vector<float>& samples);
 std::string msk_clock_text(std::int64_t unix_seconds);
 // The same for the system clock now.
 std::string msk_clock_now();
+
+// "mm:ss" of the whole seconds of a game time; negative times count as 0, times past the u32 range as its
+// maximum.
+std::string minutes_seconds(float time);
 
 std::string ok_word(bool ok);
 std::string join_texts(const std::vector<std::string>& items, std::string_view separator);

@@ -67,7 +67,7 @@ void place_cosmodrome(BotFrame& f) {
   bot_log(b, fmt::format("телепорт к Космодрому: кандидат 0 ({:.2f}, {:.2f}), yaw=0, pitch=0.30, dist=10.5 — ищу точку, "
                          "где find_interact_target = Космодром и prompt «Запустить «Зарю-1»» (key=F)",
                          vx, vz));
-  f.go(130);
+  f.go(kResearchFindViewPoint);
 }
 
 void find_view_point(BotFrame& f) {
@@ -85,7 +85,7 @@ void find_view_point(BotFrame& f) {
                                          "«{}» (key={}, detail «{}») — OK",
                                          s.player.x, s.player.z, prompt->text, debug_form(prompt->key), prompt->detail),
                           true);
-    f.go(131);
+    f.go(kResearchLaunch);
     return;
   }
   if (b.clock < b.research_marks.view_clock + 0.32f) return;
@@ -97,7 +97,7 @@ void find_view_point(BotFrame& f) {
                                          "(target_ok={}, prompt_ok={})",
                                          target_ok, prompt_ok),
                           false);
-    f.go(131);
+    f.go(kResearchLaunch);
     return;
   }
   teleport_to_view(f, *c, i + 1);
@@ -141,7 +141,7 @@ void launch(ResearchFrame& r) {
                              pct, c->progress, pct));
     }
   }
-  if (m.launch_shot_taken && b.clock >= m.launch_shot_clock + 0.7f) f.go(132);
+  if (m.launch_shot_taken && b.clock >= m.launch_shot_clock + 0.7f) f.go(kResearchLaunchComplete);
 }
 
 void launch_complete(ResearchFrame& r) {
@@ -167,7 +167,7 @@ void launch_complete(ResearchFrame& r) {
   bot_log(b, fmt::format("телепорт для кадров 18–19 (широкий): ({:.2f}, {:.2f}), yaw=0, pitch=0.10, dist=15.5; ждём "
                          "t=launch+1.35 с (до оверлея 2.2 с)",
                          x, z));
-  f.go(133);
+  f.go(kResearchFlightShots);
 }
 
 void flight_shots(BotFrame& f) {
@@ -191,7 +191,7 @@ void flight_shots(BotFrame& f) {
     bot_log(b, fmt::format("M4Overlay.visible (pending 2.2 с → visible): кадр 19 — «СПУТНИК НА ОРБИТЕ», спутник на небе, "
                            "7/7, цель M4 зелёная (timer {:.2f})",
                            overlay.timer));
-    f.go(134);
+    f.go(kResearchDismissOverlay);
   }
 }
 
@@ -209,7 +209,7 @@ void dismiss_overlay(BotFrame& f) {
   }
   if (m.dismiss_queued && !overlay.visible && !overlay.pending) {
     record_overlay_check(b);
-    f.go(135);
+    f.go(kResearchSaveAfterLaunch);
   }
 }
 
@@ -263,7 +263,7 @@ void save_after_launch(BotFrame& f) {
   f.queue(act::LoadBot{});
   bot_log(b, "LoadBot → загружаю состояние после запуска (WorldReset: LaunchFx/оверлеи сбрасываются; ракета не летит, "
              "спутник на небе)");
-  f.go(136);
+  f.go(kResearchAfterReload);
 }
 
 void after_reload(BotFrame& f) {
@@ -287,7 +287,7 @@ void after_reload(BotFrame& f) {
                            c->x, c->z + 1.8f));
   }
   b.research_marks.reload_clock = b.clock;
-  f.go(137);
+  f.go(kResearchOrbitChecks);
 }
 
 void orbit_checks(BotFrame& f) {
@@ -332,22 +332,18 @@ void research_final(BotFrame& f) {
   const GameState& s = f.state;
   if (b.research_marks.final_done || f.t() < 1.15f) return;
   b.research_marks.final_done = true;
-  ResearchVerdict v;
-  v.size_lines = shot_size_lines(f.mode.shot_dir, RESEARCH_SHOTS);
-  v.png_ok = named_shots_good(b, f.mode.shot_dir, RESEARCH_SHOTS);
+  const std::vector<std::string> size_lines = shot_size_lines(f.mode.shot_dir, RESEARCH_SHOTS);
+  const bool png_ok = named_shots_good(b, f.mode.shot_dir, RESEARCH_SHOTS);
   const auto present = std::count_if(RESEARCH_SHOTS.begin(), RESEARCH_SHOTS.end(), [&](std::string_view name) {
     return shot_file_size((f.mode.shot_dir / std::string(name)).string()) != 0;
   });
-  for (const ResearchCheck& c : b.research_checks) v.checks_ok += c.ok;
-  v.checks_total = b.research_checks.size();
-  v.pass = v.png_ok && v.checks_ok == v.checks_total && v.checks_total >= kResearchMinChecks;
-  v.fps = fps_figures(b.fps_samples);
+  Verdict v = judge(b.research_checks, kResearchMinChecks, png_ok, b.fps_samples);
   v.report_time = msk_clock_now();
   bot_log(b, fmt::format("финал research: проверок {}/{}, PNG {}/6, склад технологий {}/7, спутников {}, FPS avg {:.1f} / "
                          "min {:.1f} → {}",
                          v.checks_ok, v.checks_total, present, s.research.completed.size(), s.stats.satellites_launched,
                          v.fps.average, v.fps.minimum, v.pass ? "PASS" : "FAIL"));
-  write_research_report(b, f.mode, s, v, f.m3.counters);
+  write_research_report(b, f.mode, s, v, size_lines, f.m3.counters);
   f.go(kBotFinished);
   f.exit.send(ecs::AppExit{v.pass ? 0 : 1});
 }
@@ -357,15 +353,15 @@ void research_final(BotFrame& f) {
 void research_launch_stage(ResearchFrame& r) {
   BotFrame& f = r.f;
   switch (f.bot.stage) {
-    case 129: return place_cosmodrome(f);
-    case 130: return find_view_point(f);
-    case 131: return launch(r);
-    case 132: return launch_complete(r);
-    case 133: return flight_shots(f);
-    case 134: return dismiss_overlay(f);
-    case 135: return save_after_launch(f);
-    case 136: return after_reload(f);
-    case 137: return orbit_checks(f);
+    case kResearchPlaceCosmodrome: return place_cosmodrome(f);
+    case kResearchFindViewPoint: return find_view_point(f);
+    case kResearchLaunch: return launch(r);
+    case kResearchLaunchComplete: return launch_complete(r);
+    case kResearchFlightShots: return flight_shots(f);
+    case kResearchDismissOverlay: return dismiss_overlay(f);
+    case kResearchSaveAfterLaunch: return save_after_launch(f);
+    case kResearchAfterReload: return after_reload(f);
+    case kResearchOrbitChecks: return orbit_checks(f);
     case kResearchFinal: return research_final(f);
     default: return;
   }

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "bot/checked_report.h"
 #include "bot/debug_form.h"
-#include "bot/full_report.h"
 #include "bot/sites.h"
 #include "research/objectives.h"
 #include "research/research.h"
@@ -11,10 +11,6 @@
 namespace korvan::app {
 
 namespace {
-
-constexpr const char* kPassText =
-    "PASS — дерево наук, «Телеметрия» с паузой/возобновлением и save/load, «Космонавтика», Космодром, F-запуск, "
-    "спутник «Заря-1», финальный оверлей, save/load после запуска — 6/6 PNG";
 
 constexpr const char* kStandLines[] = {
     "  * демо-состояние create_research_demo(default_seed()): 4 постройки (генератор 1.5,2.5; печь -1.5,-1.5 с 4 рудой;",
@@ -29,13 +25,23 @@ constexpr const char* kStandLines[] = {
     "    savegame.json не затрагивается.",
 };
 
+constexpr CheckedReport kForm{
+    .title = "отчёт M4 «Наука, технологии и первая космическая цель» (KORVAN_BOT_SCENARIO=research)",
+    .pass_text = "PASS — дерево наук, «Телеметрия» с паузой/возобновлением и save/load, «Космонавтика», Космодром, "
+                 "F-запуск, спутник «Заря-1», финальный оверлей, save/load после запуска — 6/6 PNG",
+    .shots = 6,
+    .clock_words = "реальное время прогона",
+    .stand = kStandLines,
+};
+
 std::size_t count_kind(const GameState& s, BuildingType kind) {
   std::size_t n = 0;
   for (const BuildingState& b : s.buildings) n += b.kind == kind;
   return n;
 }
 
-void metrics(std::string& r, const BotState& b, const EventCounters& n) {
+std::string metrics(const BotState& b, const EventCounters& n) {
+  std::string r;
   r += fmt::format("  * ставка «Телеметрии»: {:.2f} очк/с (2 Lab × 1.0); «Космонавтики»: {:.2f} очк/с (2 Lab × 1.5; "
                    "Telemetry завершена)\n",
                    b.telemetry_rate, b.cosmonautics_rate);
@@ -59,45 +65,27 @@ void metrics(std::string& r, const BotState& b, const EventCounters& n) {
                    "{:.2f} с\n",
                    b.cosmodrome_spot.first, b.cosmodrome_spot.second, debug_form(b.view_point), b.launch_f_time,
                    b.launch_time);
+  return r;
 }
 
 }  // namespace
 
-std::string research_report_text(const BotState& b, const GameState& s, const ResearchVerdict& v,
-                                 const EventCounters& counters) {
-  std::string r;
-  r += "PROJECT KORVAN — отчёт M4 «Наука, технологии и первая космическая цель» (KORVAN_BOT_SCENARIO=research)\n";
-  r += std::string(84, '=') + "\n";
-  r += fmt::format("Время отчёта (MSK): {}\n", v.report_time);
-  r += fmt::format("Результат: {}\n", v.pass ? kPassText : "FAIL — см. проверки ниже");
-  r += fmt::format("Проверок: {}/{}; PNG: {}; FPS avg {:.1f} / min {:.1f}; время симуляции {} (state.time {:.2f}); "
-                   "реальное время прогона {:.1f} с\n",
-                   v.checks_ok, v.checks_total, v.png_ok ? "6/6 OK" : "FAIL", v.fps.average, v.fps.minimum,
-                   minutes_seconds(s.time), s.time, b.clock);
+std::string research_report_text(const BotState& b, const GameState& s, const Verdict& v,
+                                 const std::vector<std::string>& size_lines, const EventCounters& counters) {
   const BuildingState* c = first_building(s, BuildingType::cosmodrome);
-  r += fmt::format("Состояние: version={}, построек {} (Lab {}, Cosmodrome {}), completed={}/7, satellites_launched={}, "
-                   "космодром: launch_started={}, progress={:.2f}, cosmic_goal.completed={}\n",
-                   s.version, s.buildings.size(), count_kind(s, BuildingType::lab),
-                   count_kind(s, BuildingType::cosmodrome), s.research.completed.size(), s.stats.satellites_launched,
-                   c && c->launch_started, c ? c->progress : 0.0f, cosmic_goal(s).completed);
-  r += "\nСтенд (честно):\n";
-  for (const char* line : kStandLines) r += std::string(line) + "\n";
-  r += "\nКлючевые метрики:\n";
-  metrics(r, b, counters);
-  r += "\nПроверки:\n";
-  for (std::size_t i = 0; i < b.research_checks.size(); ++i)
-    r += fmt::format("  {:2}. [{}] {}\n", i + 1, ok_word(b.research_checks[i].ok), b.research_checks[i].name);
-  r += "\nСкриншоты (6, 1440×900, >5 КБ):\n";
-  for (const std::string& line : v.size_lines) r += "  " + line + "\n";
-  if (!b.failed_shots.empty()) r += fmt::format("Не получены: {}\n", join_texts(b.failed_shots, ", "));
-  r += "\nЖурнал:\n";
-  for (const std::string& line : b.log) r += line + "\n";
-  return r;
+  const std::string state_line =
+      fmt::format("Состояние: version={}, построек {} (Lab {}, Cosmodrome {}), completed={}/7, satellites_launched={}, "
+                  "космодром: launch_started={}, progress={:.2f}, cosmic_goal.completed={}\n",
+                  s.version, s.buildings.size(), count_kind(s, BuildingType::lab),
+                  count_kind(s, BuildingType::cosmodrome), s.research.completed.size(), s.stats.satellites_launched,
+                  c && c->launch_started, c ? c->progress : 0.0f, cosmic_goal(s).completed);
+  return checked_report_text(kForm, v, b, s.time, state_line, metrics(b, counters), b.research_checks, size_lines);
 }
 
-void write_research_report(const BotState& bot, const Mode& mode, const GameState& s, const ResearchVerdict& v,
-                           const EventCounters& counters) {
-  write_report_file(mode, "bot-research-report.txt", research_report_text(bot, s, v, counters), "research-отчёт");
+void write_research_report(const BotState& bot, const Mode& mode, const GameState& s, const Verdict& v,
+                           const std::vector<std::string>& size_lines, const EventCounters& counters) {
+  write_report_file(mode, "bot-research-report.txt", research_report_text(bot, s, v, size_lines, counters),
+                    "research-отчёт");
 }
 
 }  // namespace korvan::app

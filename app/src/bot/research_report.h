@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bot/report_figures.h"
+#include "bot/report_skeleton.h"
 #include "engine/state.h"
 #include "shared/bot_state.h"
 #include "shared/mode.h"
@@ -14,20 +14,12 @@
 
 namespace korvan::app {
 
-struct ResearchVerdict {
-  std::vector<std::string> size_lines;  // "{name}: {size} байт" per screenshot
-  bool png_ok = false;
-  std::size_t checks_ok = 0, checks_total = 0;
-  FpsFigures fps;
-  bool pass = false;
-  std::string report_time;  // "hh:mm:ss" Moscow time
-};
-
-std::string research_report_text(const BotState& bot, const GameState& s, const ResearchVerdict& v,
-                                 const EventCounters& counters);
+// `size_lines` are "{name}: {size} байт" per screenshot.
+std::string research_report_text(const BotState& bot, const GameState& s, const Verdict& v,
+                                 const std::vector<std::string>& size_lines, const EventCounters& counters);
 
 // Writes the report and prints one "[BOT] " line naming the file or the error.
-void write_research_report(const BotState& bot, const Mode& mode, const GameState& s, const ResearchVerdict& v,
-                           const EventCounters& counters);
+void write_research_report(const BotState& bot, const Mode& mode, const GameState& s, const Verdict& v,
+                           const std::vector<std::string>& size_lines, const EventCounters& counters);
 
 }  // namespace korvan::app

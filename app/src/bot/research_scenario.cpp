@@ -4,6 +4,7 @@
 
 #include "automation/power.h"
 #include "bot/bot_log.h"
+#include "bot/report_skeleton.h"
 #include "bot/research_stages.h"
 #include "bot/state_compare.h"
 
@@ -19,22 +20,22 @@ struct StageLimit {
 
 // On expiry the text is logged and the next stage begins.
 constexpr StageLimit kStageLimits[] = {
-    {122, 9.0f, "ОШИБКА: таймаут запуска «Телеметрии»"},
-    {123, 16.0f, "ОШИБКА: таймаут ожидания прогресса 12.0"},
-    {124, 45.0f, "ОШИБКА: таймаут ожидания завершения «Телеметрии»"},
-    {125, 6.0f, "ОШИБКА: таймаут запуска «Космонавтики»"},
-    {126, 26.0f, "ОШИБКА: не дошли до окна паузы (progress 16..22)"},
-    {127, 10.0f, "ОШИБКА: таймаут паузы/возобновления"},
-    {128, 50.0f, "ОШИБКА: таймаут ожидания завершения «Космонавтики»"},
-    {129, 8.0f, "ОШИБКА: Космодром не появился после PlaceAt"},
-    {130, 8.0f, "ОШИБКА: таймаут поиска точки обзора Космодрома"},
-    {131, 12.0f, "ОШИБКА: таймаут ожидания старта подготовки (launch_started/progress>0)"},
-    {132, 58.0f, "ОШИБКА: таймаут ожидания SatelliteLaunched (≈40 с подготовки)"},
-    {133, 12.0f, "ОШИБКА: таймаут кадров 18/19 (оверлей не показался или кадр 18 не снят)"},
-    {134, 16.0f, "ОШИБКА: оверлей не показался/не закрылся"},
-    {135, 6.0f, "ОШИБКА: таймаут перед save после запуска"},
-    {136, 5.0f, "ОШИБКА: LoadBot после запуска не сработал"},
-    {137, 7.0f, nullptr},
+    {kResearchStartTelemetry, 9.0f, "ОШИБКА: таймаут запуска «Телеметрии»"},
+    {kResearchTelemetryRate, 16.0f, "ОШИБКА: таймаут ожидания прогресса 12.0"},
+    {kResearchTelemetryDone, 45.0f, "ОШИБКА: таймаут ожидания завершения «Телеметрии»"},
+    {kResearchStartCosmonautics, 6.0f, "ОШИБКА: таймаут запуска «Космонавтики»"},
+    {kResearchCosmonauticsRate, 26.0f, "ОШИБКА: не дошли до окна паузы (progress 16..22)"},
+    {kResearchPauseAndResume, 10.0f, "ОШИБКА: таймаут паузы/возобновления"},
+    {kResearchMidwaySave, 50.0f, "ОШИБКА: таймаут ожидания завершения «Космонавтики»"},
+    {kResearchPlaceCosmodrome, 8.0f, "ОШИБКА: Космодром не появился после PlaceAt"},
+    {kResearchFindViewPoint, 8.0f, "ОШИБКА: таймаут поиска точки обзора Космодрома"},
+    {kResearchLaunch, 12.0f, "ОШИБКА: таймаут ожидания старта подготовки (launch_started/progress>0)"},
+    {kResearchLaunchComplete, 58.0f, "ОШИБКА: таймаут ожидания SatelliteLaunched (≈40 с подготовки)"},
+    {kResearchFlightShots, 12.0f, "ОШИБКА: таймаут кадров 18/19 (оверлей не показался или кадр 18 не снят)"},
+    {kResearchDismissOverlay, 16.0f, "ОШИБКА: оверлей не показался/не закрылся"},
+    {kResearchSaveAfterLaunch, 6.0f, "ОШИБКА: таймаут перед save после запуска"},
+    {kResearchAfterReload, 5.0f, "ОШИБКА: LoadBot после запуска не сработал"},
+    {kResearchOrbitChecks, 7.0f, nullptr},
 };
 
 void watch_power(BotState& b, const PowerSummary& p) {
@@ -55,7 +56,7 @@ void stamp_smeltings(BotState& b, std::uint32_t smelted, float time) {
 
 void apply_stage_limit(BotFrame& f) {
   // Stage 134 waits without a limit once the dismissal is queued: the overlay is on its way out.
-  if (f.bot.stage == 134 && f.bot.research_marks.dismiss_queued) return;
+  if (f.bot.stage == kResearchDismissOverlay && f.bot.research_marks.dismiss_queued) return;
   for (const StageLimit& l : kStageLimits) {
     if (l.stage != f.bot.stage || !(f.t() > l.seconds)) continue;
     if (l.text) bot_log(f.bot, l.text);
@@ -75,8 +76,8 @@ void research_scenario_frame(BotFrame& f) {
   stamp_smeltings(b, f.m3.counters.smelted, f.state.time);
 
   ResearchFrame r{f, power.demand_kw};
-  if (b.stage >= kResearchFirstStage && b.stage <= 128) research_tree_stage(r);
-  else if (b.stage > 128 && b.stage <= kResearchFinal) research_launch_stage(r);
+  if (b.stage >= kResearchFirstStage && b.stage <= kResearchMidwaySave) research_tree_stage(r);
+  else if (b.stage > kResearchMidwaySave && b.stage <= kResearchFinal) research_launch_stage(r);
   if (b.stage == entry) apply_stage_limit(f);
 
   if (b.clock > kResearchOverallLimit && b.stage != kBotFinished && b.stage != kResearchFinal) {
@@ -91,8 +92,7 @@ void research_scenario_frame(BotFrame& f) {
 }
 
 void record_research_check(BotState& bot, std::string name, bool ok) {
-  bot_log(bot, check_line(name, ok));
-  bot.research_checks.push_back(ResearchCheck{std::move(name), ok});
+  record_check_in(bot, bot.research_checks, std::move(name), ok);
 }
 
 void record_overlay_check(BotState& bot) {

@@ -16,8 +16,26 @@
 
 namespace korvan::app {
 
-// Stages 120 to 138 in order, then 99.
-inline constexpr std::uint32_t kResearchFirstStage = 120, kResearchFinal = 138;
+// Stages 120 to 138 in order, then 99, each named for what it does.
+inline constexpr std::uint32_t kResearchFirstStage = 120;  // the demo checked
+inline constexpr std::uint32_t kResearchOpenTree = 121;
+inline constexpr std::uint32_t kResearchStartTelemetry = 122;
+inline constexpr std::uint32_t kResearchTelemetryRate = 123;
+inline constexpr std::uint32_t kResearchTelemetryDone = 124;
+inline constexpr std::uint32_t kResearchStartCosmonautics = 125;
+inline constexpr std::uint32_t kResearchCosmonauticsRate = 126;
+inline constexpr std::uint32_t kResearchPauseAndResume = 127;
+inline constexpr std::uint32_t kResearchMidwaySave = 128;  // and the completion of «Космонавтика»
+inline constexpr std::uint32_t kResearchPlaceCosmodrome = 129;
+inline constexpr std::uint32_t kResearchFindViewPoint = 130;
+inline constexpr std::uint32_t kResearchLaunch = 131;
+inline constexpr std::uint32_t kResearchLaunchComplete = 132;
+inline constexpr std::uint32_t kResearchFlightShots = 133;
+inline constexpr std::uint32_t kResearchDismissOverlay = 134;
+inline constexpr std::uint32_t kResearchSaveAfterLaunch = 135;
+inline constexpr std::uint32_t kResearchAfterReload = 136;
+inline constexpr std::uint32_t kResearchOrbitChecks = 137;
+inline constexpr std::uint32_t kResearchFinal = 138;  // the verdict, the report, the exit
 inline constexpr float kResearchOverallLimit = 150.0f;  // bot seconds
 inline constexpr std::size_t kResearchMinChecks = 18;
 

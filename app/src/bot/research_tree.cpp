@@ -61,7 +61,7 @@ void demo_check(BotFrame& f) {
   b.battery_min_kj = 999.0f;
   b.battery_max_kj = 0.0f;
   f.queue(act::Teleport{0.5f, 4.5f, 0.0f, 0.37f, 10.4f});
-  f.go(121);
+  f.go(kResearchOpenTree);
 }
 
 // ---- 121: the tree
@@ -83,7 +83,7 @@ void open_tree(BotFrame& f) {
                                        "current=None — {}",
                                        ui.open, ui.cursor, ok_word(ok)),
                         ok);
-  f.go(122);
+  f.go(kResearchStartTelemetry);
 }
 
 // ---- 122–124: «Телеметрия»
@@ -117,7 +117,7 @@ void start_telemetry(BotFrame& f) {
   bot_log(b, fmt::format("прогресс {:.2f} — закрываю дерево (T); телепорт к Lab ({:.2f}, {:.2f}), камера yaw=0, "
                          "pitch=0.37, dist=9.2",
                          p, x, z));
-  f.go(123);
+  f.go(kResearchTelemetryRate);
 }
 
 void telemetry_rate_and_shot(ResearchFrame& r) {
@@ -147,7 +147,7 @@ void telemetry_rate_and_shot(ResearchFrame& r) {
                            p, b.clock - m.telemetry_start_clock, r.demand, fraction_of(s.research, T::telemetry) * 100.0f,
                            research_rate(s), aim));
   }
-  if (m.progress_shot_taken && b.clock >= m.progress_shot_clock + 0.7f) f.go(124);
+  if (m.progress_shot_taken && b.clock >= m.progress_shot_clock + 0.7f) f.go(kResearchTelemetryDone);
 }
 
 // The smelter's four ingots under «Термообработка»: the first after 3.36 s, then one every 3.36 s.
@@ -180,7 +180,7 @@ void telemetry_done(ResearchFrame& r) {
   smelter_check(b);
   f.queue(act::ToggleResearch{});
   bot_log(b, "T — открываю дерево; выбираю «Космонавтику»");
-  f.go(125);
+  f.go(kResearchStartCosmonautics);
 }
 
 // ---- 125–127: «Космонавтика», its rate, the pause and the resume
@@ -204,7 +204,7 @@ void start_cosmonautics(BotFrame& f) {
                            "закрываю дерево",
                            m.rate_base_progress));
   }
-  if (m.cosmonautics_started && f.t() >= 0.9f) f.go(126);
+  if (m.cosmonautics_started && f.t() >= 0.9f) f.go(kResearchCosmonauticsRate);
 }
 
 void cosmonautics_rate_and_pause(BotFrame& f) {
@@ -227,7 +227,7 @@ void cosmonautics_rate_and_pause(BotFrame& f) {
     bot_log(b, fmt::format("пауза на прогрессе {:.2f}: T — открываю дерево; затем Enter (ConfirmResearch) по текущей "
                            "«Космонавтике»",
                            p));
-    f.go(127);
+    f.go(kResearchPauseAndResume);
   }
 }
 
@@ -275,7 +275,7 @@ void pause_and_resume(ResearchFrame& r) {
                                          b.resume_progress, p, rate, ok_word(ok)),
                           ok);
     f.queue(act::ToggleResearch{});
-    f.go(128);
+    f.go(kResearchMidwaySave);
   }
 }
 
@@ -316,7 +316,7 @@ void cosmonautics_done(BotFrame& f) {
                                        "{:.0f} кДж, ставка Lab {:.1f}, печь {:.2f} с, бур {:.2f} с — {}",
                                        s.time, circuits, buffer, lab_rate, smelt, miner, ok_word(ok)),
                         ok);
-  f.go(129);
+  f.go(kResearchPlaceCosmodrome);
 }
 
 void midway_save_and_completion(BotFrame& f) {
@@ -357,15 +357,15 @@ void midway_save_and_completion(BotFrame& f) {
 void research_tree_stage(ResearchFrame& r) {
   BotFrame& f = r.f;
   switch (f.bot.stage) {
-    case 120: return demo_check(f);
-    case 121: return open_tree(f);
-    case 122: return start_telemetry(f);
-    case 123: return telemetry_rate_and_shot(r);
-    case 124: return telemetry_done(r);
-    case 125: return start_cosmonautics(f);
-    case 126: return cosmonautics_rate_and_pause(f);
-    case 127: return pause_and_resume(r);
-    case 128: return midway_save_and_completion(f);
+    case kResearchFirstStage: return demo_check(f);
+    case kResearchOpenTree: return open_tree(f);
+    case kResearchStartTelemetry: return start_telemetry(f);
+    case kResearchTelemetryRate: return telemetry_rate_and_shot(r);
+    case kResearchTelemetryDone: return telemetry_done(r);
+    case kResearchStartCosmonautics: return start_cosmonautics(f);
+    case kResearchCosmonauticsRate: return cosmonautics_rate_and_pause(f);
+    case kResearchPauseAndResume: return pause_and_resume(r);
+    case kResearchMidwaySave: return midway_save_and_completion(f);
     default: return;
   }
 }

@@ -50,7 +50,7 @@ void demo_check(BotFrame& f) {
                               s.version, 7, s.nodes.size(), wild.size(), s.vehicle.has_value(), covers, s.buildings.size(),
                               s.completed_objectives.size(), s.research.completed.size(), valid, ok_word(ok)),
                ok);
-  f.go(201);
+  f.go(kTransportBuildRover);
 }
 
 void build_check(BotFrame& f) {
@@ -86,10 +86,10 @@ void build_rover(BotFrame& f) {
     f.queue(act::Teleport{4.6f, 3.6f, 0.0f, 0.30f, 10.8f});
     bot_log(b, "Teleport к роверу: (4.60, 3.60), yaw=0.0, pitch=0.30, dist=10.8 — ровер (2.8,1.5) в 2.77 м (≤3.0), "
                "слева от игрока в кадре");
-    f.go(202);
+    f.go(kTransportLookAtRover);
   } else if (f.t() > 4.0f) {
     bot_log(b, "ОШИБКА: ровер не появился после BuildVehicle");
-    f.go(202);
+    f.go(kTransportLookAtRover);
   }
 }
 
@@ -109,14 +109,14 @@ void look_at_rover(BotFrame& f) {
                                 target, p.text, p.key, ok_word(ok)),
                  ok);
   }
-  if (f.t() >= 1.05f) f.go(203);
+  if (f.t() >= 1.05f) f.go(kTransportLoadCargo);
 }
 
 void load_cargo(BotFrame& f) {
   f.queue(act::WithdrawHalf{});
   bot_log(f.bot, "Shift+F у ровера — загрузка рюкзака в отсек (Half = до 60, порядок ResourceId::ALL): ядро грузит "
                  "весь рюкзак (39 ед.) → отсек 39/60");
-  f.go(204);
+  f.go(kTransportShowCargo);
 }
 
 void cargo_check(BotFrame& f) {
@@ -149,7 +149,7 @@ void show_cargo(BotFrame& f) {
     b.cargo_checked = true;
     cargo_check(f);
   }
-  if (f.t() >= 1.0f) f.go(205);
+  if (f.t() >= 1.0f) f.go(kTransportBoard);
 }
 
 void boarding_check(BotFrame& f) {
@@ -188,20 +188,20 @@ void board(BotFrame& f) {
     if (delta < 0.05f) {
       bot_log(b, fmt::format("камера погони: yaw={:.3f} ≈ wrap_pi(yaw+π)={:.3f} (Δ={:.3f}) — OK", s.camera.yaw, expected,
                              delta));
-      f.go(206);
+      f.go(kTransportDriveOut);
       return;
     }
     if (f.t() > 2.5f) {
       record_check(b, fmt::format("камера погони: yaw={:.3f} vs ожидалось {:.3f} (Δ={:.3f}) — FAIL", s.camera.yaw, expected,
                                   delta),
                    false);
-      f.go(206);
+      f.go(kTransportDriveOut);
       return;
     }
   }
   if (f.t() > 5.0f) {
     bot_log(b, "ОШИБКА: не сели в ровер (occupied не появился)");
-    f.go(206);
+    f.go(kTransportDriveOut);
   }
 }
 
@@ -210,12 +210,12 @@ void board(BotFrame& f) {
 void transport_base_stage(BotFrame& f, FrameInput& input) {
   (void)input;  // nothing is driven or held at the base
   switch (f.bot.stage) {
-    case 200: return demo_check(f);
-    case 201: return build_rover(f);
-    case 202: return look_at_rover(f);
-    case 203: return load_cargo(f);
-    case 204: return show_cargo(f);
-    case 205: return board(f);
+    case kTransportFirstStage: return demo_check(f);
+    case kTransportBuildRover: return build_rover(f);
+    case kTransportLookAtRover: return look_at_rover(f);
+    case kTransportLoadCargo: return load_cargo(f);
+    case kTransportShowCargo: return show_cargo(f);
+    case kTransportBoard: return board(f);
     default: return;
   }
 }

@@ -29,7 +29,7 @@ void leave_rover(BotFrame& f) {
   f.bot.exit_queued = true;
   f.queue(act::ToggleVehicle{});
   bot_log(f.bot, "V: ToggleVehicle — выходим из ровера (гипотеза: hypot(ровер)≈2.5 ≤38.9, точка выхода свободна)");
-  f.go(213);
+  f.go(kTransportAfterExit);
 }
 
 void exit_check(BotFrame& f) {
@@ -58,10 +58,10 @@ void after_exit(BotFrame& f) {
     exit_check(f);
   }
   if (b.exit_checked && f.t() >= 0.35f) {
-    f.go(214);
+    f.go(kTransportSaveAndReload);
   } else if (!b.exit_checked && f.t() > 3.0f) {
     bot_log(b, "ОШИБКА: не вышли из ровера");
-    f.go(214);
+    f.go(kTransportSaveAndReload);
   }
 }
 
@@ -122,12 +122,12 @@ void save_and_reload(BotFrame& f) {
   if (b.load_queued && !b.reload_checked && b.clock >= b.load_clock + 0.6f) {
     b.reload_checked = true;
     reload_check(f);
-    f.go(216);
+    f.go(kTransportUnload);
     return;
   }
   if (f.t() > 8.0f) {
     bot_log(b, "ОШИБКА: таймаут save/load");
-    f.go(216);
+    f.go(kTransportUnload);
   }
 }
 
@@ -170,19 +170,20 @@ void unload(BotFrame& f, FrameInput& input) {
 
 // ---- 217: the verdict
 
-void charging_and_state_checks(BotFrame& f, TransportVerdict& v) {
+// Returns the rover's charging rate at the base.
+float charging_and_state_checks(BotFrame& f) {
   BotState& b = f.bot;
   const GameState& s = f.state;
   const float now = rover_battery(s);
-  v.charge_kw = (now - b.battery_at_base) / std::max(s.time - b.stop_time, 0.01f);
+  const float charge_kw = (now - b.battery_at_base) / std::max(s.time - b.stop_time, 0.01f);
   const float before = b.battery_at_base;
   b.battery_at_end = now;
   const PowerSummary p = power_summary(s);
-  const bool charged = v.charge_kw >= 1.2f && v.charge_kw <= 2.1f && std::fabs(p.demand_kw - 2.0f) <= 0.05f &&
+  const bool charged = charge_kw >= 1.2f && charge_kw <= 2.1f && std::fabs(p.demand_kw - 2.0f) <= 0.05f &&
                        std::fabs(p.delivered_kw - 2.0f) <= 0.05f && p.producing;
   record_check(b, fmt::format("зарядка на базе после рейса: заряд {:.1f} → {:.1f} кДж за {:.2f} с = {:.2f} кВт (ожидалось "
                               "1.2–2.1; нетто 2.0·sat − 0.15 idle), demand={:.1f} кВт, served={:.1f}, online={} — {}",
-                              before, now, s.time - b.stop_time, v.charge_kw, p.demand_kw, p.delivered_kw, p.producing,
+                              before, now, s.time - b.stop_time, charge_kw, p.demand_kw, p.delivered_kw, p.producing,
                               ok_word(charged)),
                charged);
   const bool valid = !validate_game_state(s);
@@ -193,41 +194,47 @@ void charging_and_state_checks(BotFrame& f, TransportVerdict& v) {
                               s.research.completed.size(), rover.battery_kj, cargo_total(s), rover.occupied,
                               ok_word(valid)),
                valid);
+  return charge_kw;
 }
 
-// The verdict's figures of the run as it stands; whether it passed is left to the caller.
-void count_run(const BotState& b, TransportVerdict& v) {
-  for (const TransportCheck& c : b.transport_checks) v.checks_ok += c.ok;
-  v.checks_total = b.transport_checks.size();
-  v.fps = fps_figures(b.fps_samples);
+// What the run ends with: its screenshots as they are on disk and, once measured, the charging rate.
+struct RunEnd {
+  std::vector<std::string> shot_texts;
+  bool png_ok = false;
+  float charge_kw = 0;
+};
+
+Verdict judge_run(const BotState& b, const RunEnd& end) {
+  Verdict v = judge(b.transport_checks, kTransportMinChecks, end.png_ok, b.fps_samples);
   v.report_time = msk_clock_now();
+  return v;
 }
 
-void end_run(BotFrame& f, const TransportVerdict& v) {
+void end_run(BotFrame& f, const Verdict& v, const RunEnd& end) {
   f.bot.transport_done = true;
-  write_transport_report(f.bot, f.mode, f.state, v, f.m3.counters);
+  write_transport_report(f.bot, f.mode, f.state, v, end.shot_texts, end.charge_kw, f.m3.counters);
   f.go(kBotFinished);
   f.exit.send(ecs::AppExit{v.pass ? 0 : 1});
 }
 
-void finish(BotFrame& f, TransportVerdict& v) {
+void finish(BotFrame& f, RunEnd& end) {
   BotState& b = f.bot;
-  count_run(b, v);
-  v.pass = v.checks_ok == v.checks_total && v.checks_total >= kTransportMinChecks && v.png_ok;
+  end.charge_kw = charging_and_state_checks(f);
+  const Verdict v = judge_run(b, end);
   bot_log(b, fmt::format("финал transport: проверок {}/{}, PNG 5/5 ({}), ровер: заряд {:.1f} кДж, отсек 0/60, max speed {:.1f} "
                          "м/с, out {:.1f} с / back {:.1f} с, страховка out={} back={}; FPS avg {:.1f} / min {:.1f} → {}",
-                         v.checks_ok, v.checks_total, ok_word(v.png_ok), rover_battery(f.state), b.max_speed, b.out_secs,
-                         b.back_secs, b.out_rescued, b.back_rescued, v.fps.average, v.fps.minimum,
+                         v.checks_ok, v.checks_total, ok_word(v.shots_ok), rover_battery(f.state), b.max_speed,
+                         b.out_secs, b.back_secs, b.out_rescued, b.back_rescued, v.fps.average, v.fps.minimum,
                          v.pass ? "PASS" : "FAIL"));
-  end_run(f, v);
+  end_run(f, v, end);
 }
 
 // The run must end with its report even when the final checks never come: failed, with what it has.
-void give_up(BotFrame& f, TransportVerdict& v) {
+void give_up(BotFrame& f, const RunEnd& end) {
   bot_log(f.bot, "ОШИБКА: таймаут T_FINAL");
-  count_run(f.bot, v);
+  Verdict v = judge_run(f.bot, end);
   v.pass = false;
-  end_run(f, v);
+  end_run(f, v, end);
 }
 
 void final_checks(BotFrame& f) {
@@ -235,22 +242,19 @@ void final_checks(BotFrame& f) {
   if (b.transport_done) return;
   const bool timed_out = f.t() > kTransportFinalLimit;
   if (!timed_out && f.t() < 1.15f) return;
-  TransportVerdict v;
-  v.shot_texts = shot_size_lines(f.mode.shot_dir, TRANSPORT_SHOTS);
-  v.png_ok = named_shots_good(b, f.mode.shot_dir, TRANSPORT_SHOTS);
-  if (timed_out) return give_up(f, v);
-  charging_and_state_checks(f, v);
-  finish(f, v);
+  RunEnd end{shot_size_lines(f.mode.shot_dir, TRANSPORT_SHOTS), named_shots_good(b, f.mode.shot_dir, TRANSPORT_SHOTS)};
+  if (timed_out) return give_up(f, end);
+  finish(f, end);
 }
 
 }  // namespace
 
 void transport_closing_stage(BotFrame& f, FrameInput& input) {
   switch (f.bot.stage) {
-    case 212: return leave_rover(f);
-    case 213: return after_exit(f);
-    case 214: return save_and_reload(f);
-    case 216: return unload(f, input);
+    case kTransportLeaveRover: return leave_rover(f);
+    case kTransportAfterExit: return after_exit(f);
+    case kTransportSaveAndReload: return save_and_reload(f);
+    case kTransportUnload: return unload(f, input);
     case kTransportFinal: return final_checks(f);
     default: return;
   }

@@ -2,16 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "bot/full_report.h"
+#include "bot/checked_report.h"
 #include "shared/state_lists.h"
 
 namespace korvan::app {
 
 namespace {
-
-constexpr const char* kPassText =
-    "PASS — ровер «Странник» (B/V/H), загрузка/выезд/бур на wild-iron-1, ночь+фары, возврат, выход, save/load, "
-    "разгрузка, зарядка — 5/5 PNG";
 
 constexpr const char* kStandLines[] = {
     "  * демо create_transport_demo(default_seed()): 4 постройки (генератор −4.0,1.6; печь −6.6,−0.9; станок −6.9,4.2; "
@@ -32,9 +28,19 @@ constexpr const char* kStandLines[] = {
     "ночью +6).",
 };
 
+constexpr CheckedReport kForm{
+    .title = "отчёт M5 «Транспорт и исследование Авроры-7» (KORVAN_BOT_SCENARIO=transport)",
+    .pass_text = "PASS — ровер «Странник» (B/V/H), загрузка/выезд/бур на wild-iron-1, ночь+фары, возврат, выход, "
+                 "save/load, разгрузка, зарядка — 5/5 PNG",
+    .shots = 5,
+    .clock_words = "реальное время",
+    .stand = kStandLines,
+};
+
 std::string rescued(bool r) { return r ? " [страховка Teleport!]" : ""; }
 
-void metrics(std::string& r, const BotState& b, const GameState& s, const TransportVerdict& v, const EventCounters& n) {
+std::string metrics(const BotState& b, const GameState& s, float charge_kw, const EventCounters& n) {
+  std::string r;
   const float mean = b.speed_frames > 0 ? b.speed_sum / static_cast<float>(b.speed_frames) : 0.0f;
   r += fmt::format("  * скорость: max {:.1f} м/с (лимит 12.0), средняя в движении {:.1f} м/с; путь к wild-iron-1 {:.1f} "
                    "с{}, обратно {:.1f} с{}\n",
@@ -42,7 +48,7 @@ void metrics(std::string& r, const BotState& b, const GameState& s, const Transp
   r += fmt::format("  * заряд: сборка {:.1f} кДж → у wild-iron-1 {:.1f} → ночь {:.1f} → на стоянке у базы {:.1f} → конец "
                    "{:.1f}; зарядка на базе {:.2f} кВт (1.2–2.1)\n",
                    b.battery_built, b.battery_at_deposit, b.battery_at_night, b.battery_at_base, b.battery_at_end,
-                   v.charge_kw);
+                   charge_kw);
   r += fmt::format("  * тайминги: выезд {:.2f} с, возврат {:.2f} с, t_stop={:.2f} (state.time), конец {:.2f}; груз: 39 "
                    "(демо-рюкзак) + 14 (бур wild) = 53 → выгружено в рюкзак (Fe-руда 0→20, уголь 0→8, пластины 0→7)\n",
                    b.out_secs, b.back_secs, b.stop_time, s.time);
@@ -51,46 +57,31 @@ void metrics(std::string& r, const BotState& b, const GameState& s, const Transp
                    n.vehicle_built, n.vehicle_boarded, n.vehicle_left, n.vehicle_lights, n.vehicle_mined, n.cargo_loaded,
                    n.cargo_unloaded);
   r += fmt::format("  * передовые залежи: {}\n", join_texts(wild_node_lines(s.nodes), "; "));
+  return r;
 }
 
 }  // namespace
 
-std::string transport_report_text(const BotState& b, const GameState& s, const TransportVerdict& v,
+std::string transport_report_text(const BotState& b, const GameState& s, const Verdict& v,
+                                  const std::vector<std::string>& shot_texts, float charge_kw,
                                   const EventCounters& counters) {
-  std::string r;
-  r += "PROJECT KORVAN — отчёт M5 «Транспорт и исследование Авроры-7» (KORVAN_BOT_SCENARIO=transport)\n";
-  r += std::string(84, '=') + "\n";
-  r += fmt::format("Время отчёта (MSK): {}\n", v.report_time);
-  r += fmt::format("Результат: {}\n", v.pass ? kPassText : "FAIL — см. проверки ниже");
-  r += fmt::format("Проверок: {}/{}; PNG: {}; FPS avg {:.1f} / min {:.1f}; время симуляции {} (state.time {:.2f}); "
-                   "реальное время {:.1f} с\n",
-                   v.checks_ok, v.checks_total, v.png_ok ? "5/5 OK" : "FAIL", v.fps.average, v.fps.minimum,
-                   minutes_seconds(s.time), s.time, b.clock);
   const VehicleState rover = s.vehicle.value_or(VehicleState{});
-  r += fmt::format("Состояние: version={}, узлов {} (wild 4), построек {}, целей {}, research {}/7; ровер: x={:.2f} "
-                   "z={:.2f} yaw={:.2f} заряд {:.1f}/36 кДж, отсек {}/60, occupied={}, lights_on={}\n",
-                   s.version, s.nodes.size(), s.buildings.size(), s.completed_objectives.size(),
-                   s.research.completed.size(), rover.x, rover.z, rover.yaw, rover.battery_kj,
-                   s.vehicle ? inventory_total(rover.cargo) : 0, s.vehicle && rover.occupied,
-                   s.vehicle && rover.lights_on);
-  r += "\nСтенд (честно):\n";
-  for (const char* line : kStandLines) r += std::string(line) + "\n";
-  r += "\nКлючевые метрики:\n";
-  metrics(r, b, s, v, counters);
-  r += "\nПроверки:\n";
-  for (std::size_t i = 0; i < b.transport_checks.size(); ++i)
-    r += fmt::format("  {:2}. [{}] {}\n", i + 1, ok_word(b.transport_checks[i].ok), b.transport_checks[i].text);
-  r += "\nСкриншоты (5, 1440×900, >5 КБ):\n";
-  for (const std::string& line : v.shot_texts) r += "  " + line + "\n";
-  if (!b.failed_shots.empty()) r += fmt::format("Не получены: {}\n", join_texts(b.failed_shots, ", "));
-  r += "\nЖурнал:\n";
-  for (const std::string& line : b.log) r += line + "\n";
-  return r;
+  const std::string state_line =
+      fmt::format("Состояние: version={}, узлов {} (wild 4), построек {}, целей {}, research {}/7; ровер: x={:.2f} "
+                  "z={:.2f} yaw={:.2f} заряд {:.1f}/36 кДж, отсек {}/60, occupied={}, lights_on={}\n",
+                  s.version, s.nodes.size(), s.buildings.size(), s.completed_objectives.size(),
+                  s.research.completed.size(), rover.x, rover.z, rover.yaw, rover.battery_kj,
+                  s.vehicle ? inventory_total(rover.cargo) : 0, s.vehicle && rover.occupied,
+                  s.vehicle && rover.lights_on);
+  return checked_report_text(kForm, v, b, s.time, state_line, metrics(b, s, charge_kw, counters), b.transport_checks,
+                             shot_texts);
 }
 
-void write_transport_report(const BotState& bot, const Mode& mode, const GameState& s, const TransportVerdict& v,
+void write_transport_report(const BotState& bot, const Mode& mode, const GameState& s, const Verdict& v,
+                            const std::vector<std::string>& shot_texts, float charge_kw,
                             const EventCounters& counters) {
-  write_report_file(mode, "bot-transport-report.txt", transport_report_text(bot, s, v, counters), "transport-отчёт");
+  write_report_file(mode, "bot-transport-report.txt",
+                    transport_report_text(bot, s, v, shot_texts, charge_kw, counters), "transport-отчёт");
 }
 
 }  // namespace korvan::app

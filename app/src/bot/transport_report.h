@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bot/report_figures.h"
+#include "bot/report_skeleton.h"
 #include "engine/state.h"
 #include "shared/bot_state.h"
 #include "shared/mode.h"
@@ -14,21 +14,14 @@
 
 namespace korvan::app {
 
-struct TransportVerdict {
-  std::vector<std::string> shot_texts;  // "{name}: {size} байт" per screenshot
-  bool png_ok = false;
-  std::size_t checks_ok = 0, checks_total = 0;
-  FpsFigures fps;
-  bool pass = false;
-  std::string report_time;  // "hh:mm:ss" Moscow time
-  float charge_kw = 0;      // the rover's charging rate at the base
-};
-
-std::string transport_report_text(const BotState& bot, const GameState& s, const TransportVerdict& v,
+// `shot_texts` are "{name}: {size} байт" per screenshot, `charge_kw` the rover's charging rate at the base.
+std::string transport_report_text(const BotState& bot, const GameState& s, const Verdict& v,
+                                  const std::vector<std::string>& shot_texts, float charge_kw,
                                   const EventCounters& counters);
 
 // Writes the report and prints one "[BOT] " line naming the file or the error.
-void write_transport_report(const BotState& bot, const Mode& mode, const GameState& s, const TransportVerdict& v,
+void write_transport_report(const BotState& bot, const Mode& mode, const GameState& s, const Verdict& v,
+                            const std::vector<std::string>& shot_texts, float charge_kw,
                             const EventCounters& counters);
 
 }  // namespace korvan::app

@@ -8,6 +8,7 @@
 #include "automation/rover.h"
 #include "bot/bot_log.h"
 #include "bot/debug_form.h"
+#include "bot/report_skeleton.h"
 #include "bot/transport_stages.h"
 
 namespace korvan::app {
@@ -66,17 +67,15 @@ void run_transport_scenario(BotFrame& f) {
   log_fps_dip(f);
   count_speed(b, f.state);
   FrameInput input;
-  if (b.stage >= kTransportFirstStage && b.stage <= 205) transport_base_stage(f, input);
-  else if (b.stage > 205 && b.stage <= 211) transport_trip_stage(f, input);
-  else if (b.stage > 211 && b.stage <= kTransportFinal) transport_closing_stage(f, input);
+  if (b.stage >= kTransportFirstStage && b.stage <= kTransportBoard) transport_base_stage(f, input);
+  else if (b.stage > kTransportBoard && b.stage <= kTransportDriveBack) transport_trip_stage(f, input);
+  else if (b.stage > kTransportDriveBack && b.stage <= kTransportFinal) transport_closing_stage(f, input);
   if (b.stage != kBotFinished) f.intent.frame = input;
   advance_stage_timer(b, entry, f.dt);
 }
 
 bool record_check(BotState& bot, std::string text, bool ok) {
-  bot_log(bot, check_line(text, ok));
-  bot.transport_checks.push_back(TransportCheck{std::move(text), ok});
-  return ok;
+  return record_check_in(bot, bot.transport_checks, std::move(text), ok);
 }
 
 const ResourceNodeState* find_wild_iron_1(const std::vector<ResourceNodeState>& nodes) {

@@ -14,8 +14,24 @@
 
 namespace korvan::app {
 
-// Stages 200 to 217 (215 unused), then 99.
-inline constexpr std::uint32_t kTransportFirstStage = 200, kTransportFinal = 217;
+// Stages 200 to 217 (215 unused), then 99, each named for what it does.
+inline constexpr std::uint32_t kTransportFirstStage = 200;  // the demo checked
+inline constexpr std::uint32_t kTransportBuildRover = 201;
+inline constexpr std::uint32_t kTransportLookAtRover = 202;
+inline constexpr std::uint32_t kTransportLoadCargo = 203;
+inline constexpr std::uint32_t kTransportShowCargo = 204;
+inline constexpr std::uint32_t kTransportBoard = 205;
+inline constexpr std::uint32_t kTransportDriveOut = 206;
+inline constexpr std::uint32_t kTransportDayDrill = 207;
+inline constexpr std::uint32_t kTransportWaitForNight = 208;
+inline constexpr std::uint32_t kTransportHeadlights = 209;
+inline constexpr std::uint32_t kTransportNightDrill = 210;
+inline constexpr std::uint32_t kTransportDriveBack = 211;
+inline constexpr std::uint32_t kTransportLeaveRover = 212;
+inline constexpr std::uint32_t kTransportAfterExit = 213;
+inline constexpr std::uint32_t kTransportSaveAndReload = 214;
+inline constexpr std::uint32_t kTransportUnload = 216;
+inline constexpr std::uint32_t kTransportFinal = 217;  // the charging and final checks, the verdict, the report
 inline constexpr std::size_t kTransportMinChecks = 13;  // more than 12 checks recorded
 inline constexpr float kTransportFinalLimit = 30.0f;     // seconds in the final stage before the run gives up
 

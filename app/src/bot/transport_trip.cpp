@@ -106,13 +106,13 @@ void drive_out(BotFrame& f, FrameInput& input) {
   }
   if (arrived && speed <= 0.02f) {
     arrival_check(f);
-    f.go(207);
+    f.go(kTransportDayDrill);
     return;
   }
   if (s.time - b.out_started > kOutRescueAfter && !b.out_rescued) rescue_out(f);
   if (f.t() > 26.0f) {
     bot_log(b, "ОШИБКА: таймаут выезда к wild-iron-1");
-    f.go(207);
+    f.go(kTransportDayDrill);
   }
 }
 
@@ -136,12 +136,12 @@ void day_drill(BotFrame& f, FrameInput& input) {
                                 mined, cargo_total(s), s.inventory[R::iron_ore], s.stats.gathered[R::iron_ore], left,
                                 diag_name(phase), ok_word(ok)),
                  ok);
-    f.go(208);
+    f.go(kTransportWaitForNight);
     return;
   }
   if (f.t() > 16.0f) {
     bot_log(b, "ОШИБКА: таймаут дневного бура до remaining==6");
-    f.go(208);
+    f.go(kTransportWaitForNight);
   }
 }
 
@@ -159,10 +159,10 @@ void wait_for_night(BotFrame& f) {
                                 "{:.1f} кДж",
                                 s.time, diag_name(phase), light, b.battery_at_night),
                  light < 0.05f && phase == DayPhase::Night);
-    f.go(209);
+    f.go(kTransportHeadlights);
   } else if (f.t() > 30.0f) {
     bot_log(b, "ОШИБКА: не дождались ночи (t≥211)");
-    f.go(209);
+    f.go(kTransportHeadlights);
   }
 }
 
@@ -179,10 +179,10 @@ void headlights(BotFrame& f) {
     record_check(b, fmt::format("фары (H): VehicleLights={} on=true, lights_on={}, заряд {:.1f} кДж (>0 → горят) — {}",
                                 f.m3.counters.vehicle_lights, s.vehicle->lights_on, s.vehicle->battery_kj, ok_word(ok)),
                  ok);
-    f.go(210);
+    f.go(kTransportNightDrill);
   } else if (f.t() > 2.0f) {
     bot_log(b, "ОШИБКА: фары не включились");
-    f.go(210);
+    f.go(kTransportNightDrill);
   }
 }
 
@@ -214,12 +214,12 @@ void night_drill(BotFrame& f, FrameInput& input) {
                                 mined, cargo_total(s), no_target, no_prompt, rover_battery(s), b.night_shot_taken,
                                 ok_word(ok)),
                  ok);
-    f.go(211);
+    f.go(kTransportDriveBack);
     return;
   }
   if (f.t() > 14.0f) {
     bot_log(b, "ОШИБКА: таймаут ночного бура до remaining==0");
-    f.go(211);
+    f.go(kTransportDriveBack);
   }
 }
 
@@ -276,7 +276,7 @@ void drive_back(BotFrame& f, FrameInput& input) {
   if (!b.returned_checked && arrived && std::fabs(rover_speed(s)) <= 0.02f) {
     b.returned_checked = true;
     returned_check(f);
-    f.go(212);
+    f.go(kTransportLeaveRover);
     return;
   }
   if (s.time - b.back_started > kBackRescueAfter && !b.back_rescued) {
@@ -286,7 +286,7 @@ void drive_back(BotFrame& f, FrameInput& input) {
   }
   if (f.t() > 34.0f) {
     bot_log(b, "ОШИБКА: таймаут возврата на базу");
-    f.go(212);
+    f.go(kTransportLeaveRover);
   }
 }
 
@@ -294,12 +294,12 @@ void drive_back(BotFrame& f, FrameInput& input) {
 
 void transport_trip_stage(BotFrame& f, FrameInput& input) {
   switch (f.bot.stage) {
-    case 206: return drive_out(f, input);
-    case 207: return day_drill(f, input);
-    case 208: return wait_for_night(f);
-    case 209: return headlights(f);
-    case 210: return night_drill(f, input);
-    case 211: return drive_back(f, input);
+    case kTransportDriveOut: return drive_out(f, input);
+    case kTransportDayDrill: return day_drill(f, input);
+    case kTransportWaitForNight: return wait_for_night(f);
+    case kTransportHeadlights: return headlights(f);
+    case kTransportNightDrill: return night_drill(f, input);
+    case kTransportDriveBack: return drive_back(f, input);
     default: return;
   }
 }

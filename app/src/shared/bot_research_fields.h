@@ -4,20 +4,13 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/state.h"
+#include "shared/report_check.h"
 
 namespace korvan::app {
-
-// One recorded check: its whole text, "OK" or "FAIL" already in its last place.
-struct ResearchCheck {
-  std::string name;
-  bool ok = false;
-  friend bool operator==(const ResearchCheck&, const ResearchCheck&) = default;
-};
 
 // Once-flags and remembered bot-clock values, named for the stage that sets them.
 struct ResearchMarks {
@@ -44,7 +37,7 @@ struct ResearchMarks {
 };
 
 struct ResearchBotFields {
-  std::vector<ResearchCheck> research_checks;
+  std::vector<ReportCheck> research_checks;
   std::vector<float> smelt_times;  // game time of each smelting counted
   std::uint32_t smelt_seen = 0;
   std::pair<float, float> cosmodrome_spot{0.0f, 0.0f};

@@ -4,23 +4,16 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/state.h"
+#include "shared/report_check.h"
 
 namespace korvan::app {
 
-// One recorded check: its whole text, "OK" or "FAIL" already in its last place.
-struct TransportCheck {
-  std::string text;
-  bool ok = false;
-  friend bool operator==(const TransportCheck&, const TransportCheck&) = default;
-};
-
 struct TransportBotFields {
-  std::vector<TransportCheck> transport_checks;
+  std::vector<ReportCheck> transport_checks;
   std::pair<float, float> drive_target{0.0f, 0.0f};
   float arrive_radius = 0;
   float stamp_clock = 0;  // bot clock at the start of the drive back, then at the bot save

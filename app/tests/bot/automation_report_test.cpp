@@ -17,8 +17,8 @@ using testing::building_state;
 using testing::write_bytes;
 using R = ResourceId;
 
-std::string report_of(BotBench& b, const AutomationVerdict& v = {}) {
-  return automation_report_text(b.bot, b.mode, b.state, v, EventCounters{});
+std::string report_of(BotBench& b, const std::vector<ShotCheck>& shots = {}) {
+  return automation_report_text(b.bot, b.mode, b.state, Verdict{}, {}, shots, EventCounters{});
 }
 
 std::string head(const std::string& r, int lines) {
@@ -95,11 +95,10 @@ TEST(AutomationReport, BeltsStorageAndScreenshots) {
   b.bot.requested_shots = {dir + "/10-automation-ghost.png", dir + "/11-automation-line.png",
                            dir + "/12-automation-press.png"};
   b.bot.failed_shots = {dir + "/12-automation-press.png"};
-  AutomationVerdict v;
-  v.shots = {{"10-automation-ghost.png", true, true},
-             {"11-automation-line.png", true, false},
-             {"12-automation-press.png", false, false}};
-  const std::string r = report_of(b, v);
+  const std::vector<ShotCheck> shots = {{"10-automation-ghost.png", true, true},
+                                        {"11-automation-line.png", true, false},
+                                        {"12-automation-press.png", false, false}};
+  const std::string r = report_of(b, shots);
   const std::string want_belts =
       "\nКОНВЕЙЕРЫ:\n"
       "  c1 клетка (-4,-2) dir=east items=[]\n"

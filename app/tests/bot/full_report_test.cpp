@@ -41,7 +41,8 @@ TEST(FullReport, ARunThatStoppedBeforeTheVoxelPart) {
   b.bot.requested_shots = {start, gather, gone};
   b.bot.failed_shots = {gone};
   b.bot.log = {"[  0.00s] старт", "[ 12.50s] ОШИБКА: генератор не появился"};
-  const FullVerdict v{41.25f, 12.0f, false, false, false};
+  Verdict v;
+  v.fps = {41.25f, 12.0f};
   const std::string h = fmt::format("{:.4f}", ground_height(s, 0.5f / 6, 0.5f / 6));
   const std::string want =
       "PROJECT KORVAN — отчёт бота (KORVAN_BOT=1)\n"
@@ -86,7 +87,7 @@ TEST(FullReport, ARunThatStoppedBeforeTheVoxelPart) {
       "Журнал:\n"
       "[  0.00s] старт\n"
       "[ 12.50s] ОШИБКА: генератор не появился\n";
-  EXPECT_EQ(full_report_text(b.bot, b.mode, s, v), want);
+  EXPECT_EQ(full_report_text(b.bot, b.mode, s, v, FullProgress{false, false}), want);
 }
 
 TEST(FullReport, AFinishedVoxelPartPrintsItsCellsAndEdits) {
@@ -104,7 +105,10 @@ TEST(FullReport, AFinishedVoxelPartPrintsItsCellsAndEdits) {
   bot.soil_after_dig = 1;
   bot.dig_checked = bot.dig_ok = true;
   bot.save_load_ok = true;
-  const std::string text = full_report_text(bot, b.mode, s, FullVerdict{30, 20, true, true, false});
+  Verdict v;
+  v.fps = {30, 20};
+  v.shots_ok = true;
+  const std::string text = full_report_text(bot, b.mode, s, v, FullProgress{true, false});
   EXPECT_NE(text.find("Результат: INCOMPLETE — Stage-1 и скриншоты в порядке, но воксельные проверки M2/M4.5 не пройдены "
                       "(см. журнал)\n"),
             std::string::npos);
@@ -127,9 +131,12 @@ TEST(FullReport, VerdictsAndTheirTexts) {
       {true, false, false, "Результат: PARTIAL"},
       {false, true, true, "Результат: INCOMPLETE — сценарий не завершён"},
   };
-  for (const auto& [stage, shots, voxel, line] : cases)
-    EXPECT_NE(full_report_text(b.bot, b.mode, b.state, FullVerdict{0, 0, stage, shots, voxel}).find(line), std::string::npos)
+  for (const auto& [stage, shots, voxel, line] : cases) {
+    Verdict v;
+    v.shots_ok = shots;
+    EXPECT_NE(full_report_text(b.bot, b.mode, b.state, v, FullProgress{stage, voxel}).find(line), std::string::npos)
         << line;
+  }
 }
 
 TEST(FullReport, GameTimesAsMinutesAndSeconds) {
@@ -148,12 +155,12 @@ TEST(FullReport, LongScreenshotNamesArePrintedInFull) {
 
 TEST(FullReport, WrittenWholeIntoTheScreenshotDirectory) {
   BotBench b;
-  write_bot_report(b.bot, b.mode, b.state, FullVerdict{});
+  write_bot_report(b.bot, b.mode, b.state, Verdict{}, FullProgress{});
   const std::string text = read(b.mode.shot_dir / "bot-report.txt");
-  EXPECT_EQ(text, full_report_text(b.bot, b.mode, b.state, FullVerdict{}));
+  EXPECT_EQ(text, full_report_text(b.bot, b.mode, b.state, Verdict{}, FullProgress{}));
   Mode nowhere = b.mode;
   nowhere.shot_dir = b.dir.path / "bot-report.txt" / "sub";  // a file where the folder should be
-  write_bot_report(b.bot, nowhere, b.state, FullVerdict{});  // prints the error, throws nothing
+  write_bot_report(b.bot, nowhere, b.state, Verdict{}, FullProgress{});  // prints the error, throws nothing
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ std::string fixture_text(const char* name) { return read_text(old_save_fixture(n
 
 std::vector<std::string> texts(const MigrateRun& run) {
   std::vector<std::string> out;
-  for (const MigrateCheck& c : run.checks) out.push_back(c.text);
+  for (const ReportCheck& c : run.checks) out.push_back(c.text);
   return out;
 }
 
 std::vector<std::string> failed(const MigrateRun& run) {
   std::vector<std::string> out;
-  for (const MigrateCheck& c : run.checks)
+  for (const ReportCheck& c : run.checks)
     if (!c.ok) out.push_back(c.text);
   return out;
 }

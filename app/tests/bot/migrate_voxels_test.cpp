@@ -88,20 +88,20 @@ TEST(MigrateVoxels, ThePitCheckMeasuresEveryDugColumnAndEveryDugCell) {
       "ямы/полости сохранены: Air-ячеек старых правок осталось Air 24/24; верхние ямы: 2 старых колонок (Air в верхнем "
       "слое) → 8 новых подколонок, поверхность не выше старой ((-90,0): 4.3333 м (старая яма 4.6667 м); (-90,1): 4.3333 м "
       "(старая яма 4.6667 м); (-89,0): 4.3333 м (старая яма 4.6667 м)); — OK";
-  const VoxelCheck ok = pit_check(OldEditGrid::Third, e, loaded, kSeed);
+  const ReportCheck ok = pit_check(OldEditGrid::Third, e, loaded, kSeed);
   EXPECT_EQ(ok.text, ok_text);
   EXPECT_TRUE(ok.ok);
 
   GameState refilled = loaded;  // a stone back on the floor of one sub-column
   set_voxel(refilled, -90, 28, 0, BlockKind::stone);
-  const VoxelCheck above = pit_check(OldEditGrid::Third, e, refilled, kSeed);
+  const ReportCheck above = pit_check(OldEditGrid::Third, e, refilled, kSeed);
   EXPECT_FALSE(above.ok);
   EXPECT_NE(above.text.find("Air 23/24"), std::string::npos) << above.text;
   EXPECT_NE(above.text.find("(-90,0): 4.8333 м (старая яма 4.6667 м)"), std::string::npos) << above.text;
 
   GameState filled = loaded;  // a cell of the dug voxel below the floor filled again
   set_voxel(filled, -90, 26, 0, BlockKind::dirt);
-  const VoxelCheck cell = pit_check(OldEditGrid::Third, e, filled, kSeed);
+  const ReportCheck cell = pit_check(OldEditGrid::Third, e, filled, kSeed);
   EXPECT_FALSE(cell.ok);
   EXPECT_TRUE(cell.text.ends_with("— FAIL")) << cell.text;
 }
@@ -110,7 +110,7 @@ TEST(MigrateVoxels, WithoutOldEditsNothingIsExpectedOrMeasured) {
   const VoxelExpectation e = expect_voxel_edits({}, OldEditGrid::Third, kSeed);
   GameState loaded = load_with_edits("v4.json", {});
   EXPECT_TRUE(e.expected.empty());
-  const VoxelCheck pits = pit_check(OldEditGrid::Third, e, loaded, kSeed);
+  const ReportCheck pits = pit_check(OldEditGrid::Third, e, loaded, kSeed);
   EXPECT_EQ(pits.text,
             "ямы/полости сохранены: Air-ячеек старых правок осталось Air 0/0; верхние ямы: 0 старых колонок (Air в верхнем "
             "слое) → 0 новых подколонок, поверхность не выше старой (); — OK");

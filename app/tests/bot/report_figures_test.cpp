@@ -46,11 +46,11 @@ TEST(ReportFigures, EachReportIsWrittenWholeOrItsFailureIsPrinted) {
   };
   const Case cases[] = {
       {"bot-research-report.txt", "research-отчёт",
-       [](testing::BotBench& b) { write_research_report(b.bot, b.mode, b.state, {}, {}); }},
+       [](testing::BotBench& b) { write_research_report(b.bot, b.mode, b.state, {}, {}, {}); }},
       {"bot-automation-report.txt", "automation-отчёт",
-       [](testing::BotBench& b) { write_automation_report(b.bot, b.mode, b.state, {}, {}); }},
+       [](testing::BotBench& b) { write_automation_report(b.bot, b.mode, b.state, {}, {}, {}, {}); }},
       {"bot-transport-report.txt", "transport-отчёт",
-       [](testing::BotBench& b) { write_transport_report(b.bot, b.mode, b.state, {}, {}); }},
+       [](testing::BotBench& b) { write_transport_report(b.bot, b.mode, b.state, {}, {}, 0.0f, {}); }},
   };
   for (const Case& c : cases) {
     testing::BotBench b;

@@ -22,9 +22,9 @@ TEST(ResearchReport, ARunWithoutChecksOrCosmodrome) {
   b.bot.log = {"[  0.05s] research: старт", "[150.05s] ОШИБКА: общий таймаут research-сценария (150 с)"};
   EventCounters n;
   n.research_started = 2;
-  ResearchVerdict v;
-  v.size_lines = {"15-research-tree.png: 6001 байт", "16-research-progress.png: 0 байт"};
-  v.png_ok = false;
+  Verdict v;
+  const std::vector<std::string> size_lines = {"15-research-tree.png: 6001 байт", "16-research-progress.png: 0 байт"};
+  v.shots_ok = false;
   v.fps = {41.25f, 12.0f};
   v.report_time = "14:05:09";
   const std::string want =
@@ -72,17 +72,17 @@ TEST(ResearchReport, ARunWithoutChecksOrCosmodrome) {
       "Журнал:\n"
       "[  0.05s] research: старт\n"
       "[150.05s] ОШИБКА: общий таймаут research-сценария (150 с)\n";
-  EXPECT_EQ(research_report_text(b.bot, s, v, n), want);
+  EXPECT_EQ(research_report_text(b.bot, s, v, size_lines, n), want);
 }
 
 TEST(ResearchReport, ChecksAreNumberedInTwoColumnsAndAPassSaysSo) {
   BotBench b;
   for (int i = 1; i <= 10; ++i) b.bot.research_checks.push_back({"проверка " + std::to_string(i) + " — OK", true});
   b.bot.view_point = GroundPoint{2.5f, 0.3f};
-  ResearchVerdict v;
-  v.pass = v.png_ok = true;
+  Verdict v;
+  v.pass = v.shots_ok = true;
   v.checks_ok = v.checks_total = 10;
-  const std::string r = research_report_text(b.bot, b.state, v, EventCounters{});
+  const std::string r = research_report_text(b.bot, b.state, v, {}, EventCounters{});
   EXPECT_NE(r.find("\nРезультат: PASS — дерево наук, «Телеметрия» с паузой/возобновлением и save/load, «Космонавтика», "
                    "Космодром, F-запуск, спутник «Заря-1», финальный оверлей, save/load после запуска — 6/6 PNG\n"),
             std::string::npos);

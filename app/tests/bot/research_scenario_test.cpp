@@ -101,7 +101,7 @@ TEST(ResearchScenario, WithoutALaunchPromptFourViewsAreTriedAndFIsStillSent) {
   ASSERT_EQ(b.bot.stage, 131u);
   ASSERT_FALSE(b.bot.research_checks.empty());
   EXPECT_EQ(b.bot.research_checks.back(),
-            (ResearchCheck{"НЕ нашли точку у Космодрома с prompt «Запустить «Зарю-1»» / key=F (target_ok=false, "
+            (ReportCheck{"НЕ нашли точку у Космодрома с prompt «Запустить «Зарю-1»» / key=F (target_ok=false, "
                            "prompt_ok=false)",
                            false}));
   std::size_t teleports = 0;
@@ -134,7 +134,7 @@ TEST(ResearchScenario, TheSmelterCheckFailsWithoutSmelting) {
   step(b);
   ASSERT_EQ(b.bot.research_checks.size(), 2u);
   EXPECT_EQ(b.bot.research_checks[1],
-            (ResearchCheck{"печь с «Термообработкой»: слитков 0 (ожидалось 4), первый через 0.00 с, интервалы [] (цикл "
+            (ReportCheck{"печь с «Термообработкой»: слитков 0 (ожидалось 4), первый через 0.00 с, интервалы [] (цикл "
                            "3.36 с ±0.12; 4.2 × 0.8) — FAIL",
                            false}));
   EXPECT_EQ(b.bot.stage, 125u);
@@ -159,7 +159,7 @@ TEST(ResearchScenario, TheSmelterCheckPinsFourIngotsAtTheFasterCycle) {
     enter(b, 124);
     step(b);
     ASSERT_EQ(b.bot.research_checks.size(), 2u);
-    EXPECT_EQ(b.bot.research_checks[1].ok, c.ok) << b.bot.research_checks[1].name;
+    EXPECT_EQ(b.bot.research_checks[1].ok, c.ok) << b.bot.research_checks[1].text;
   }
 }
 

@@ -27,15 +27,13 @@ TEST(TransportReport, AFailedRunWithoutARover) {
   b.bot.back_secs = 25.01f;
   b.bot.back_rescued = true;
   b.bot.battery_built = 36.0f;
-  TransportVerdict v;
+  Verdict v;
   v.report_time = "03:00:00";
-  v.shot_texts = {"21-rover-base.png: 0 байт"};
   v.checks_total = 2;
   v.fps = {175.84f, 4.0f};
-  v.charge_kw = 1.966f;
   EventCounters n;
   n.vehicle_mined = 14;
-  const std::string r = transport_report_text(b.bot, b.state, v, n);
+  const std::string r = transport_report_text(b.bot, b.state, v, {"21-rover-base.png: 0 байт"}, 1.966f, n);
   EXPECT_EQ(lines(r, 0, 6),
             "PROJECT KORVAN — отчёт M5 «Транспорт и исследование Авроры-7» (KORVAN_BOT_SCENARIO=transport)\n" +
                 std::string(84, '=') +
@@ -65,7 +63,7 @@ TEST(TransportReport, AFailedRunWithoutARover) {
 TEST(TransportReport, ChecksFromTenOnTakeBothColumns) {
   BotBench b;
   for (int i = 1; i <= 12; ++i) b.bot.transport_checks.push_back({"проверка " + std::to_string(i), i != 10});
-  const std::string r = transport_report_text(b.bot, b.state, TransportVerdict{}, EventCounters{});
+  const std::string r = transport_report_text(b.bot, b.state, Verdict{}, {}, 0.0f, EventCounters{});
   EXPECT_NE(r.find("\nПроверки:\n   1. [OK] проверка 1\n"), std::string::npos);
   EXPECT_NE(r.find("\n   9. [OK] проверка 9\n  10. [FAIL] проверка 10\n  11. [OK] проверка 11\n"), std::string::npos);
 }

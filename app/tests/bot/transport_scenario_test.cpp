@@ -177,7 +177,7 @@ TEST(TransportScenario, ADriveOutThatTakesTooLongIsRescuedAndSaysSo) {
   b.state.vehicle->z = b.state.player.z = t.z;
   step(b);
   ASSERT_EQ(b.bot.stage, 207u);
-  const TransportCheck& arrival = b.bot.transport_checks.back();
+  const ReportCheck& arrival = b.bot.transport_checks.back();
   EXPECT_NE(arrival.text.find("путь 15.1 с [страховка Teleport!];"), std::string::npos) << arrival.text;
 }
 
