@@ -77,15 +77,6 @@ std::array<float, 3> dominant_normal(const double u[3]) {
 
 }  // namespace
 
-BlockKind block_in_column(VoxelGrid grid, i32 level, i32 y) {
-  // Under the grass the dirt reaches this many rows below the surface level, then stone.
-  const i32 dirt_down_to = grid == VoxelGrid::metre ? 4 : grid == VoxelGrid::third ? 10 : 19;
-  if (y >= level) return BlockKind::air;
-  if (y == level - 1) return BlockKind::grass;
-  if (y >= level - dirt_down_to) return BlockKind::dirt;
-  return BlockKind::stone;
-}
-
 bool voxel_in_grid(i32 x, i32 y, i32 z) {
   return x >= kGridMinXZ && x <= kGridMaxXZ && z >= kGridMinXZ && z <= kGridMaxXZ && y >= 0 && y <= kGridMaxY;
 }
