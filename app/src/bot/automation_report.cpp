@@ -11,7 +11,7 @@
 #include "bot/shots.h"
 #include "bot/sites.h"
 #include "content/content.h"
-#include "engine/names.h"
+#include "engine/model/names.h"
 #include "engine/status_texts.h"
 
 namespace korvan::app {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/bot_state.h"
 #include "shared/mode.h"
 #include "shared/state_lists.h"

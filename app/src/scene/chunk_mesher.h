@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "render/mesh_data.h"
 
 namespace korvan::app {

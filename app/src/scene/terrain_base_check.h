@@ -3,7 +3,7 @@
 // kind. A disagreement is only logged; meshing goes on with the filled columns.
 #pragma once
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 
 namespace korvan::app {
 

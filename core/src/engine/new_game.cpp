@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "content/content.h"
-#include "engine/names.h"
+#include "engine/model/names.h"
 #include "voxel/terrain.h"
 #include "voxel/voxel.h"
 

@@ -14,9 +14,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/ids.h"
-#include "engine/names.h"
-#include "engine/state.h"
+#include "engine/model/ids.h"
+#include "engine/model/names.h"
+#include "engine/model/state.h"
 #include "save/json_value.h"
 #include "save/result.h"
 #include "voxel/terrain_columns.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/geometry.h"
+#include "engine/model/geometry.h"
 #include "research/objectives.h"
 #include "voxel/terrain.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 
-#include "engine/events.h"
-#include "engine/state.h"
+#include "engine/model/events.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ids.h"
-#include "engine/inventory.h"
+#include "engine/model/ids.h"
+#include "engine/model/inventory.h"
 
 namespace korvan {
 
