@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <span>
 
 #include "scene/terrain_colors.h"
 #include "scene/voxel_chunks.h"
@@ -48,7 +47,22 @@ struct Window {
   static std::size_t column(i32 row, i32 col) { return static_cast<std::size_t>(row * kWindow + col); }
 };
 
+using Column = std::array<BlockKind, kLayers>;
+
+// The untouched column of every level from 0 to 144 solid layers, as the core fills it, made once per
+// process: a chunk copies ten thousand of them.
+const std::array<Column, kLayers + 1>& untouched_columns() {
+  static const std::array<Column, kLayers + 1> columns = [] {
+    std::array<Column, kLayers + 1> by_level;
+    for (i32 level = 0; level <= kLayers; ++level)
+      fill_column(VoxelGrid::sixth, level, by_level[static_cast<std::size_t>(level)]);
+    return by_level;
+  }();
+  return columns;
+}
+
 void fill_untouched(Window& w, u32 seed) {
+  const std::array<Column, kLayers + 1>& columns = untouched_columns();
   for (i32 r = 0; r < kWindow; ++r)
     for (i32 c = 0; c < kWindow; ++c) {
       const std::size_t col = Window::column(r, c);
@@ -56,7 +70,7 @@ void fill_untouched(Window& w, u32 seed) {
       w.levels[col] = static_cast<u32>(level);
       w.top[col] = level;
       w.low_air[col] = level;
-      fill_column(VoxelGrid::sixth, level, std::span(&w.kinds[col * kLayers], static_cast<std::size_t>(kLayers)));
+      std::ranges::copy(columns[static_cast<std::size_t>(std::min(level, kLayers))], &w.kinds[col * kLayers]);
     }
 }
 

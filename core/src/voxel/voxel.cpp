@@ -13,6 +13,18 @@ namespace {
 
 constexpr double kVoxelD = static_cast<double>(kVoxelSize);
 
+// The one rule of untouched terrain. The column of the grid whose surface level (first air row)
+// is `level` holds, bottom to top, stone, dirt from `dirt_from`, grass from `grass_from` (the
+// top solid row) and air from `air_from`. The dirt reaches `dirt_down_to` rows below the level:
+// 18 rows of dirt under the grass on the game's grid, 9 and 3 on the old ones.
+struct ColumnBounds {
+  i32 dirt_from, grass_from, air_from;
+};
+constexpr ColumnBounds column_bounds(VoxelGrid grid, i32 level) {
+  const i32 dirt_down_to = grid == VoxelGrid::metre ? 4 : grid == VoxelGrid::third ? 10 : 19;
+  return {level - dirt_down_to, level - 1, level};
+}
+
 // A voxel's untouched block from its column's surface level.
 BlockKind block_below_level(i32 level, i32 y) { return block_in_column(VoxelGrid::sixth, level, y); }
 
@@ -76,6 +88,23 @@ std::array<float, 3> dominant_normal(const double u[3]) {
 }
 
 }  // namespace
+
+BlockKind block_in_column(VoxelGrid grid, i32 level, i32 y) {
+  const ColumnBounds b = column_bounds(grid, level);
+  if (y >= b.air_from) return BlockKind::air;
+  if (y >= b.grass_from) return BlockKind::grass;
+  if (y >= b.dirt_from) return BlockKind::dirt;
+  return BlockKind::stone;
+}
+
+void fill_column(VoxelGrid grid, i32 level, std::span<BlockKind> rows) {
+  const ColumnBounds b = column_bounds(grid, level);
+  const auto row = [&](i32 y) { return rows.begin() + std::clamp(y, 0, static_cast<i32>(rows.size())); };
+  std::fill(rows.begin(), row(b.dirt_from), BlockKind::stone);
+  std::fill(row(b.dirt_from), row(b.grass_from), BlockKind::dirt);
+  std::fill(row(b.grass_from), row(b.air_from), BlockKind::grass);
+  std::fill(row(b.air_from), rows.end(), BlockKind::air);
+}
 
 bool voxel_in_grid(i32 x, i32 y, i32 z) {
   return x >= kGridMinXZ && x <= kGridMaxXZ && z >= kGridMinXZ && z <= kGridMaxXZ && y >= 0 && y <= kGridMaxY;

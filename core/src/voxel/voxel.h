@@ -1,9 +1,7 @@
 // The voxel world: terrain computed from the seed, plus the sorted list of edits.
 #pragma once
 
-#include <algorithm>
 #include <array>
-#include <limits>
 #include <optional>
 #include <span>
 
@@ -58,46 +56,12 @@ std::optional<Inventory> block_cost(BlockKind block);
 // 5) and 1/6 m, the grid of the game.
 enum class VoxelGrid : u8 { metre, third, sixth };
 
-// One run of equal blocks in an untouched column, up to (not including) row `until`.
-struct ColumnRun {
-  BlockKind block;
-  i32 until;
-};
-
-// The one rule of untouched terrain: the runs of the column of the grid whose surface level
-// (first air row) is `level`, bottom to top: stone, dirt up to the grass in the top solid row
-// (18 rows of dirt on the game's grid, 9 and 3 on the old ones), air from the level up.
-constexpr std::array<ColumnRun, 4> column_runs(VoxelGrid grid, i32 level) {
-  const i32 dirt_down_to = grid == VoxelGrid::metre ? 4 : grid == VoxelGrid::third ? 10 : 19;
-  return {{{BlockKind::stone, level - dirt_down_to},
-           {BlockKind::dirt, level - 1},
-           {BlockKind::grass, level},
-           {BlockKind::air, std::numeric_limits<i32>::max()}}};
-}
-
-// Both readings of the column below are inline and unrolled: meshing a chunk fills ten thousand
-// columns, and a ray asks for a block in every cell it passes.
-
-// Row y of that column. Asked from the top down, as most rows a ray asks about are air.
-inline BlockKind block_in_column(VoxelGrid grid, i32 level, i32 y) {
-  const std::array<ColumnRun, 4> runs = column_runs(grid, level);
-#pragma GCC unroll 4
-  for (std::size_t i = runs.size() - 1; i > 0; --i)
-    if (y >= runs[i - 1].until) return runs[i].block;  // run i begins where the one below it ends
-  return runs[0].block;
-}
-
-// Every row of the span, from row 0 up, as that column has it.
-inline void fill_column(VoxelGrid grid, i32 level, std::span<BlockKind> rows) {
-  const i32 end = static_cast<i32>(rows.size());
-  i32 from = 0;
-#pragma GCC unroll 4
-  for (const ColumnRun& run : column_runs(grid, level)) {
-    const i32 to = std::clamp(run.until, from, end);
-    std::fill(rows.begin() + from, rows.begin() + to, run.block);
-    from = to;
-  }
-}
+// The untouched column of the grid whose surface level (first air row) is `level`: grass in the
+// top solid row, dirt below it (18 rows on the game's grid, 9 and 3 on the old ones), stone
+// further down, air from the level up. Its block in row y:
+BlockKind block_in_column(VoxelGrid grid, i32 level, i32 y);
+// The same column, every row of the span from row 0 up:
+void fill_column(VoxelGrid grid, i32 level, std::span<BlockKind> rows);
 
 // Legacy grids, only for reading old saves.
 BlockKind base_block_v1(u32 seed, i32 x, i32 y, i32 z);
