@@ -4,7 +4,6 @@
 
 #include "content/content.h"
 #include "engine/model/geometry.h"
-#include "engine/new_game.h"
 #include "research/objectives.h"
 
 namespace korvan {

@@ -118,8 +118,6 @@ std::vector<ResourceNodeState> initial_nodes(u32 seed) {
   return nodes;
 }
 
-bool is_wild(const ResourceNodeState& node) { return node.id.size() >= 5 && node.id.starts_with("wild-"); }
-
 GameState new_game(u32 seed) {
   GameState s;
   s.version = kStateVersion;

@@ -344,11 +344,9 @@ Outcome<BlockEditError> place_block(GameState& s, BlockKind block, i32 x, i32 y,
 }
 
 Outcome<BlockEditError> dig_block(GameState& s, i32 x, i32 y, i32 z) {
-  u8 c = check_block_edit(s, x, y, z);
+  u8 c = validate_dig(s, x, y, z);
   if (c != kAllowed) return refuse(c);
   const BlockKind block = voxel_at(s, x, y, z);
-  if (block == BlockKind::air) return Outcome<BlockEditError>::refused(BlockEditError::NothingToDig);
-
   set_voxel(s, x, y, z, BlockKind::air);
   Events events;
   if (block == BlockKind::stone) {
