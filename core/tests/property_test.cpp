@@ -25,7 +25,7 @@
 #include "automation/placement.h"
 #include "automation/rover.h"
 #include "engine/demo.h"
-#include "engine/names.h"
+#include "engine/model/names.h"
 #include "engine/new_game.h"
 #include "engine/status_texts.h"
 #include "engine/step.h"

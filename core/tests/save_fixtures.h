@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ids.h"
-#include "engine/names.h"
+#include "engine/model/ids.h"
+#include "engine/model/names.h"
 
 namespace korvan::fixtures {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
+#include "engine/model/state.h"
 #include "engine/new_game.h"
-#include "engine/state.h"
 
 namespace korvan::testing {
 

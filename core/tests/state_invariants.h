@@ -15,7 +15,7 @@
 
 #include "automation/conveyors.h"
 #include "content/content.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "save/value_checks.h"
 #include "voxel/voxel.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "content/content.h"
-#include "engine/events.h"
-#include "engine/inventory.h"
-#include "engine/names.h"
-#include "engine/state.h"
+#include "engine/model/events.h"
+#include "engine/model/inventory.h"
+#include "engine/model/names.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 namespace {

@@ -1,7 +1,7 @@
 // Building records dropped straight into a state, for tests whose subject is not placement.
 #pragma once
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan::testing {
 

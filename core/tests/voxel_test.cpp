@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <span>
 
 #include "engine/new_game.h"
 #include "voxel/terrain_columns.h"
@@ -247,6 +249,40 @@ TEST(LegacyGrids, LayersAndBounds) {
   EXPECT_EQ(base_block_v3(seed, 0, l3 - 11, 0), l3 >= 11 ? BlockKind::stone : BlockKind::air);
   EXPECT_EQ(base_block_v3(seed, 192, 0, 0), BlockKind::air);
   EXPECT_EQ(base_block_v3(seed, 0, 72, 0), BlockKind::air);
+}
+
+// A column filled at once, run by run: stone, the grid's dirt rows (18 on the game's grid), grass in the top
+// solid row, air above; row for row as block_in_column reads it.
+TEST(ColumnFill, EachGridRunByRun) {
+  struct Case {
+    VoxelGrid grid;
+    i32 level, stone_rows, dirt_rows;
+  };
+  const Case cases[] = {
+      {VoxelGrid::sixth, 30, 11, 18}, {VoxelGrid::sixth, 143, 124, 18}, {VoxelGrid::sixth, 20, 1, 18},
+      {VoxelGrid::sixth, 19, 0, 18},  {VoxelGrid::sixth, 5, 0, 4},       {VoxelGrid::sixth, 1, 0, 0},
+      {VoxelGrid::sixth, 0, 0, 0},    {VoxelGrid::third, 30, 20, 9},     {VoxelGrid::metre, 10, 6, 3},
+      {VoxelGrid::metre, 2, 0, 1},
+  };
+  for (const Case& c : cases) {
+    std::array<BlockKind, kGridMaxY + 1> rows;
+    rows.fill(BlockKind::stone);
+    fill_column(c.grid, c.level, rows);
+    for (i32 y = 0; y <= kGridMaxY; ++y) {
+      const BlockKind want = y < c.stone_rows                ? BlockKind::stone
+                             : y < c.stone_rows + c.dirt_rows ? BlockKind::dirt
+                             : y < c.level                    ? BlockKind::grass
+                                                              : BlockKind::air;
+      ASSERT_EQ(rows[static_cast<std::size_t>(y)], want) << c.level << " row " << y;
+      ASSERT_EQ(block_in_column(c.grid, c.level, y), want) << c.level << " row " << y;
+    }
+  }
+  // A span shorter than the column is filled to its end and no further.
+  constexpr BlockKind kKept = static_cast<BlockKind>(200);
+  std::array<BlockKind, 6> rows;
+  rows.fill(kKept);
+  fill_column(VoxelGrid::sixth, 30, std::span(rows).first(4));
+  EXPECT_EQ(rows, (std::array{BlockKind::stone, BlockKind::stone, BlockKind::stone, BlockKind::stone, kKept, kKept}));
 }
 
 // The sampled-once terrain of each grid is the grid's terrain, voxel for voxel, up to and

@@ -10,7 +10,7 @@
 #include "bot/report_skeleton.h"
 #include "bot/sites.h"
 #include "content/content.h"
-#include "engine/names.h"
+#include "engine/model/names.h"
 #include "engine/status_texts.h"
 
 namespace korvan::app {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ecs/ecs.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/bot_state.h"
 #include "shared/mode.h"
 #include "shared/resources.h"

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ids.h"
-#include "engine/names.h"
+#include "engine/model/ids.h"
+#include "engine/model/names.h"
 #include "shared/scene_resources.h"
 
 namespace korvan::app {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bot/report_skeleton.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/bot_state.h"
 #include "shared/mode.h"
 

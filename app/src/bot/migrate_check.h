@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "bot/report_skeleton.h"
 #include "save/json_value.h"
 #include "shared/resources.h"

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/names.h"
+#include "engine/model/names.h"
 #include "engine/new_game.h"
 #include "save/json_text.h"
 #include "save/save.h"

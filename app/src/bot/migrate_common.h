@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bot/migrate_check.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan::app {
 

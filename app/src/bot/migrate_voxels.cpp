@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/names.h"
+#include "engine/model/names.h"
 #include "save/value_checks.h"
 #include "shared/state_lists.h"
 #include "voxel/voxel.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "save/json_value.h"
 #include "shared/report_check.h"
 

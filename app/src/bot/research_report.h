@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bot/report_skeleton.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/bot_state.h"
 #include "shared/mode.h"
 #include "shared/resources.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/bot_state.h"
 
 namespace korvan::app {

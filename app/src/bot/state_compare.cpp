@@ -1,6 +1,6 @@
 #include "bot/state_compare.h"
 
-#include "engine/names.h"
+#include "engine/model/names.h"
 
 namespace korvan::app {
 

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan::app {
 

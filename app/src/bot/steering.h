@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "engine/step.h"
 #include "shared/bot_state.h"
 

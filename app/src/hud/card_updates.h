@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "engine/inventory.h"
+#include "engine/model/inventory.h"
 #include "hud/markers.h"
 #include "shared/resources.h"
 #include "ui/ecs_ui.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ecs/ecs.h"
-#include "engine/ids.h"
-#include "engine/inventory.h"
+#include "engine/model/ids.h"
+#include "engine/model/inventory.h"
 #include "ui/font.h"
 #include "ui/text.h"
 

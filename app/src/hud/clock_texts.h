@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "hud/hud_snapshot.h"
 #include "shared/resources.h"
 

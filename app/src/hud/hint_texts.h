@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "hud/hud_snapshot.h"
 #include "shared/resources.h"
 #include "shared/scene_resources.h"

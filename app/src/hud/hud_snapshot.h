@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "automation/power.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "research/objectives.h"
 #include "ui/style.h"
 

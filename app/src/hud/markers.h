@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 #include "shared/resources.h"
 
 namespace korvan::app {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "hud/hud_snapshot.h"
 #include "ui/style.h"
 

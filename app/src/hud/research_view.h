@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ids.h"
-#include "engine/state.h"
+#include "engine/model/ids.h"
+#include "engine/model/state.h"
 #include "shared/resources.h"
 
 namespace korvan::app {

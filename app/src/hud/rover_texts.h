@@ -2,7 +2,7 @@
 // help line. Without a rover its battery, speed and cargo count as 0 and its lights as off.
 #pragma once
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "hud/hud_snapshot.h"
 #include "hud/markers.h"
 

@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "ecs/ecs.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "scene/asset_store.h"
 #include "shared/assets.h"
 

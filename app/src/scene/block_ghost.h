@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "render/material.h"
 #include "scene/voxel_overlays.h"
 #include "shared/assets.h"

@@ -1,7 +1,7 @@
 #include "scene/chunk_mesher.h"
 
 #include <algorithm>
-#include <cstring>
+#include <memory>
 #include <optional>
 
 #include "scene/terrain_colors.h"
@@ -14,7 +14,6 @@ namespace {
 constexpr float kSixth = 0.16666667f;
 constexpr i32 kLayers = kGridMaxY + 1;     // 144
 constexpr i32 kWindow = kChunkColumns + 2;  // the chunk's columns and one more on every side
-constexpr u8 kAir = 0, kGrass = 1, kDirt = 2, kStone = 3;
 
 // Grass side faces: a band of grass colour over the top 0.075 m, soil below it.
 constexpr float kBandLift = 0.09166667f, kBandDepth = 0.075f;
@@ -39,16 +38,31 @@ constexpr float kDirtTopShade = 1.03f, kStoneTopShade = 1.04f;
 
 // The chunk's columns plus a one-column border, each column's untouched level and its layers' kinds.
 struct Window {
-  i32 x_min, z_min;          // world column of window column 0 and row 0
-  std::vector<u32> levels;   // per window column
-  std::vector<i32> top;      // one above the highest solid layer
-  std::vector<i32> low_air;  // no layer below this is air
-  std::vector<u8> kinds;     // (row · kWindow + column) · kLayers + y
+  i32 x_min, z_min;              // world column of window column 0 and row 0
+  std::vector<u32> levels;       // per window column
+  std::vector<i32> top;          // one above the highest solid layer
+  std::vector<i32> low_air;      // no layer below this is air
+  std::unique_ptr<BlockKind[]> kinds;  // (row · kWindow + column) · kLayers + y, every layer filled
 
   static std::size_t column(i32 row, i32 col) { return static_cast<std::size_t>(row * kWindow + col); }
 };
 
+using Column = std::array<BlockKind, kLayers>;
+
+// The untouched column of every level from 0 to 144 solid layers, as the core fills it, made once per
+// process: a chunk copies ten thousand of them.
+const std::array<Column, kLayers + 1>& untouched_columns() {
+  static const std::array<Column, kLayers + 1> columns = [] {
+    std::array<Column, kLayers + 1> by_level;
+    for (i32 level = 0; level <= kLayers; ++level)
+      fill_column(VoxelGrid::sixth, level, by_level[static_cast<std::size_t>(level)]);
+    return by_level;
+  }();
+  return columns;
+}
+
 void fill_untouched(Window& w, u32 seed) {
+  const std::array<Column, kLayers + 1>& columns = untouched_columns();
   for (i32 r = 0; r < kWindow; ++r)
     for (i32 c = 0; c < kWindow; ++c) {
       const std::size_t col = Window::column(r, c);
@@ -56,7 +70,7 @@ void fill_untouched(Window& w, u32 seed) {
       w.levels[col] = static_cast<u32>(level);
       w.top[col] = level;
       w.low_air[col] = level;
-      fill_untouched_column(&w.kinds[col * kLayers], level);
+      std::ranges::copy(columns[static_cast<std::size_t>(std::min(level, kLayers))], &w.kinds[col * kLayers]);
     }
 }
 
@@ -68,9 +82,8 @@ void apply_edits(Window& w, const std::vector<VoxelEdit>& edits) {
     const i32 c = it->x - w.x_min, r = it->z - w.z_min;
     if (r < 0 || r >= kWindow || it->y < 0 || it->y >= kLayers) continue;
     const std::size_t col = Window::column(r, c);
-    const u8 kind = static_cast<u8>(it->block);
-    w.kinds[col * kLayers + static_cast<std::size_t>(it->y)] = kind;
-    if (kind != kAir) w.top[col] = std::max(w.top[col], it->y + 1);
+    w.kinds[col * kLayers + static_cast<std::size_t>(it->y)] = it->block;
+    if (it->block != BlockKind::air) w.top[col] = std::max(w.top[col], it->y + 1);
     else w.low_air[col] = std::min(w.low_air[col], it->y);
   }
 }
@@ -138,9 +151,9 @@ struct Mesher {
     }
   }
 
-  void solid_faces(u8 kind, unsigned faces, const VoxelAt& v, float3 lo, float3 hi) {
-    const float3 c = kind == kStone ? stone_linear(v.column, v.y) : dirt_linear(v.column, v.level, v.y);
-    const float top_shade = kind == kStone ? kStoneTopShade : kDirtTopShade;
+  void solid_faces(BlockKind kind, unsigned faces, const VoxelAt& v, float3 lo, float3 hi) {
+    const float3 c = kind == BlockKind::stone ? stone_linear(v.column, v.y) : dirt_linear(v.column, v.level, v.y);
+    const float top_shade = kind == BlockKind::stone ? kStoneTopShade : kDirtTopShade;
     for (int i = 0; i < 6; ++i) {
       if (!(faces & (1u << i))) continue;
       const Face& f = kFaces[static_cast<std::size_t>(i)];
@@ -148,25 +161,25 @@ struct Mesher {
     }
   }
 
-  void voxel_faces(u8 kind, unsigned faces, const VoxelAt& v) {
+  void voxel_faces(BlockKind kind, unsigned faces, const VoxelAt& v) {
     const float3 lo{static_cast<float>(v.x) * kSixth, static_cast<float>(v.y) * kSixth,
                     static_cast<float>(v.z) * kSixth};
     const float3 hi{lo.x + kSixth, lo.y + kSixth, lo.z + kSixth};
-    if (kind == kGrass) grass_faces(faces, v, lo, hi);
+    if (kind == BlockKind::grass) grass_faces(faces, v, lo, hi);
     else solid_faces(kind, faces, v, lo, hi);
   }
 
   // Bit i set: face i of the voxel borders air and is drawn. The bottom of layer 0 never is; the top of
   // layer 143, the only face that looks beyond the layers, always is.
   unsigned exposed_faces(std::size_t col, i32 y) const {
-    const u8* voxel = &w.kinds[col * kLayers + static_cast<std::size_t>(y)];
+    const BlockKind* voxel = &w.kinds[col * kLayers + static_cast<std::size_t>(y)];
     unsigned faces = 0;
     for (std::size_t i = 0; i < kFaces.size(); ++i) {
       const Face& f = kFaces[i];
       const i32 ny = y + f.dy;
       if (ny < 0) continue;
       const std::ptrdiff_t step = (f.dz * kWindow + f.dx) * kLayers + f.dy;
-      if (ny >= kLayers || voxel[step] == kAir) faces |= 1u << i;
+      if (ny >= kLayers || voxel[step] == BlockKind::air) faces |= 1u << i;
     }
     return faces;
   }
@@ -177,8 +190,8 @@ struct Mesher {
     const i32 level = static_cast<i32>(w.levels[col]);
     std::optional<ColumnColors> colours;
     for (i32 y = first_visible_layer(w, col); y < w.top[col]; ++y) {
-      const u8 kind = w.kinds[col * kLayers + static_cast<std::size_t>(y)];
-      if (kind == kAir) continue;
+      const BlockKind kind = w.kinds[col * kLayers + static_cast<std::size_t>(y)];
+      if (kind == BlockKind::air) continue;
       const unsigned faces = exposed_faces(col, y);
       if (!faces) continue;
       if (!colours) colours = column_colors(streams, x, z);
@@ -188,14 +201,6 @@ struct Mesher {
 };
 
 }  // namespace
-
-void fill_untouched_column(u8* layers, i32 level) {
-  if (level < 1) return;
-  const i32 stone = std::max(level - 19, 0);  // the layers below L − 19
-  std::memset(layers, kStone, static_cast<std::size_t>(stone));
-  std::memset(layers + stone, kDirt, static_cast<std::size_t>(level - 1 - stone));
-  layers[level - 1] = kGrass;
-}
 
 void push_quad(std::vector<float3>& positions, std::vector<float3>& normals, std::vector<float4>& colours,
                const std::array<float3, 4>& c, float3 normal, float4 colour) {
@@ -210,7 +215,7 @@ render::MeshData build_chunk_mesh(const GameState& state, i32 cx, i32 cz, u32 se
   const std::size_t columns = static_cast<std::size_t>(kWindow) * kWindow;
   Window w{kChunkColumns * cx - kWorldHalfColumns - 1, kChunkColumns * cz - kWorldHalfColumns - 1,
            std::vector<u32>(columns), std::vector<i32>(columns), std::vector<i32>(columns),
-           std::vector<u8>(columns * kLayers, kAir)};
+           std::make_unique_for_overwrite<BlockKind[]>(columns * kLayers)};
   fill_untouched(w, seed);
   apply_edits(w, state.voxel_edits);
 

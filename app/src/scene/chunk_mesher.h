@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "render/mesh_data.h"
 
 namespace korvan::app {
@@ -20,11 +20,6 @@ inline constexpr std::size_t kChunkVertexReserve = 131072;
 // with alpha 1, in the order the quads were made. Reads the state only and shares nothing, so any number
 // of calls may run at once. A chunk outside the grid gives an empty mesh.
 render::MeshData build_chunk_mesh(const GameState& state, i32 cx, i32 cz, u32 seed);
-
-// The untouched terrain of a column whose level is `level` (its number of solid layers): grass on top,
-// 18 layers of dirt below it, stone further down. Writes BlockKind codes into layers 0 to level − 1 and
-// leaves the ones above as they are.
-void fill_untouched_column(u8* layers, i32 level);
 
 // Appends the quad c0 c1 c2 c3 as the triangles (c0, c1, c2) and (c0, c2, c3), every vertex with the same
 // normal and colour.

@@ -6,7 +6,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "scene/chunk_mesher.h"
 #include "scene/voxel_chunks.h"
 #include "voxel/voxel.h"
 
@@ -18,11 +17,11 @@ constexpr int kShownMismatches = 3;
 
 std::atomic<bool> g_base_checked{false};
 
-// The kind the mesher gives layer y of an untouched column of this level.
+// The kind the mesher gives layer y of an untouched column of this level: the column as the core fills it.
 BlockKind mesher_kind(i32 level, i32 y) {
-  std::array<u8, kGridMaxY + 1> layers{};
-  fill_untouched_column(layers.data(), level);
-  return static_cast<BlockKind>(layers[static_cast<std::size_t>(y)]);
+  std::array<BlockKind, kGridMaxY + 1> layers{};
+  fill_column(VoxelGrid::sixth, level, layers);
+  return layers[static_cast<std::size_t>(y)];
 }
 
 const char* kind_name(BlockKind k) {

@@ -1,9 +1,9 @@
-// A run-time check that the mesher's rule for untouched columns agrees with the core's: 48 sampled
-// columns, six layers each, compared kind by kind. A disagreement is only logged; meshing goes on with
-// the mesher's own rule.
+// A run-time check that the untouched columns the mesher builds chunks from (the core's `fill_column`)
+// agree with the core's voxel by voxel `base_block`: 48 sampled columns, six layers each, compared kind by
+// kind. A disagreement is only logged; meshing goes on with the filled columns.
 #pragma once
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 
 namespace korvan::app {
 

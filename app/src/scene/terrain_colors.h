@@ -3,7 +3,7 @@
 // product wraps, so a world looks the same on every machine.
 #pragma once
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 #include "render/mesh_data.h"
 
 namespace korvan::app {

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "ecs/ecs.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/resources.h"
 #include "shared/scene_components.h"
 #include "shared/scene_resources.h"

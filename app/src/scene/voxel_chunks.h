@@ -1,7 +1,7 @@
 // The chunk grid the terrain is drawn in: 8 × 8 chunks of 96 × 96 voxel columns, all 144 layers each.
 #pragma once
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 #include "shared/scene_resources.h"
 
 namespace korvan::app {

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 #include "render/material.h"
 #include "render/mesh.h"
 

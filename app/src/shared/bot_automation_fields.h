@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan::app {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 #include "shared/bot_automation_fields.h"
 #include "shared/bot_research_fields.h"
 #include "shared/bot_transport_fields.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/report_check.h"
 
 namespace korvan::app {

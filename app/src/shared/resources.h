@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "engine/events.h"
-#include "engine/ids.h"
-#include "engine/state.h"
+#include "engine/model/events.h"
+#include "engine/model/ids.h"
+#include "engine/model/state.h"
 #include "engine/step.h"
 #include "shared/timer.h"
 

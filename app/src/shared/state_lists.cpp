@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "content/content.h"
-#include "engine/names.h"
+#include "engine/model/names.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

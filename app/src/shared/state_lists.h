@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/inventory.h"
-#include "engine/state.h"
+#include "engine/model/inventory.h"
+#include "engine/model/state.h"
 #include "shared/scene_resources.h"
 
 namespace korvan::app {

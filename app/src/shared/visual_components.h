@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 
 namespace korvan::app {
 

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "ecs/entity.h"
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 
 namespace korvan::app {
 

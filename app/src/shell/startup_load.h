@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ecs/ecs.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/mode.h"
 #include "shared/resources.h"
 

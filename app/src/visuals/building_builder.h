@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/assets.h"
 
 namespace korvan::app {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "ecs/ecs.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/assets.h"
 #include "shared/visual_components.h"
 

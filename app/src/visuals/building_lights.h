@@ -1,8 +1,8 @@
 // The status light of a building model: how bright it should be for what the building is doing.
 #pragma once
 
-#include "engine/ids.h"
-#include "engine/state.h"
+#include "engine/model/ids.h"
+#include "engine/model/state.h"
 
 namespace korvan::app {
 

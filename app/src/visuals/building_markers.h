@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 
 namespace korvan::app {
 

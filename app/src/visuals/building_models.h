@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 #include "visuals/model_parts.h"
 
 namespace korvan::app {

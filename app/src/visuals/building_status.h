@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/inventory.h"
-#include "engine/state.h"
+#include "engine/model/inventory.h"
+#include "engine/model/state.h"
 
 namespace korvan::app {
 

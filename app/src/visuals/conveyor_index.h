@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "visuals/conveyor_models.h"
 
 namespace korvan::app {

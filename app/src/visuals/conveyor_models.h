@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "ecs/ecs.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/assets.h"
 
 namespace korvan::app {

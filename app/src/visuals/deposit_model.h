@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ecs/ecs.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/assets.h"
 
 namespace korvan::app {

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 #include "visuals/model_parts.h"
 
 namespace korvan::app {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/inventory.h"
-#include "engine/state.h"
+#include "engine/model/inventory.h"
+#include "engine/model/state.h"
 
 namespace korvan::app {
 

@@ -12,7 +12,7 @@
 
 #include "automation/veins.h"
 #include "ecs/ecs.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/resources.h"
 
 namespace korvan::app {

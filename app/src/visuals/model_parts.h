@@ -13,7 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ecs/ecs.h"
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 #include "shared/assets.h"
 #include "visuals/building_markers.h"
 #include "visuals/rover_markers.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/inventory.h"
+#include "engine/model/inventory.h"
 #include "shared/visual_random.h"
 #include "visuals/particles.h"
 #include "visuals/rover_model.h"

@@ -10,7 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ecs/ecs.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "render/ecs_components.h"
 #include "shared/assets.h"
 #include "shared/resources.h"

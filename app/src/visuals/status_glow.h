@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/assets.h"
 
 namespace korvan::app {

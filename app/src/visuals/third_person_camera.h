@@ -7,7 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ecs/ecs.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "shared/resources.h"
 #include "shared/scene_components.h"
 #include "shared/visual_components.h"

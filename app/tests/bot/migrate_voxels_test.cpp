@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/names.h"
+#include "engine/model/names.h"
 #include "save/save.h"
 #include "support/migrate_run.h"
 #include "voxel/voxel.h"

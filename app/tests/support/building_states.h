@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan::app::testing {
 

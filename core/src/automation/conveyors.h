@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/events.h"
-#include "engine/state.h"
+#include "engine/model/events.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 

@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "content/content.h"
-#include "engine/geometry.h"
-#include "engine/new_game.h"
+#include "engine/model/geometry.h"
 #include "research/objectives.h"
 
 namespace korvan {

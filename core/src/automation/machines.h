@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "automation/veins.h"
-#include "engine/events.h"
-#include "engine/state.h"
+#include "engine/model/events.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 

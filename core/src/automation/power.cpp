@@ -7,7 +7,7 @@
 #include "automation/rover.h"
 #include "automation/veins.h"
 #include "content/content.h"
-#include "engine/geometry.h"
+#include "engine/model/geometry.h"
 #include "research/research.h"
 
 namespace korvan {

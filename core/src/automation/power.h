@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 

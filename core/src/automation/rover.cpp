@@ -6,7 +6,7 @@
 
 #include "automation/power.h"
 #include "content/content.h"
-#include "engine/geometry.h"
+#include "engine/model/geometry.h"
 #include "voxel/voxel.h"
 
 namespace korvan {

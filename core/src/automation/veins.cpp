@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "content/content.h"
-#include "engine/new_game.h"
 
 namespace korvan {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 

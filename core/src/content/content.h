@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine/ids.h"
-#include "engine/inventory.h"
+#include "engine/model/ids.h"
+#include "engine/model/inventory.h"
 
 namespace korvan {
 

@@ -2,7 +2,7 @@
 // from: a new game whose first stage is done, with the factory under test standing ready.
 #pragma once
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 

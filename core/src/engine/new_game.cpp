@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "content/content.h"
-#include "engine/names.h"
+#include "engine/model/names.h"
 #include "voxel/terrain.h"
 #include "voxel/voxel.h"
 
@@ -117,8 +117,6 @@ std::vector<ResourceNodeState> initial_nodes(u32 seed) {
   nodes.insert(nodes.end(), std::make_move_iterator(wild.begin()), std::make_move_iterator(wild.end()));
   return nodes;
 }
-
-bool is_wild(const ResourceNodeState& node) { return node.id.size() >= 5 && node.id.starts_with("wild-"); }
 
 GameState new_game(u32 seed) {
   GameState s;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 
@@ -14,7 +14,5 @@ std::vector<ResourceNodeState> initial_nodes(u32 seed);
 std::vector<ResourceNodeState> seeded_nodes(u32 seed);
 // Up to four far deposits.
 std::vector<ResourceNodeState> wild_nodes(u32 seed);
-// True for a far deposit: an id of at least 5 bytes beginning with "wild-".
-bool is_wild(const ResourceNodeState& node);
 
 }  // namespace korvan

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "automation/interaction.h"
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 

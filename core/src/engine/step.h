@@ -1,8 +1,8 @@
 // The frame step: one call per rendered frame advances the whole simulation.
 #pragma once
 
-#include "engine/events.h"
-#include "engine/state.h"
+#include "engine/model/events.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 

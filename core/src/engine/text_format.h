@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan::text {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "engine/step.h"
 
 namespace korvan {

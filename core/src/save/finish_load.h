@@ -2,7 +2,7 @@
 // connections, and 0 research points for every technology the file leaves out.
 #pragma once
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/names.h"
+#include "engine/model/names.h"
 #include "engine/new_game.h"
 #include "save/state_json.h"
 #include "save/value_checks.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/ids.h"
-#include "engine/state.h"
+#include "engine/model/ids.h"
+#include "engine/model/state.h"
 #include "save/json_value.h"
 #include "save/result.h"
 

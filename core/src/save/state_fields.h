@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "engine/names.h"
-#include "engine/state.h"
+#include "engine/model/names.h"
+#include "engine/model/state.h"
 
 namespace korvan::fields {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "save/json_value.h"
 #include "save/result.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/model/state.h"
 #include "save/json_value.h"
 #include "save/result.h"
 

@@ -31,8 +31,6 @@ bool near(const json& saved, float generated) {
   return std::fabs(*f32_value(saved) - static_cast<double>(generated)) <= 0.001;
 }
 
-bool is_wild_id(const std::string& id) { return id.size() >= 5 && id.starts_with("wild-"); }
-
 }  // namespace
 
 MaybeMessage check_nodes_value(const json& state) {

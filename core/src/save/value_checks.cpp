@@ -150,8 +150,7 @@ bool has_far_deposit(const json& nodes) {
   for (const auto& n : nodes) {
     const json* id = member(n, "id");
     if (!id || !id->is_string()) continue;
-    const auto& s = id->get_ref<const std::string&>();
-    if (s.size() >= 5 && s.starts_with("wild-")) return true;
+    if (is_wild_id(id->get_ref<const std::string&>())) return true;
   }
   return false;
 }

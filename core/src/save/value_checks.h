@@ -14,9 +14,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/ids.h"
-#include "engine/names.h"
-#include "engine/state.h"
+#include "engine/model/ids.h"
+#include "engine/model/names.h"
+#include "engine/model/state.h"
 #include "save/json_value.h"
 #include "save/result.h"
 #include "voxel/terrain_columns.h"
@@ -93,8 +93,7 @@ std::optional<E> enum_value(const nlohmann::json& v) {
   return parse_name<E>(v.get_ref<const std::string&>());
 }
 
-// Some element is an object whose "id" is a string of at least five bytes beginning
-// with "wild-".
+// Some element is an object whose "id" is a string that is_wild_id.
 bool has_far_deposit(const nlohmann::json& nodes);
 
 // "{prefix}{digits}" with digits only: its number, none when the form differs or the

@@ -1,7 +1,7 @@
 // Terrain height and world generation noise: pure functions of the seed.
 #pragma once
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 
 namespace korvan {
 

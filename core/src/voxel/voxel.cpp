@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/geometry.h"
+#include "engine/model/geometry.h"
 #include "research/objectives.h"
 #include "voxel/terrain.h"
 
@@ -12,6 +12,18 @@ namespace korvan {
 namespace {
 
 constexpr double kVoxelD = static_cast<double>(kVoxelSize);
+
+// The one rule of untouched terrain. The column of the grid whose surface level (first air row)
+// is `level` holds, bottom to top, stone, dirt from `dirt_from`, grass from `grass_from` (the
+// top solid row) and air from `air_from`. The dirt reaches `dirt_down_to` rows below the level:
+// 18 rows of dirt under the grass on the game's grid, 9 and 3 on the old ones.
+struct ColumnBounds {
+  i32 dirt_from, grass_from, air_from;
+};
+constexpr ColumnBounds column_bounds(VoxelGrid grid, i32 level) {
+  const i32 dirt_down_to = grid == VoxelGrid::metre ? 4 : grid == VoxelGrid::third ? 10 : 19;
+  return {level - dirt_down_to, level - 1, level};
+}
 
 // A voxel's untouched block from its column's surface level.
 BlockKind block_below_level(i32 level, i32 y) { return block_in_column(VoxelGrid::sixth, level, y); }
@@ -78,12 +90,20 @@ std::array<float, 3> dominant_normal(const double u[3]) {
 }  // namespace
 
 BlockKind block_in_column(VoxelGrid grid, i32 level, i32 y) {
-  // Under the grass the dirt reaches this many rows below the surface level, then stone.
-  const i32 dirt_down_to = grid == VoxelGrid::metre ? 4 : grid == VoxelGrid::third ? 10 : 19;
-  if (y >= level) return BlockKind::air;
-  if (y == level - 1) return BlockKind::grass;
-  if (y >= level - dirt_down_to) return BlockKind::dirt;
+  const ColumnBounds b = column_bounds(grid, level);
+  if (y >= b.air_from) return BlockKind::air;
+  if (y >= b.grass_from) return BlockKind::grass;
+  if (y >= b.dirt_from) return BlockKind::dirt;
   return BlockKind::stone;
+}
+
+void fill_column(VoxelGrid grid, i32 level, std::span<BlockKind> rows) {
+  const ColumnBounds b = column_bounds(grid, level);
+  const auto row = [&](i32 y) { return rows.begin() + std::clamp(y, 0, static_cast<i32>(rows.size())); };
+  std::fill(rows.begin(), row(b.dirt_from), BlockKind::stone);
+  std::fill(row(b.dirt_from), row(b.grass_from), BlockKind::dirt);
+  std::fill(row(b.grass_from), row(b.air_from), BlockKind::grass);
+  std::fill(row(b.air_from), rows.end(), BlockKind::air);
 }
 
 bool voxel_in_grid(i32 x, i32 y, i32 z) {
@@ -324,11 +344,9 @@ Outcome<BlockEditError> place_block(GameState& s, BlockKind block, i32 x, i32 y,
 }
 
 Outcome<BlockEditError> dig_block(GameState& s, i32 x, i32 y, i32 z) {
-  u8 c = check_block_edit(s, x, y, z);
+  u8 c = validate_dig(s, x, y, z);
   if (c != kAllowed) return refuse(c);
   const BlockKind block = voxel_at(s, x, y, z);
-  if (block == BlockKind::air) return Outcome<BlockEditError>::refused(BlockEditError::NothingToDig);
-
   set_voxel(s, x, y, z, BlockKind::air);
   Events events;
   if (block == BlockKind::stone) {

@@ -3,9 +3,10 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
-#include "engine/events.h"
-#include "engine/state.h"
+#include "engine/model/events.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 
@@ -55,9 +56,12 @@ std::optional<Inventory> block_cost(BlockKind block);
 // 5) and 1/6 m, the grid of the game.
 enum class VoxelGrid : u8 { metre, third, sixth };
 
-// The untouched block of row y in a column of the grid whose surface level (first air row)
-// is `level`: grass on top, dirt below it, stone further down.
+// The untouched column of the grid whose surface level (first air row) is `level`: grass in the
+// top solid row, dirt below it (18 rows on the game's grid, 9 and 3 on the old ones), stone
+// further down, air from the level up. Its block in row y:
 BlockKind block_in_column(VoxelGrid grid, i32 level, i32 y);
+// The same column, every row of the span from row 0 up:
+void fill_column(VoxelGrid grid, i32 level, std::span<BlockKind> rows);
 
 // Legacy grids, only for reading old saves.
 BlockKind base_block_v1(u32 seed, i32 x, i32 y, i32 z);

@@ -1,4 +1,4 @@
-#include "engine/names.h"
+#include "engine/model/names.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "engine/inventory.h"
+#include "engine/model/inventory.h"
 
 namespace korvan {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 
 namespace korvan {
 

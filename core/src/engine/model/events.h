@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/ids.h"
-#include "engine/inventory.h"
+#include "engine/model/ids.h"
+#include "engine/model/inventory.h"
 
 namespace korvan {
 namespace ev {

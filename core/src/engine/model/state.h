@@ -5,10 +5,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/ids.h"
-#include "engine/inventory.h"
+#include "engine/model/ids.h"
+#include "engine/model/inventory.h"
 
 namespace korvan {
 
@@ -38,6 +39,10 @@ struct ResourceNodeState {
   float phase = 0;  // visuals only
   friend bool operator==(const ResourceNodeState&, const ResourceNodeState&) = default;
 };
+
+// True for the id of a far deposit: at least 5 bytes beginning with "wild-".
+bool is_wild_id(std::string_view id);
+bool is_wild(const ResourceNodeState& node);
 
 struct BuildingState {
   std::string id;  // "b{N}"

@@ -1,4 +1,4 @@
-#include "engine/state.h"
+#include "engine/model/state.h"
 
 namespace korvan {
 
@@ -18,6 +18,10 @@ u32& BuildingPlacedCounts::operator[](BuildingType t) {
 u32 BuildingPlacedCounts::operator[](BuildingType t) const {
   return (*const_cast<BuildingPlacedCounts*>(this))[t];
 }
+
+bool is_wild_id(std::string_view id) { return id.size() >= 5 && id.starts_with("wild-"); }
+
+bool is_wild(const ResourceNodeState& node) { return is_wild_id(node.id); }
 
 ResearchState default_research_state() {
   ResearchState r;

@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/ids.h"
+#include "engine/model/ids.h"
 
 namespace korvan {
 
