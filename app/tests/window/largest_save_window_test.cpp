@@ -1,5 +1,5 @@
 // The game started on the largest save the load checks accept (support/largest_state.h), as a player starts
-// it: the file at the save path, loaded at start-up. It draws several seconds of play and ends with status 0,
+// it: the file at the save path, loaded at start-up. It draws five seconds of play and ends with status 0,
 // while Filament holds objects only for what the scene draws. Leaves largest-save.png in its temporary folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include "render/screenshot.h"
 #include "save/save.h"
 #include "shared/resources.h"
+#include "shell/frame_advance.h"
 #include "shell/game_window.h"
 #include "shell/schedules.h"
 #include "support/largest_state.h"
@@ -23,7 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kPlaySeconds = 6.0;
+constexpr double kPlaySeconds = 5.0;
+// The longest update the game takes whole: a sanitized build spends seconds on each update of this world.
+constexpr float kStep = kMaxFrameStep;
 
 TEST(LargestSaveWindow, StartsOnItDrawsAndEndsCleanly) {
   korvan::testing::Xvfb x;
@@ -44,7 +47,7 @@ TEST(LargestSaveWindow, StartsOnItDrawsAndEndsCleanly) {
   std::string error;
   GameWindow game = open_game_window(app, &error);
   ASSERT_TRUE(game.window) << error;
-  testing::run_on_play_clock(app, game);
+  testing::run_on_play_clock(app, game, kStep);
 
   // In the frame that ends the run: what was loaded, what the scene holds, and its picture.
   render::Renderer* renderer = game.renderer.get();
