@@ -7,6 +7,9 @@
 //             the 40 deposits, the rover, the particles the factory makes. Both 300 and 150 belts
 //             make more renderables than the scene draws (render::Scene::kMaxRenderablesInScene, set by
 //             Filament 1.9's fixed command stream): the rest wait outside it, as the counters say.
+//   LargestSave: the largest world the load checks accept (tests/support/largest_state.h): a belt with four
+//             items on each of the 4,740 tiles of the belts' area, 280 buildings around it. Far more than
+//             the scene draws; what waits outside it holds nothing in Filament (the filament_* counters).
 //   NewGame:  the start of a new game on the same seed.
 // One iteration is one drawn frame (its time: since the previous drawn frame), after the frames that
 // compile the shaders. Besides the mean: the median and 95th percentile frame time, the main thread's CPU
@@ -40,12 +43,14 @@
 #include <vector>
 
 #include "render/ecs_components.h"
+#include "render/object_counts.h"
 #include "render/screenshot.h"
 #include "shell/allocator.h"
 #include "shell/game_window.h"
 #include "shell/schedules.h"
 #include "shell/startup_load.h"
 #include "engine/new_game.h"
+#include "support/largest_state.h"
 #include "support/late_game.h"
 #include "window/testing/xvfb.h"
 
@@ -234,6 +239,11 @@ void run(benchmark::State& state, GameState start, const std::string& name, Look
   // Past the scene's limit the rest wait outside it: the frame is measured without them.
   state.counters["renderables_waiting"] = g.renderer().scene().renderables_waiting();
   state.counters["renderables_in_scene"] = g.renderer().scene().filament_renderables_in_scene();
+  const render::FilamentCounts held = render::count_filament_objects(g.renderer().engine());
+  state.counters["filament_renderables"] = held.renderables;
+  state.counters["filament_primitives"] = held.primitives;
+  state.counters["filament_transforms"] = held.transforms;
+  state.counters["filament_lights"] = held.lights;
   Clock::time_point last = Clock::now();
   while (!loop_step(g, last, costs)) {
   }
@@ -275,6 +285,15 @@ void LateGame(benchmark::State& state) {
   run(state, std::move(s), "late_game_" + std::to_string(belts));
 }
 
+void LargestSave(benchmark::State& state) {
+  GameState s = testing::largest_state();
+  if (s.conveyors.size() != testing::kLargestBelts || s.buildings.size() != testing::kLargestBuildings) {
+    state.SkipWithError("the largest state is not the one this benchmark describes");
+    return;
+  }
+  run(state, std::move(s), "largest_save");
+}
+
 void NewGame(benchmark::State& state) { run(state, new_game(kDefaultSeed), "new_game"); }
 
 void NewGameLookCost(benchmark::State& state) {
@@ -282,6 +301,7 @@ void NewGameLookCost(benchmark::State& state) {
 }
 
 BENCHMARK(LateGame)->ArgName("belts")->Arg(300)->Arg(150)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LargestSave)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(NewGame)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(NewGameLookCost)->ArgName("look")->DenseRange(1, 3)->Iterations(100)->UseManualTime()->Unit(
     benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -65,124 +66,143 @@ LightManager::Type filament_type(LightType t) {
     return LightManager::Type::POINT;
 }
 
+bool has_geometry(const RenderableDesc& d) {
+    return d.mesh && !d.mesh->empty() && d.material && d.material->instance();
+}
+
+uint64_t version_of(const RenderableDesc& d) { return d.mesh ? d.mesh->version() : 0; }
+
 }  // namespace
 
 Scene::Scene(filament::Engine& engine, filament::Scene& scene, MaterialLibrary& materials)
     : engine_(engine), scene_(scene), materials_(materials) {}
 
 Scene::~Scene() {
-    for (auto& [key, it] : items_) {
-        destroy_components(it);
-        engine_.destroy(it.entity);
-        utils::EntityManager::get().destroy(it.entity);
-    }
+    for (auto& [key, it] : items_) release(it);
     items_.clear();
     scene_.setIndirectLight(nullptr);
     if (indirect_) engine_.destroy(indirect_);
     if (reflections_) engine_.destroy(reflections_);
 }
 
-void Scene::update_scene_membership(Item& it, bool want) {
-    want = want && it.built;
-    const bool full = want && !it.in_scene && !it.is_light && renderables_in_scene_ >= kMaxRenderablesInScene;
-    if (full != it.waiting) {
-        it.waiting = full;
-        if (full) ++waiting_;
-        else --waiting_;
+bool Scene::drawable(const Item& it) { return it.is_light ? it.l.visible : it.r.visible && has_geometry(it.r); }
+
+// Puts a drawable entry into Filament's scene while there is room, takes an entry that may no longer be
+// drawn out of it; a drawable entry without room waits.
+void Scene::settle(Item& it) {
+    const bool want = drawable(it);
+    if (placed(it) && !want) release(it);
+    if (!placed(it) && want) {
+        const bool full = it.is_light ? lights_in_scene_ >= kMaxLightsInScene
+                                      : renderables_in_scene_ >= kMaxRenderablesInScene;
+        if (!full) place(it);
     }
-    if (full && !warned_full_) {
-        warned_full_ = true;
+    set_waiting(it, want && !placed(it));
+}
+
+void Scene::set_waiting(Item& it, bool waiting) {
+    if (waiting == it.waiting) return;
+    it.waiting = waiting;
+    size_t& count = it.is_light ? lights_waiting_ : renderables_waiting_;
+    if (waiting) ++count;
+    else --count;
+    bool& warned = it.is_light ? warned_lights_full_ : warned_renderables_full_;
+    if (!waiting || warned) return;
+    warned = true;
+    if (it.is_light)
+        spdlog::warn("render: the scene holds {} lights, as many as Filament's light buffer; "
+                     "further ones are not drawn until others leave", kMaxLightsInScene);
+    else
         spdlog::warn("render: the scene holds {} renderables, the most Filament's command stream takes; "
                      "further ones are not drawn until others leave", kMaxRenderablesInScene);
-    }
-    if (full || want == it.in_scene) return;
-    if (want) scene_.addEntity(it.entity);
-    else scene_.remove(it.entity);
-    it.in_scene = want;
-    if (!it.is_light) {
-        if (want) ++renderables_in_scene_;
-        else --renderables_in_scene_;
-    }
 }
 
-void Scene::destroy_components(Item& it) {
-    update_scene_membership(it, false);
-    if (it.built) {
-        if (it.is_light) engine_.getLightManager().destroy(it.entity);
-        else engine_.getRenderableManager().destroy(it.entity);
-    }
-    it.built = false;
-}
-
-void Scene::build_renderable(Item& it) {
-    const RenderableDesc& d = it.r;
-    it.mesh_version = d.mesh ? d.mesh->version() : 0;
-    if (!d.mesh || d.mesh->empty() || !d.material || !d.material->instance()) return;
-    RenderableManager::Builder(1)
-        .boundingBox(d.mesh->bounds())
-        .material(0, d.material->instance())
-        .geometry(0, RenderableManager::PrimitiveType::TRIANGLES, d.mesh->vertex_buffer(), d.mesh->index_buffer(), 0,
-                  d.mesh->index_count())
-        .castShadows(d.casts_shadow)
-        .receiveShadows(d.receives_shadow)
-        .culling(true)
-        .build(engine_, it.entity);
-    it.built = true;
-}
-
-void Scene::sync_renderable(Item& it, const RenderableDesc& d) {
-    auto& rcm = engine_.getRenderableManager();
-    auto& tcm = engine_.getTransformManager();
-    const bool rebuild = !it.built || d.mesh != it.r.mesh || (d.mesh && d.mesh->version() != it.mesh_version);
-    const bool material_changed = d.material != it.r.material;
-    const bool transform_changed = !(d.transform == it.r.transform);
-    const bool shadow_changed = d.casts_shadow != it.r.casts_shadow || d.receives_shadow != it.r.receives_shadow;
-    it.r = d;
-    if (transform_changed) tcm.setTransform(tcm.getInstance(it.entity), d.transform);
-    if (rebuild || (material_changed && !it.built)) {
-        // A replaced mesh keeps its renderable: only the geometry and the box change.
-        if (it.built && d.mesh && !d.mesh->empty() && d.material && d.material->instance()) {
-            auto ri = rcm.getInstance(it.entity);
-            rcm.setGeometryAt(ri, 0, RenderableManager::PrimitiveType::TRIANGLES, d.mesh->vertex_buffer(),
-                              d.mesh->index_buffer(), 0, d.mesh->index_count());
-            rcm.setAxisAlignedBoundingBox(ri, d.mesh->bounds());
-            it.mesh_version = d.mesh->version();
+void Scene::place(Item& it) {
+    it.entity = utils::EntityManager::get().create();
+    if (it.is_light) {
+        const LightDesc& d = it.l;
+        LightManager::Builder b(filament_type(d.type));
+        b.color(d.color).intensity(d.intensity).position(translation_of(d.transform)).direction(forward_of(d.transform));
+        if (d.type == LightType::Sun) {
+            b.castShadows(d.casts_shadows)
+                .shadowOptions(shadow_options(d.shadows, camera_, shadow_map_size_))
+                .sunAngularRadius(1.9f);
         } else {
-            destroy_components(it);
-            build_renderable(it);
+            b.castShadows(false).falloff(d.range);
+            if (d.type == LightType::Spot) b.spotLightCone(d.inner_cone, d.outer_cone);
         }
+        b.build(engine_, it.entity);
+        ++lights_in_scene_;
+    } else {
+        const RenderableDesc& d = it.r;
+        engine_.getTransformManager().create(it.entity, {}, d.transform);
+        RenderableManager::Builder(1)
+            .boundingBox(d.mesh->bounds())
+            .material(0, d.material->instance())
+            .geometry(0, RenderableManager::PrimitiveType::TRIANGLES, d.mesh->vertex_buffer(), d.mesh->index_buffer(),
+                      0, d.mesh->index_count())
+            .castShadows(d.casts_shadow)
+            .receiveShadows(d.receives_shadow)
+            .culling(true)
+            .build(engine_, it.entity);
+        it.mesh_version = version_of(d);
+        ++renderables_in_scene_;
     }
-    if (it.built) {
-        auto ri = rcm.getInstance(it.entity);
-        if (material_changed) {
-            if (d.material && d.material->instance()) rcm.setMaterialInstanceAt(ri, 0, d.material->instance());
-            else {
-                destroy_components(it);
-            }
-        }
-        if (shadow_changed && it.built) {
-            rcm.setCastShadows(ri, d.casts_shadow);
-            rcm.setReceiveShadows(ri, d.receives_shadow);
-        }
+    scene_.addEntity(it.entity);
+}
+
+void Scene::release(Item& it) {
+    if (!placed(it)) return;
+    scene_.remove(it.entity);
+    engine_.destroy(it.entity);  // its renderable or light and its transform
+    utils::EntityManager::get().destroy(it.entity);
+    it.entity = {};
+    if (it.is_light) --lights_in_scene_;
+    else --renderables_in_scene_;
+}
+
+// What changed reaches the renderable Filament already has: a replaced mesh keeps its renderable, only
+// the geometry and the box change.
+void Scene::update_renderable(Item& it, const RenderableDesc& d) {
+    RenderableDesc& r = it.r;
+    const bool moved = !(d.transform == r.transform);
+    const bool new_mesh = d.mesh != r.mesh, new_material = d.material != r.material;
+    const bool new_casting = d.casts_shadow != r.casts_shadow, new_receiving = d.receives_shadow != r.receives_shadow;
+    // Field by field: most calls change nothing, and the handles need no copying then.
+    if (moved) r.transform = d.transform;
+    if (new_mesh) r.mesh = d.mesh;
+    if (new_material) r.material = d.material;
+    r.visible = d.visible;
+    r.casts_shadow = d.casts_shadow;
+    r.receives_shadow = d.receives_shadow;
+    if (!placed(it) || !drawable(it)) return;
+    auto& rcm = engine_.getRenderableManager();
+    const auto ri = rcm.getInstance(it.entity);
+    if (moved) {
+        auto& tcm = engine_.getTransformManager();
+        tcm.setTransform(tcm.getInstance(it.entity), r.transform);
     }
-    update_scene_membership(it, d.visible);
+    if (new_mesh || version_of(r) != it.mesh_version) {
+        rcm.setGeometryAt(ri, 0, RenderableManager::PrimitiveType::TRIANGLES, r.mesh->vertex_buffer(),
+                          r.mesh->index_buffer(), 0, r.mesh->index_count());
+        rcm.setAxisAlignedBoundingBox(ri, r.mesh->bounds());
+        it.mesh_version = version_of(r);
+    }
+    if (new_material) rcm.setMaterialInstanceAt(ri, 0, r.material->instance());
+    if (new_casting) rcm.setCastShadows(ri, r.casts_shadow);
+    if (new_receiving) rcm.setReceiveShadows(ri, r.receives_shadow);
 }
 
 void Scene::set_renderable(Key key, const RenderableDesc& d) {
-    auto [pos, inserted] = items_.try_emplace(key);
-    Item& it = pos->second;
-    if (inserted || it.is_light) {
-        if (inserted) it.entity = utils::EntityManager::get().create();
-        else destroy_components(it);
-        engine_.getTransformManager().create(it.entity);
+    Item& it = items_[key];
+    if (it.is_light) {
+        release(it);
+        set_waiting(it, false);
         it.is_light = false;
-        it.r = d;
-        engine_.getTransformManager().setTransform(engine_.getTransformManager().getInstance(it.entity), d.transform);
-        build_renderable(it);
-        update_scene_membership(it, d.visible);
-        return;
+        it.l = {};
     }
-    sync_renderable(it, d);
+    update_renderable(it, d);
+    settle(it);
 }
 
 void Scene::set_transform(Key key, const mat4f& transform) {
@@ -197,6 +217,7 @@ void Scene::set_transform(Key key, const mat4f& transform) {
     }
     if (it.r.transform == transform) return;
     it.r.transform = transform;
+    if (!placed(it)) return;
     auto& tcm = engine_.getTransformManager();
     tcm.setTransform(tcm.getInstance(it.entity), transform);
 }
@@ -207,67 +228,58 @@ void Scene::set_visible(Key key, bool visible) {
     Item& it = pos->second;
     if (it.is_light) it.l.visible = visible;
     else it.r.visible = visible;
-    update_scene_membership(it, visible);
+    settle(it);
 }
 
-void Scene::build_light(Item& it) {
-    const LightDesc& d = it.l;
-    LightManager::Builder b(filament_type(d.type));
-    b.color(d.color).intensity(d.intensity).position(translation_of(d.transform)).direction(forward_of(d.transform));
-    if (d.type == LightType::Sun) {
-        b.castShadows(d.casts_shadows).shadowOptions(shadow_options(d.shadows, camera_, shadow_map_size_)).sunAngularRadius(1.9f);
-    } else {
-        b.castShadows(false).falloff(d.range);
-        if (d.type == LightType::Spot) b.spotLightCone(d.inner_cone, d.outer_cone);
+// A light of another type or shadow setting is built anew; anything else is set on the one Filament has.
+void Scene::update_light(Item& it, const LightDesc& d) {
+    const LightDesc o = it.l;
+    it.l = d;
+    if (!placed(it)) return;
+    if (o.type != d.type || o.casts_shadows != d.casts_shadows) {
+        release(it);
+        return;
     }
-    b.build(engine_, it.entity);
-    it.built = true;
+    auto& lcm = engine_.getLightManager();
+    auto li = lcm.getInstance(it.entity);
+    if (!(o.color == d.color)) lcm.setColor(li, d.color);
+    if (o.intensity != d.intensity) lcm.setIntensity(li, d.intensity);
+    if (!(o.transform == d.transform)) {
+        lcm.setPosition(li, translation_of(d.transform));
+        lcm.setDirection(li, forward_of(d.transform));
+    }
+    if (d.type != LightType::Sun && o.range != d.range) lcm.setFalloff(li, d.range);
+    if (d.type == LightType::Spot && (o.inner_cone != d.inner_cone || o.outer_cone != d.outer_cone))
+        lcm.setSpotLightCone(li, d.inner_cone, d.outer_cone);
+    if (d.type == LightType::Sun && !same_shadows(o.shadows, d.shadows))
+        lcm.setShadowOptions(li, shadow_options(d.shadows, camera_, shadow_map_size_));
 }
 
 void Scene::set_light(Key key, const LightDesc& d) {
     auto [pos, inserted] = items_.try_emplace(key);
     Item& it = pos->second;
-    if (inserted) it.entity = utils::EntityManager::get().create();
-    if (inserted || !it.is_light || it.l.type != d.type || it.l.casts_shadows != d.casts_shadows) {
-        if (!inserted) destroy_components(it);
-        if (!inserted && !it.is_light) {
-            engine_.getTransformManager().destroy(it.entity);
-            it.r = {};
-        }
+    if (inserted || !it.is_light) {
+        release(it);
+        set_waiting(it, false);
         it.is_light = true;
+        it.r = {};
         it.l = d;
-        build_light(it);
     } else {
-        auto& lcm = engine_.getLightManager();
-        auto li = lcm.getInstance(it.entity);
-        const LightDesc& o = it.l;
-        if (!(o.color == d.color)) lcm.setColor(li, d.color);
-        if (o.intensity != d.intensity) lcm.setIntensity(li, d.intensity);
-        if (!(o.transform == d.transform)) {
-            lcm.setPosition(li, translation_of(d.transform));
-            lcm.setDirection(li, forward_of(d.transform));
-        }
-        if (d.type != LightType::Sun && o.range != d.range) lcm.setFalloff(li, d.range);
-        if (d.type == LightType::Spot && (o.inner_cone != d.inner_cone || o.outer_cone != d.outer_cone))
-            lcm.setSpotLightCone(li, d.inner_cone, d.outer_cone);
-        if (d.type == LightType::Sun && !same_shadows(o.shadows, d.shadows))
-            lcm.setShadowOptions(li, shadow_options(d.shadows, camera_, shadow_map_size_));
-        it.l = d;
+        update_light(it, d);
     }
     if (d.type == LightType::Sun) {
         sun_key_ = key;
         has_sun_ = true;
     }
-    update_scene_membership(it, d.visible);
+    settle(it);
 }
 
 void Scene::remove(Key key) {
     auto pos = items_.find(key);
     if (pos == items_.end()) return;
     Item& it = pos->second;
-    destroy_components(it);
-    engine_.destroy(it.entity);
-    utils::EntityManager::get().destroy(it.entity);
+    release(it);
+    set_waiting(it, false);
     if (!it.name.empty()) names_.erase(it.name);
     if (has_sun_ && sun_key_ == key) has_sun_ = false;
     items_.erase(pos);
@@ -351,63 +363,67 @@ void Scene::rebuild_ambient() {
     ambient_dirty_ = false;
 }
 
-void Scene::keep_nearest_when_full() {
-    if (waiting_ == 0) return;
+// How far the camera is from an entry's reach: a renderable's bounding sphere (so a large piece, a stretch
+// of terrain, counts as near), a point or spot light's range. The sun reaches everywhere.
+float Scene::reach_distance(const Item& it, float3 eye) const {
+    if (it.is_light) {
+        if (it.l.type == LightType::Sun) return -std::numeric_limits<float>::infinity();
+        return length(translation_of(it.l.transform) - eye) - it.l.range;
+    }
+    const mat4f& m = it.r.transform;
+    const filament::Box& box = it.r.mesh->bounds();
+    const float scale = std::max({length(m[0].xyz), length(m[1].xyz), length(m[2].xyz)});
+    const float3 centre = (m * float4(box.center, 1.f)).xyz;
+    return length(centre - eye) - scale * length(box.halfExtent);
+}
+
+// While some wait, the nearest of the entries that may be drawn take the places: the farthest in the scene
+// give theirs up first, so Filament never holds more than the limit.
+void Scene::keep_nearest_when_full(bool lights) {
+    if ((lights ? lights_waiting_ : renderables_waiting_) == 0) return;
     const float3 eye = translation_of(camera_.transform);
     std::vector<std::pair<float, Item*>> wanted;
-    wanted.reserve(renderables_in_scene_ + waiting_);
-    for (auto& [key, it] : items_) {
-        if (it.is_light || !(it.in_scene || it.waiting)) continue;
-        // Distance to the bounding sphere, so a large piece (a stretch of terrain) counts as near.
-        const mat4f& m = it.r.transform;
-        const filament::Box& box = it.r.mesh->bounds();
-        const float scale = std::max({length(m[0].xyz), length(m[1].xyz), length(m[2].xyz)});
-        const float3 centre = (m * float4(box.center, 1.f)).xyz;
-        wanted.emplace_back(length(centre - eye) - scale * length(box.halfExtent), &it);
-    }
-    const size_t keep = std::min(wanted.size(), kMaxRenderablesInScene);
+    wanted.reserve(lights ? lights_in_scene_ + lights_waiting_ : renderables_in_scene_ + renderables_waiting_);
+    for (auto& [key, it] : items_)
+        if (it.is_light == lights && (placed(it) || it.waiting) && drawable(it))
+            wanted.emplace_back(reach_distance(it, eye), &it);
+    const size_t keep = std::min(wanted.size(), lights ? kMaxLightsInScene : kMaxRenderablesInScene);
     std::nth_element(wanted.begin(), wanted.begin() + keep, wanted.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < wanted.size(); ++i) {
+    for (size_t i = keep; i < wanted.size(); ++i) {
         Item& it = *wanted[i].second;
-        const bool in = i < keep;
-        if (in == it.in_scene) continue;
-        if (in) scene_.addEntity(it.entity);
-        else scene_.remove(it.entity);
-        it.in_scene = in;
-        it.waiting = !in;
-        if (in) {
-            ++renderables_in_scene_;
-            --waiting_;
-        } else {
-            --renderables_in_scene_;
-            ++waiting_;
-        }
+        release(it);
+        set_waiting(it, true);
+    }
+    for (size_t i = 0; i < keep; ++i) {
+        Item& it = *wanted[i].second;
+        if (placed(it)) continue;
+        set_waiting(it, false);
+        place(it);
     }
 }
 
 void Scene::prepare(uint64_t mesh_generation) {
-    keep_nearest_when_full();
-    // Renderables whose mesh was replaced since the last frame get the new buffers now,
-    // before the library frees the old ones.
+    // Renderables whose mesh was replaced since the last frame get the new buffers now, before the library
+    // frees the old ones; a mesh that became empty or filled takes its entries out or lets them in.
     const bool meshes_changed = mesh_generation != mesh_generation_ || mesh_generation == ~uint64_t(0);
     mesh_generation_ = mesh_generation;
     for (auto& [key, it] : items_) {
         if (!meshes_changed) break;
-        if (it.is_light) continue;
-        if (it.r.mesh && it.r.mesh->version() != it.mesh_version) {
-            RenderableDesc d = it.r;
-            it.mesh_version = ~uint64_t(0);
-            sync_renderable(it, d);
-        }
+        if (it.is_light || version_of(it.r) == it.mesh_version) continue;
+        update_renderable(it, RenderableDesc(it.r));
+        it.mesh_version = version_of(it.r);
+        settle(it);
     }
+    keep_nearest_when_full(false);
+    keep_nearest_when_full(true);
     // Cascade splits are fractions of the camera range, so they follow the camera.
     const bool range_changed = camera_.near != applied_near_ || camera_.far != applied_far_;
     applied_near_ = camera_.near;
     applied_far_ = camera_.far;
     if (has_sun_ && range_changed) {
         auto pos = items_.find(sun_key_);
-        if (pos != items_.end() && pos->second.built) {
+        if (pos != items_.end() && placed(pos->second)) {
             auto& lcm = engine_.getLightManager();
             lcm.setShadowOptions(lcm.getInstance(pos->second.entity), shadow_options(pos->second.l.shadows, camera_, shadow_map_size_));
         }

@@ -115,13 +115,17 @@ public:
     // Per frame, before rendering: geometry of replaced meshes, fog into materials, ambient.
     void prepare(uint64_t mesh_generation = ~uint64_t(0));
 
-    // Test views of what Filament holds.
+    // Test views of what Filament holds. An entry outside Filament's scene has no entity (a null one).
     utils::Entity entity(Key key) const;
     size_t filament_renderables_in_scene() const;
     bool in_filament_scene(Key key) const;
+    // Entities the scene holds in Filament: one per renderable or light in Filament's scene, none else.
+    size_t filament_entities() const { return renderables_in_scene_ + lights_in_scene_; }
     // Renderables that are visible but left out because the scene holds kMaxRenderablesInScene already.
-    size_t renderables_waiting() const { return waiting_; }
+    size_t renderables_waiting() const { return renderables_waiting_; }
     size_t filament_lights_in_scene() const;
+    // Lights that are visible but left out because the scene holds kMaxLightsInScene already.
+    size_t lights_waiting() const { return lights_waiting_; }
     uint64_t fog_generation() const { return fog_generation_; }
     const filament::IndirectLight* indirect_light() const { return indirect_; }
 
@@ -132,25 +136,33 @@ public:
     // nearest the camera (by their bounding spheres, so terrain stays), frame by frame, and the farthest
     // wait outside it (with one warning): far small parts missing instead of a crash.
     static constexpr size_t kMaxRenderablesInScene = 4400;
+    // Filament's light buffer holds 256 lights. Past that the scene keeps the sun and the point and spot
+    // lights whose reach comes nearest the camera; the rest wait outside, as renderables do.
+    static constexpr size_t kMaxLightsInScene = 256;
 
 private:
+    // An entry owns Filament objects only while it is in Filament's scene: an entity, a transform and a
+    // renderable with its one primitive, or an entity and a light. Hidden or waiting, it owns nothing
+    // there, so what Filament holds is bounded by what it draws, however many entries there are.
     struct Item {
         bool is_light = false;
-        utils::Entity entity;
+        utils::Entity entity;  // null while outside Filament's scene
         RenderableDesc r;
         LightDesc l;
-        bool built = false;     // has a renderable or light component
-        bool in_scene = false;
-        bool waiting = false;   // visible, but left out while the scene is full
-        uint64_t mesh_version = 0;
+        bool waiting = false;       // would be drawn, but left out while the scene is full
+        uint64_t mesh_version = 0;  // of the mesh as the entry last saw it
         std::string name;
     };
-    void build_renderable(Item& it);
-    void sync_renderable(Item& it, const RenderableDesc& d);
-    void update_scene_membership(Item& it, bool want);
-    void keep_nearest_when_full();
-    void build_light(Item& it);
-    void destroy_components(Item& it);
+    static bool placed(const Item& it) { return !it.entity.isNull(); }
+    static bool drawable(const Item& it);
+    void settle(Item& it);
+    void place(Item& it);
+    void release(Item& it);
+    void set_waiting(Item& it, bool waiting);
+    void update_renderable(Item& it, const RenderableDesc& d);
+    void update_light(Item& it, const LightDesc& d);
+    void keep_nearest_when_full(bool lights);
+    float reach_distance(const Item& it, float3 eye) const;
     void rebuild_ambient();
     float3 to_sun() const;
 
@@ -171,9 +183,9 @@ private:
     filament::Texture* reflections_ = nullptr;
     uint32_t shadow_map_size_ = 2048;
     Key sun_key_ = 0;
-    size_t renderables_in_scene_ = 0;
-    size_t waiting_ = 0;
-    bool warned_full_ = false;
+    size_t renderables_in_scene_ = 0, lights_in_scene_ = 0;
+    size_t renderables_waiting_ = 0, lights_waiting_ = 0;
+    bool warned_renderables_full_ = false, warned_lights_full_ = false;
     bool has_sun_ = false;
 };
 

@@ -252,7 +252,12 @@ TEST_F(SceneTest, LightsFollowVisibilityAndTypes) {
     // Filament keeps the falloff as 1/r² and point intensities as candela (lm / 4π).
     EXPECT_FLOAT_EQ(lcm.getFalloff(li), 1.f / (6.5f * 6.5f));
     EXPECT_FALSE(lcm.isShadowCaster(li));
+    EXPECT_EQ(s.entity(102), utils::Entity{}) << "a hidden light owns nothing in Filament";
+    spot.visible = true;
+    s.set_light(102, spot);
     EXPECT_EQ(lcm.getType(lcm.getInstance(s.entity(102))), filament::LightManager::Type::SPOT);
+    spot.visible = false;
+    s.set_light(102, spot);
     auto sli = lcm.getInstance(s.entity(100));
     EXPECT_TRUE(lcm.isShadowCaster(sli));
     EXPECT_EQ(lcm.getShadowOptions(sli).shadowCascades, 3);
