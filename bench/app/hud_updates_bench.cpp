@@ -9,7 +9,7 @@
 #include "hud/markers.h"
 #include "shared/scene_resources.h"
 #include "shared/visual_resources.h"
-#include "shell/schedules.h"
+#include "main/schedules.h"
 #include "ui/ecs_ui.h"
 #include "window/input.h"
 

@@ -20,9 +20,9 @@
 #include "shared/look_along.h"
 #include "shared/resources.h"
 #include "shared/scene_components.h"
-#include "shell/allocator.h"
-#include "shell/game_window.h"
-#include "shell/schedules.h"
+#include "main/allocator.h"
+#include "main/game_window.h"
+#include "main/schedules.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {

@@ -9,7 +9,7 @@
 #include "bot/research_scenario.h"
 #include "bot/shots.h"
 #include "bot/transport_scenario.h"
-#include "bot/winwatch.h"
+#include "winwatch/winwatch.h"
 #include "shared/primary_window.h"
 
 namespace korvan::app {

@@ -6,7 +6,7 @@
 
 #include "automation/conveyors.h"
 #include "automation/placement.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 #include "research/research.h"
 #include "shared/refusal_texts.h"
 

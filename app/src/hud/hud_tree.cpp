@@ -6,7 +6,7 @@
 #include "hud/node_builders.h"
 #include "hud/objectives_panel.h"
 #include "hud/side_panels.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 #include "shared/visual_components.h"
 
 namespace korvan::app {

@@ -10,7 +10,7 @@
 #include "content/content.h"
 #include "engine/new_game.h"
 #include "shared/refusal_texts.h"
-#include "shell/startup_load.h"
+#include "gameplay/startup_load.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

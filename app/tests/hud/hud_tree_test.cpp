@@ -9,7 +9,7 @@
 
 #include "content/content.h"
 #include "hud/side_panels.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 #include "shared/visual_components.h"
 #include "support/hud_harness.h"
 

@@ -10,7 +10,7 @@
 
 #include "shared/resources.h"
 #include "shared/scene_resources.h"
-#include "shell/schedules.h"
+#include "main/schedules.h"
 #include "support/temp_dir.h"
 #include "shared/visual_resources.h"
 #include "render/ecs_components.h"

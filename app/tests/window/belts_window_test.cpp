@@ -22,7 +22,7 @@
 #include "support/window_capture.h"
 #include "support/window_lens.h"
 #include "ui/style.h"
-#include "visuals/belt_items.h"
+#include "factory/belt_items.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

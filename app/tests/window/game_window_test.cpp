@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "shell/game_window.h"
+#include "main/game_window.h"
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
-#include "shell/schedules.h"
+#include "main/schedules.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {

@@ -24,8 +24,8 @@
 #include "support/window_capture.h"
 #include "support/window_lens.h"
 #include "ui/style.h"
-#include "visuals/rover_markers.h"
-#include "visuals/satellites.h"
+#include "actors/rover_markers.h"
+#include "actors/satellites.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
