@@ -8,17 +8,17 @@ cmake_minimum_required(VERSION 3.25)
 # module        may include
 set(doors
   "shared      :"
-  "theme       : shared"
-  "world       : shared"
-  "voxel       : shared"
-  "actors      : shared"
-  "factory     : actors shared"
-  "hud         : theme shared"
+  "theme       :"
+  "world       : theme shared"
+  "voxel       : world shared"
+  "actors      : world shared"
+  "factory     : actors world shared"
+  "gameplay    : actors voxel world shared"
+  "hud         : gameplay theme shared"
   "research_ui : hud theme shared"
-  "gameplay    : voxel actors shared"
   "winwatch    : shared"
-  "bot         : winwatch shared"
-  "main        : gameplay bot winwatch research_ui hud factory actors voxel world theme shared"
+  "bot         : gameplay winwatch shared"
+  "main        : bot winwatch research_ui hud gameplay factory actors voxel world theme shared"
 )
 
 set(failures "")

@@ -17,7 +17,7 @@
 
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "shared/look_along.h"
+#include "world/look_along.h"
 #include "shared/resources.h"
 #include "shared/scene_components.h"
 #include "main/allocator.h"

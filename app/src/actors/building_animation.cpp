@@ -4,7 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "shared/visual_random.h"
+#include "world/visual_random.h"
 #include "actors/building_effects.h"
 #include "actors/building_lights.h"
 #include "actors/building_status.h"

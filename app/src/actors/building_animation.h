@@ -10,7 +10,7 @@
 
 #include "ecs/ecs.h"
 #include "render/ecs_components.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/resources.h"
 #include "shared/scene_components.h"
 #include "shared/visual_components.h"

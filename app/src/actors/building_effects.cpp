@@ -6,7 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "shared/visual_random.h"
+#include "world/visual_random.h"
 #include "actors/building_status.h"
 #include "actors/particles.h"
 

@@ -6,7 +6,7 @@
 
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/visual_components.h"
 
 namespace korvan::app {

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "ecs/ecs.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/resources.h"
 
 namespace korvan::app {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ecs/ecs.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/resources.h"
 #include "shared/visual_components.h"
 

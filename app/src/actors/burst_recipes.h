@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 
 #include "ecs/ecs.h"
-#include "shared/assets.h"
-#include "shared/visual_random.h"
+#include "world/assets.h"
+#include "world/visual_random.h"
 
 namespace korvan::app {
 

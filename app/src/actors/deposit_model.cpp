@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "render/ecs_components.h"
-#include "shared/visual_random.h"
+#include "world/visual_random.h"
 #include "actors/turns.h"
 
 namespace korvan::app {

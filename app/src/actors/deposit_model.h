@@ -7,7 +7,7 @@
 
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

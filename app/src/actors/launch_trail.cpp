@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/visual_random.h"
+#include "world/visual_random.h"
 #include "actors/particles.h"
 #include "voxel/voxel.h"
 

@@ -14,7 +14,7 @@
 
 #include "ecs/ecs.h"
 #include "engine/model/ids.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "actors/building_markers.h"
 #include "actors/rover_markers.h"
 

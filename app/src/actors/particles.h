@@ -10,8 +10,8 @@
 #include "ecs/ecs.h"
 #include "render/material.h"
 #include "shared/resources.h"
-#include "shared/assets.h"
-#include "shared/visual_random.h"
+#include "world/assets.h"
+#include "world/visual_random.h"
 
 namespace korvan::app {
 

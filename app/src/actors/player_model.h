@@ -11,7 +11,7 @@
 #include "ecs/ecs.h"
 #include "render/material.h"
 #include "render/mesh.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

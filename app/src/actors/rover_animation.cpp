@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/model/inventory.h"
-#include "shared/visual_random.h"
+#include "world/visual_random.h"
 #include "actors/particles.h"
 #include "actors/rover_model.h"
 #include "actors/turns.h"

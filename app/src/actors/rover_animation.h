@@ -12,7 +12,7 @@
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "render/ecs_components.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/resources.h"
 #include "shared/visual_components.h"
 #include "shared/visual_resources.h"

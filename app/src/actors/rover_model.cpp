@@ -7,7 +7,7 @@
 
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "shared/look_along.h"
+#include "world/look_along.h"
 #include "actors/model_rows.h"
 
 namespace korvan::app {

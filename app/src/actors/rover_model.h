@@ -8,7 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ecs/ecs.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "actors/rover_markers.h"
 
 namespace korvan::app {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/resources.h"
 #include "actors/rover_markers.h"
 

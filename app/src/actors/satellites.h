@@ -11,7 +11,7 @@
 
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/resources.h"
 
 namespace korvan::app {

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/model/state.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shared/look_along.h"
+#include "world/look_along.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

@@ -10,7 +10,7 @@
 #include "bot/shots.h"
 #include "bot/transport_scenario.h"
 #include "winwatch/winwatch.h"
-#include "shared/primary_window.h"
+#include "winwatch/primary_window.h"
 
 namespace korvan::app {
 

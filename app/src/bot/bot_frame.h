@@ -5,7 +5,7 @@
 
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
-#include "shared/bot_state.h"
+#include "bot/bot_state.h"
 #include "shared/mode.h"
 #include "shared/resources.h"
 #include "shared/scene_resources.h"

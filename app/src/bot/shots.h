@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/bot_state.h"
+#include "bot/bot_state.h"
 #include "shared/resources.h"
 #include "shared/state_lists.h"
 

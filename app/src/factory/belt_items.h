@@ -8,7 +8,7 @@
 
 #include "ecs/ecs.h"
 #include "render/ecs_components.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/resources.h"
 #include "factory/conveyor_index.h"
 #include "factory/conveyor_models.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/resources.h"
 #include "shared/visual_resources.h"
 #include "factory/conveyor_models.h"

@@ -9,7 +9,7 @@
 
 #include "ecs/ecs.h"
 #include "shared/mode.h"
-#include "shared/refusal_texts.h"
+#include "gameplay/refusal_texts.h"
 #include "shared/resources.h"
 #include "shared/scene_resources.h"
 #include "shared/visual_resources.h"

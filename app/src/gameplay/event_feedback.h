@@ -12,7 +12,7 @@
 #include "shared/scene_resources.h"
 #include "shared/visual_components.h"
 #include "shared/visual_resources.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

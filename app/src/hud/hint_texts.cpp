@@ -8,7 +8,7 @@
 #include "automation/placement.h"
 #include "theme/theme.h"
 #include "research/research.h"
-#include "shared/refusal_texts.h"
+#include "gameplay/refusal_texts.h"
 
 namespace korvan::app {
 namespace {

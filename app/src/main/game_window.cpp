@@ -5,7 +5,7 @@
 #include "render/ecs_components.h"
 #include "render/ecs_sync.h"
 #include "winwatch/winwatch.h"
-#include "shared/primary_window.h"
+#include "winwatch/primary_window.h"
 #include "ui_render/ui_plugin.h"
 
 namespace korvan::app {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/colors.h"
+#include "theme/colors.h"
 #include "ui/style.h"
 #include "ui/text.h"
 

@@ -7,7 +7,7 @@
 #include "engine/model/state.h"
 #include "render/material.h"
 #include "voxel/voxel_overlays.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/resources.h"
 #include "shared/scene_resources.h"
 

@@ -14,7 +14,7 @@
 #include "ecs/ecs.h"
 #include "render/ecs_components.h"
 #include "render/mesh_data.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/resources.h"
 #include "shared/scene_components.h"
 #include "shared/scene_resources.h"

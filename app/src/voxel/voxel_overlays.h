@@ -6,7 +6,7 @@
 #include "ecs/ecs.h"
 #include "render/material.h"
 #include "render/mesh.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/scene_resources.h"
 
 namespace korvan::app {

@@ -13,7 +13,7 @@
 
 #include "ecs/ecs.h"
 #include "shared/mode.h"
-#include "shared/primary_window.h"
+#include "winwatch/primary_window.h"
 
 namespace korvan::app {
 

@@ -9,7 +9,7 @@
 #include "render/ecs_components.h"
 #include "render/primitives.h"
 #include "world/sky.h"
-#include "shared/visual_random.h"
+#include "world/visual_random.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

@@ -10,7 +10,7 @@
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "world/asset_store.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

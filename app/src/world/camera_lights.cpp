@@ -3,7 +3,7 @@
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "world/daylight.h"
-#include "shared/look_along.h"
+#include "world/look_along.h"
 #include "shared/scene_components.h"
 
 namespace korvan::app {

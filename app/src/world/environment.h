@@ -4,7 +4,7 @@
 
 #include "ecs/ecs.h"
 #include "world/backdrop.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "render/color.h"
-#include "shared/visual_random.h"
+#include "world/visual_random.h"
 
 namespace korvan::app {
 namespace {

@@ -8,7 +8,7 @@
 #include "render/primitives.h"
 #include "world/asset_store.h"
 #include "world/backdrop.h"
-#include "shared/colors.h"
+#include "theme/colors.h"
 #include "shared/resources.h"
 
 namespace korvan::app {

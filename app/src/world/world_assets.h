@@ -1,9 +1,9 @@
-// Start-up of the 3D world: the shared meshes and materials (declared in shared/assets.h) and the
+// Start-up of the 3D world: the shared meshes and materials (declared in world/assets.h) and the
 // backdrop built from them.
 #pragma once
 
 #include "ecs/ecs.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

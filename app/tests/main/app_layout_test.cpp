@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "shared/bot_state.h"
+#include "bot/bot_state.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "shared/scene_resources.h"

@@ -9,7 +9,7 @@
 #include "ecs/ecs.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "shared/look_along.h"
+#include "world/look_along.h"
 #include "shared/scene_components.h"
 #include "ui/style.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "render/screenshot.h"
-#include "shared/bot_state.h"
+#include "bot/bot_state.h"
 #include "main/game_window.h"
 #include "main/schedules.h"
 #include "support/play_clock.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/new_game.h"
-#include "shared/look_along.h"
+#include "world/look_along.h"
 #include "support/run_system.h"
 #include "support/shell_harness.h"
 #include "voxel/voxel.h"

@@ -20,7 +20,7 @@
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
-#include "shared/look_along.h"
+#include "world/look_along.h"
 #include "shared/scene_components.h"
 #include "shared/visual_components.h"
 #include "main/game_window.h"

@@ -17,7 +17,7 @@
 #include "automation/rover.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "shared/assets.h"
+#include "world/assets.h"
 #include "shared/mode.h"
 #include "shared/scene_components.h"
 #include "support/scene_stand_ins.h"

@@ -11,7 +11,7 @@
 #include "winwatch/x11_watched_window.h"
 #include <cstdlib>
 
-#include "shared/primary_window.h"
+#include "winwatch/primary_window.h"
 #include "render/screenshot.h"
 #include "main/game_window.h"
 #include "main/schedules.h"

@@ -11,7 +11,7 @@
 
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "shared/look_along.h"
+#include "world/look_along.h"
 #include "shared/scene_components.h"
 #include "support/window_capture.h"
 #include "ui/style.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/model/state.h"
-#include "shared/report_check.h"
+#include "bot/report_check.h"
 
 namespace korvan::app {
 

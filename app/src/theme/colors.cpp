@@ -1,4 +1,4 @@
-#include "shared/colors.h"
+#include "theme/colors.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/model/ids.h"
-#include "shared/bot_automation_fields.h"
-#include "shared/bot_research_fields.h"
-#include "shared/bot_transport_fields.h"
+#include "bot/bot_automation_fields.h"
+#include "bot/bot_research_fields.h"
+#include "bot/bot_transport_fields.h"
 #include "shared/scene_resources.h"
 
 namespace korvan::app {

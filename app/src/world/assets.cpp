@@ -1,4 +1,4 @@
-#include "shared/assets.h"
+#include "world/assets.h"
 
 #include "content/content.h"
 

@@ -1,5 +1,5 @@
-// One check a self-play run records for its report. It lives here rather than beside the report
-// skeleton (bot/report_skeleton.h) because BotState's check lists hold it.
+// One check a self-play run records for its report. A header of its own, because BotState's check lists
+// hold it as well as the report skeleton (bot/report_skeleton.h).
 #pragma once
 
 #include <string>

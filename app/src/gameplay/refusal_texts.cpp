@@ -1,4 +1,4 @@
-#include "shared/refusal_texts.h"
+#include "gameplay/refusal_texts.h"
 
 namespace korvan::app {
 

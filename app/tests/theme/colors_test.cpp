@@ -1,7 +1,7 @@
 // Colour texts of the content tables read as sRGB colours.
 #include <gtest/gtest.h>
 
-#include "shared/colors.h"
+#include "theme/colors.h"
 
 namespace korvan::app {
 namespace {

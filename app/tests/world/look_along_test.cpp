@@ -1,7 +1,7 @@
 // The look-along rotation of the camera: its forward axis follows the direction, +Y stays up.
 #include <gtest/gtest.h>
 
-#include "shared/look_along.h"
+#include "world/look_along.h"
 
 namespace korvan::app {
 namespace {
