@@ -14,10 +14,10 @@ set(doors
   "actors      : world shared"
   "factory     : actors world shared"
   "gameplay    : actors voxel world shared"
-  "hud         : gameplay theme shared"
+  "hud         : gameplay voxel theme shared"
   "research_ui : hud theme shared"
   "winwatch    : shared"
-  "bot         : gameplay winwatch shared"
+  "bot         : gameplay voxel winwatch shared"
   "main        : bot winwatch research_ui hud gameplay factory actors voxel world theme shared"
 )
 

@@ -7,7 +7,7 @@
 
 #include "engine/demo.h"
 #include "hud/markers.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 #include "shared/visual_resources.h"
 #include "main/schedules.h"
 #include "ui/ecs_ui.h"

@@ -8,7 +8,7 @@
 #include "bot/bot_state.h"
 #include "shared/mode.h"
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 #include "shared/visual_resources.h"
 
 namespace korvan::app {

@@ -15,7 +15,7 @@
 #include "bot/bot_automation_fields.h"
 #include "bot/bot_research_fields.h"
 #include "bot/bot_transport_fields.h"
-#include "shared/scene_resources.h"
+#include "shared/voxel_cell.h"
 
 namespace korvan::app {
 

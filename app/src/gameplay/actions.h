@@ -11,7 +11,7 @@
 #include "shared/mode.h"
 #include "gameplay/refusal_texts.h"
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 #include "shared/visual_resources.h"
 #include "voxel/voxel.h"
 

@@ -9,7 +9,7 @@
 
 #include "ecs/ecs.h"
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 #include "shared/visual_components.h"
 #include "shared/visual_resources.h"
 #include "world/assets.h"

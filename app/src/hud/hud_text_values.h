@@ -11,7 +11,7 @@
 #include "hud/hud_snapshot.h"
 #include "hud/markers.h"
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 
 namespace korvan::app {
 

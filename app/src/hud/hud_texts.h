@@ -6,7 +6,7 @@
 #include "hud/markers.h"
 #include "hud/object_panel_texts.h"
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 #include "shared/visual_resources.h"
 #include "ui/text.h"
 

@@ -41,7 +41,7 @@
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 #include "gameplay/screenshots.h"
 #include "shared/visual_resources.h"
 #include "world/camera_lights.h"

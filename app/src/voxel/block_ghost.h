@@ -9,7 +9,7 @@
 #include "voxel/voxel_overlays.h"
 #include "world/assets.h"
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 
 namespace korvan::app {
 

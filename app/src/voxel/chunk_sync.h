@@ -17,7 +17,7 @@
 #include "world/assets.h"
 #include "shared/resources.h"
 #include "shared/scene_components.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 
 namespace korvan::app {
 

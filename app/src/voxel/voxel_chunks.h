@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/model/ids.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 
 namespace korvan::app {
 

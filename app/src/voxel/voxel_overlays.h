@@ -7,7 +7,7 @@
 #include "render/material.h"
 #include "render/mesh.h"
 #include "world/assets.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 
 namespace korvan::app {
 

@@ -8,7 +8,7 @@
 #include "bot/bot_state.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 #include "main/schedules.h"
 #include "shared/visual_resources.h"
 

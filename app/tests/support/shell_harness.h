@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 #include "main/schedules.h"
 #include "support/temp_dir.h"
 #include "shared/visual_resources.h"

@@ -13,7 +13,7 @@
 #include "world/assets.h"
 #include "world/look_along.h"
 #include "shared/scene_components.h"
-#include "shared/scene_resources.h"
+#include "voxel/voxel_resources.h"
 #include "shared/visual_components.h"
 #include "support/window_capture.h"
 #include "voxel/voxel.h"

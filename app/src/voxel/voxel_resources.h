@@ -1,13 +1,14 @@
-// Resources of the world scene that start-up inserts before the scene's own systems exist. The scene
+// Resources of the voxel terrain that start-up inserts before the terrain's own systems exist. The terrain
 // owns what they mean; start-up only gives them their first values.
 #pragma once
 
 #include <array>
-#include <compare>
 #include <cmath>
 #include <cstdint>
 #include <set>
 #include <utility>
+
+#include "shared/voxel_cell.h"
 
 namespace korvan::app {
 
@@ -27,12 +28,6 @@ struct AimState {
   std::array<float, 3> origin{};  // the camera's world position
   std::array<float, 3> dir{};     // the unit view direction
   bool in_reach = false;          // hit, near the player's eye, and the player not driving
-};
-
-struct VoxelCell {
-  std::int32_t x = 0, y = 0, z = 0;
-  friend bool operator==(const VoxelCell&, const VoxelCell&) = default;
-  friend auto operator<=>(const VoxelCell&, const VoxelCell&) = default;  // (x, y, z) order, as the edits keep
 };
 
 // Where a block would go: the aimed voxel's neighbour across the face the ray entered through.
