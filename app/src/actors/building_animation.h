@@ -12,7 +12,7 @@
 #include "render/ecs_components.h"
 #include "world/assets.h"
 #include "shared/resources.h"
-#include "shared/scene_components.h"
+#include "shared/main_camera.h"
 #include "shared/visual_components.h"
 #include "actors/building_markers.h"
 #include "actors/particles.h"

@@ -10,7 +10,7 @@
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "shared/resources.h"
-#include "shared/scene_components.h"
+#include "shared/main_camera.h"
 #include "shared/visual_components.h"
 #include "shared/visual_resources.h"
 

@@ -16,7 +16,7 @@
 #include "render/mesh_data.h"
 #include "world/assets.h"
 #include "shared/resources.h"
-#include "shared/scene_components.h"
+#include "voxel/voxel_chunks.h"
 #include "voxel/voxel_resources.h"
 
 namespace korvan::app {

@@ -4,7 +4,7 @@
 #include "render/ecs_components.h"
 #include "world/daylight.h"
 #include "world/look_along.h"
-#include "shared/scene_components.h"
+#include "shared/main_camera.h"
 
 namespace korvan::app {
 namespace {

@@ -8,6 +8,9 @@
 
 namespace korvan::app {
 
+// The one directional light that stands for the sun.
+struct SunLight {};
+
 // Where the sun light stands: 120 m from the origin, looking at it. Its direction is fixed and is not
 // the visible sun's.
 inline const glm::vec3 kSunLightPosition{-62.57545f, 89.04969f, 50.541714f};

@@ -10,7 +10,8 @@
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "world/look_along.h"
-#include "shared/scene_components.h"
+#include "shared/main_camera.h"
+#include "world/camera_lights.h"
 #include "ui/style.h"
 
 namespace korvan::app::testing {
