@@ -13,11 +13,11 @@ set(doors
   "voxel       : world shared"
   "actors      : world shared"
   "factory     : actors world shared"
-  "gameplay    : actors voxel world shared"
-  "hud         : gameplay voxel theme shared"
-  "research_ui : hud theme shared"
+  "gameplay    : factory actors voxel world shared"
+  "hud         : gameplay factory voxel theme shared"
+  "research_ui : hud gameplay theme shared"
   "winwatch    : shared"
-  "bot         : gameplay voxel winwatch shared"
+  "bot         : gameplay factory voxel winwatch shared"
   "main        : bot winwatch research_ui hud gameplay factory actors voxel world theme shared"
 )
 

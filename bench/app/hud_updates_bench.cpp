@@ -8,7 +8,7 @@
 #include "engine/demo.h"
 #include "hud/markers.h"
 #include "voxel/voxel_resources.h"
-#include "shared/visual_resources.h"
+#include "factory/factory_resources.h"
 #include "main/schedules.h"
 #include "ui/ecs_ui.h"
 #include "window/input.h"

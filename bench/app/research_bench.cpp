@@ -7,6 +7,7 @@
 #include "engine/demo.h"
 #include "research_ui/research_tree.h"
 #include "research_ui/research_update.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "ui/ecs_ui.h"
 

@@ -13,7 +13,7 @@
 #include "render/ecs_components.h"
 #include "render/renderer.h"
 #include "world/world_assets.h"
-#include "shared/visual_resources.h"
+#include "actors/actor_resources.h"
 #include "actors/launch_trail.h"
 #include "actors/particles.h"
 #include "actors/rover_animation.h"

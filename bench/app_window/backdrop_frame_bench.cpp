@@ -18,6 +18,7 @@
 #include "world/day_night.h"
 #include "world/environment.h"
 #include "world/world_assets.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "main/game_window.h"
 #include "main/schedules.h"

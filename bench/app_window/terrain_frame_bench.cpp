@@ -18,7 +18,7 @@
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "world/look_along.h"
-#include "shared/resources.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/main_camera.h"
 #include "world/camera_lights.h"
 #include "main/allocator.h"

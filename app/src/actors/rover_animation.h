@@ -15,7 +15,7 @@
 #include "world/assets.h"
 #include "shared/resources.h"
 #include "shared/visual_components.h"
-#include "shared/visual_resources.h"
+#include "actors/actor_resources.h"
 #include "actors/rover_markers.h"
 
 namespace korvan::app {

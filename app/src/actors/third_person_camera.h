@@ -11,7 +11,7 @@
 #include "shared/resources.h"
 #include "shared/main_camera.h"
 #include "shared/visual_components.h"
-#include "shared/visual_resources.h"
+#include "actors/actor_resources.h"
 
 namespace korvan::app {
 

@@ -11,7 +11,7 @@
 #include "engine/model/state.h"
 #include "bot/bot_state.h"
 #include "shared/mode.h"
-#include "shared/resources.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/state_lists.h"
 
 namespace korvan::app {

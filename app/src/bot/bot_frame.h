@@ -7,9 +7,10 @@
 #include "engine/model/state.h"
 #include "bot/bot_state.h"
 #include "shared/mode.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "voxel/voxel_resources.h"
-#include "shared/visual_resources.h"
+#include "factory/factory_resources.h"
 
 namespace korvan::app {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bot/bot_state.h"
-#include "shared/resources.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/state_lists.h"
 
 namespace korvan::app {

@@ -10,7 +10,7 @@
 #include "engine/model/state.h"
 #include "bot/bot_state.h"
 #include "shared/mode.h"
-#include "shared/resources.h"
+#include "gameplay/gameplay_resources.h"
 
 namespace korvan::app {
 

@@ -7,7 +7,7 @@
 #include "ecs/ecs.h"
 #include "world/assets.h"
 #include "shared/resources.h"
-#include "shared/visual_resources.h"
+#include "factory/factory_resources.h"
 #include "factory/conveyor_models.h"
 
 namespace korvan::app {

@@ -10,9 +10,10 @@
 #include "ecs/ecs.h"
 #include "shared/mode.h"
 #include "gameplay/refusal_texts.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "voxel/voxel_resources.h"
-#include "shared/visual_resources.h"
+#include "factory/factory_resources.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

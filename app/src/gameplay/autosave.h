@@ -9,6 +9,7 @@
 
 #include "ecs/ecs.h"
 #include "shared/mode.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 
 namespace korvan::app {

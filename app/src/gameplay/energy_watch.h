@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ecs/ecs.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 
 namespace korvan::app {

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "ecs/ecs.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "voxel/voxel_resources.h"
 #include "shared/visual_components.h"
-#include "shared/visual_resources.h"
+#include "actors/actor_resources.h"
 #include "world/assets.h"
 
 namespace korvan::app {

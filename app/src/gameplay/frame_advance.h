@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ecs/ecs.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 
 namespace korvan::app {

@@ -3,6 +3,7 @@
 
 #include "ecs/ecs.h"
 #include "shared/mode.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "window/input.h"
 

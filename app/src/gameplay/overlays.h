@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ecs/ecs.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "ui/tree.h"
 #include "shared/visual_components.h"

@@ -8,7 +8,7 @@
 
 #include "ecs/ecs.h"
 #include "render/ecs_components.h"
-#include "shared/resources.h"
+#include "gameplay/gameplay_resources.h"
 
 namespace korvan::app {
 

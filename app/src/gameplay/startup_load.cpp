@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/new_game.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {

@@ -13,7 +13,7 @@
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "shared/mode.h"
-#include "shared/resources.h"
+#include "gameplay/gameplay_resources.h"
 
 namespace korvan::app {
 

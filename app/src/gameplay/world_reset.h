@@ -4,8 +4,9 @@
 
 #include "ecs/ecs.h"
 #include "actors/particles.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
-#include "shared/visual_resources.h"
+#include "actors/actor_resources.h"
 
 namespace korvan::app {
 

@@ -7,7 +7,7 @@
 #include "shared/resources.h"
 #include "voxel/voxel_resources.h"
 #include "shared/visual_components.h"
-#include "shared/visual_resources.h"
+#include "factory/factory_resources.h"
 #include "ui/ecs_ui.h"
 
 namespace korvan::app {

@@ -9,7 +9,7 @@
 #include "hud/hud_snapshot.h"
 #include "shared/resources.h"
 #include "voxel/voxel_resources.h"
-#include "shared/visual_resources.h"
+#include "factory/factory_resources.h"
 
 namespace korvan::app {
 

@@ -10,7 +10,7 @@
 #include "hud/hint_texts.h"
 #include "hud/hud_snapshot.h"
 #include "hud/markers.h"
-#include "shared/resources.h"
+#include "gameplay/gameplay_resources.h"
 #include "voxel/voxel_resources.h"
 
 namespace korvan::app {

@@ -8,7 +8,7 @@
 #include "main/allocator.h"
 #include "main/env.h"
 #include "main/game_window.h"
-#include "shared/resources.h"
+#include "gameplay/gameplay_resources.h"
 #include "main/schedules.h"
 
 int main() {

@@ -4,6 +4,7 @@
 
 #include "ecs/ecs.h"
 #include "research_ui/research_markers.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "ui/style.h"
 #include "ui/text.h"

@@ -11,6 +11,7 @@
 
 #include "engine/model/ids.h"
 #include "engine/model/state.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 
 namespace korvan::app {

@@ -10,7 +10,9 @@
 #include "render/ecs_components.h"
 #include "voxel/voxel_resources.h"
 #include "main/schedules.h"
-#include "shared/visual_resources.h"
+#include "actors/actor_resources.h"
+#include "factory/factory_resources.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {

@@ -9,6 +9,7 @@
 #include "save/save.h"
 #include "main/schedules.h"
 #include "support/temp_dir.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {

@@ -15,6 +15,7 @@
 #include "research_ui/research_markers.h"
 #include "research_ui/research_tree.h"
 #include "research_ui/research_update.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "ui/ecs_ui.h"
 

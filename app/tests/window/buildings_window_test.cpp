@@ -32,6 +32,7 @@
 #include "support/scene_stand_ins.h"
 #include "support/window_capture.h"
 #include "window/testing/xvfb.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {

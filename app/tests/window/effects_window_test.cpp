@@ -15,6 +15,7 @@
 #include "main/schedules.h"
 #include "support/play_clock.h"
 #include "window/testing/xvfb.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {

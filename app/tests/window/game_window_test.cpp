@@ -12,6 +12,7 @@
 #include "render/screenshot.h"
 #include "main/schedules.h"
 #include "window/testing/xvfb.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {

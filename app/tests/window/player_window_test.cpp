@@ -18,6 +18,7 @@
 #include "shared/visual_components.h"
 #include "support/window_capture.h"
 #include "voxel/voxel.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {

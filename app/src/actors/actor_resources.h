@@ -1,5 +1,5 @@
-// Resources of the actor, building and conveyor visuals that start-up inserts before those systems
-// exist. The visuals own what the fields mean; start-up only gives them their first values.
+// Resources of the actors (the camera rig, the player model and the rover) that start-up inserts before
+// their systems exist. The actors own what the fields mean; start-up only gives them their first values.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,6 @@
 #include <glm/glm.hpp>
 
 #include "ecs/entity.h"
-#include "engine/model/ids.h"
 
 namespace korvan::app {
 
@@ -42,15 +41,6 @@ struct VehicleAnim {
   float dust_timer = 0;   // emission credit: each whole unit throws one pair of puffs
   bool initialised = false;  // false until a frame with a rover has taken the ground's angles; false again
                              // in every frame without one
-};
-
-// Where the next conveyor tile would go; written every frame, laid by the next frame's Place.
-struct ConveyorGhost {
-  i32 x = 0, z = 0;
-  u8 reason = kAllowed;
-  Dir dir = Dir::north;
-  bool active = false;
-  bool valid = false;
 };
 
 }  // namespace korvan::app
