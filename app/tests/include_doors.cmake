@@ -16,7 +16,7 @@ set(doors
   "gameplay    : factory actors voxel world shared"
   "hud         : gameplay factory voxel theme shared"
   "research_ui : hud gameplay theme shared"
-  "winwatch    : shared"
+  "winwatch    : gameplay shared"
   "bot         : gameplay factory voxel winwatch shared"
   "main        : bot winwatch research_ui hud gameplay factory actors voxel world theme shared"
 )

@@ -19,7 +19,7 @@
 #include "render/ecs_components.h"
 #include "world/look_along.h"
 #include "gameplay/gameplay_resources.h"
-#include "shared/main_camera.h"
+#include "world/main_camera.h"
 #include "world/camera_lights.h"
 #include "main/allocator.h"
 #include "main/game_window.h"

@@ -12,8 +12,8 @@
 #include "render/ecs_components.h"
 #include "world/assets.h"
 #include "shared/resources.h"
-#include "shared/main_camera.h"
-#include "shared/visual_components.h"
+#include "world/main_camera.h"
+#include "actors/actor_components.h"
 #include "actors/building_markers.h"
 #include "actors/particles.h"
 

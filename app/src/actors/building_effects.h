@@ -7,7 +7,7 @@
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "world/assets.h"
-#include "shared/visual_components.h"
+#include "actors/actor_components.h"
 
 namespace korvan::app {
 

@@ -8,7 +8,7 @@
 #include "ecs/ecs.h"
 #include "world/assets.h"
 #include "shared/resources.h"
-#include "shared/visual_components.h"
+#include "actors/actor_components.h"
 
 namespace korvan::app {
 

@@ -7,7 +7,7 @@
 
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "shared/visual_components.h"
+#include "actors/actor_components.h"
 #include "actors/actor_resources.h"
 
 namespace korvan::app {

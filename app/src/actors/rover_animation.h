@@ -14,7 +14,7 @@
 #include "render/ecs_components.h"
 #include "world/assets.h"
 #include "shared/resources.h"
-#include "shared/visual_components.h"
+#include "actors/actor_components.h"
 #include "actors/actor_resources.h"
 #include "actors/rover_markers.h"
 

@@ -9,8 +9,8 @@
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "shared/resources.h"
-#include "shared/main_camera.h"
-#include "shared/visual_components.h"
+#include "world/main_camera.h"
+#include "actors/actor_components.h"
 #include "actors/actor_resources.h"
 
 namespace korvan::app {

@@ -10,7 +10,7 @@
 #include "bot/report_skeleton.h"
 #include "engine/model/state.h"
 #include "bot/bot_state.h"
-#include "shared/mode.h"
+#include "gameplay/mode.h"
 #include "gameplay/gameplay_resources.h"
 #include "shared/state_lists.h"
 

@@ -6,7 +6,7 @@
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "bot/bot_state.h"
-#include "shared/mode.h"
+#include "gameplay/mode.h"
 #include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "voxel/voxel_resources.h"

@@ -13,7 +13,7 @@
 
 #include "bot/report_figures.h"
 #include "bot/bot_state.h"
-#include "shared/mode.h"
+#include "gameplay/mode.h"
 #include "bot/report_check.h"
 #include "shared/state_lists.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ecs/ecs.h"
-#include "shared/mode.h"
+#include "gameplay/mode.h"
 #include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 

@@ -11,7 +11,7 @@
 #include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "voxel/voxel_resources.h"
-#include "shared/visual_components.h"
+#include "actors/actor_components.h"
 #include "actors/actor_resources.h"
 #include "world/assets.h"
 

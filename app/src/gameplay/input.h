@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "shared/mode.h"
+#include "gameplay/mode.h"
 #include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "window/input.h"

@@ -6,7 +6,7 @@
 #include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "ui/tree.h"
-#include "shared/visual_components.h"
+#include "shared/continue_button.h"
 
 namespace korvan::app {
 

@@ -12,7 +12,7 @@
 
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
-#include "shared/mode.h"
+#include "gameplay/mode.h"
 #include "gameplay/gameplay_resources.h"
 
 namespace korvan::app {

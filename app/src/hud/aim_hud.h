@@ -6,7 +6,7 @@
 #include "hud/markers.h"
 #include "shared/resources.h"
 #include "voxel/voxel_resources.h"
-#include "shared/visual_components.h"
+#include "shared/continue_button.h"
 #include "factory/factory_resources.h"
 #include "ui/ecs_ui.h"
 

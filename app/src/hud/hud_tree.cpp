@@ -7,7 +7,7 @@
 #include "hud/objectives_panel.h"
 #include "hud/side_panels.h"
 #include "theme/theme.h"
-#include "shared/visual_components.h"
+#include "shared/continue_button.h"
 
 namespace korvan::app {
 namespace {

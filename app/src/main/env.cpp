@@ -128,18 +128,6 @@ bool read_watch_flag(const std::optional<std::string>& raw) {
   return !(v && *v == "0");
 }
 
-std::string_view scenario_name(BotScenario s) {
-  switch (s) {
-    case BotScenario::Full: return "Full";
-    case BotScenario::Migrate: return "Migrate";
-    case BotScenario::MigrateV2: return "MigrateV2";
-    case BotScenario::Automation: return "Automation";
-    case BotScenario::Research: return "Research";
-    case BotScenario::Transport: return "Transport";
-  }
-  return "Full";
-}
-
 std::filesystem::path working_directory() {
   std::error_code ec;
   std::filesystem::path cwd = std::filesystem::current_path(ec);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/mode.h"
+#include "gameplay/mode.h"
 
 namespace korvan::app {
 

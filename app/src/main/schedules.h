@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "ecs/ecs.h"
-#include "shared/mode.h"
+#include "gameplay/mode.h"
 #include "gameplay/startup_load.h"
 
 namespace korvan::app {

@@ -7,7 +7,7 @@
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "shared/resources.h"
-#include "shared/main_camera.h"
+#include "world/main_camera.h"
 #include "voxel/voxel_resources.h"
 
 namespace korvan::app {

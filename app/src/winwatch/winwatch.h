@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ecs/ecs.h"
-#include "shared/mode.h"
+#include "gameplay/mode.h"
 #include "winwatch/primary_window.h"
 
 namespace korvan::app {

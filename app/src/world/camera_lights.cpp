@@ -4,7 +4,7 @@
 #include "render/ecs_components.h"
 #include "world/daylight.h"
 #include "world/look_along.h"
-#include "shared/main_camera.h"
+#include "world/main_camera.h"
 
 namespace korvan::app {
 namespace {

@@ -9,7 +9,7 @@
 #include "render/ecs_components.h"
 #include "world/assets.h"
 #include "shared/resources.h"
-#include "shared/main_camera.h"
+#include "world/main_camera.h"
 #include "world/camera_lights.h"
 
 namespace korvan::app {

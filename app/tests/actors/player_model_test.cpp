@@ -11,7 +11,7 @@
 
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "shared/visual_components.h"
+#include "actors/actor_components.h"
 #include "actors/actor_resources.h"
 #include "support/effects_fixture.h"
 #include "support/run_system.h"

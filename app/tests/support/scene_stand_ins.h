@@ -10,7 +10,7 @@
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "world/look_along.h"
-#include "shared/main_camera.h"
+#include "world/main_camera.h"
 #include "world/camera_lights.h"
 #include "ui/style.h"
 

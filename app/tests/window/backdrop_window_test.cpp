@@ -17,7 +17,7 @@
 #include "world/backdrop.h"
 #include "world/sky.h"
 #include "shared/resources.h"
-#include "shared/main_camera.h"
+#include "world/main_camera.h"
 #include "main/game_window.h"
 #include "main/schedules.h"
 #include "support/mode_in.h"

@@ -17,7 +17,7 @@
 #include "render/ecs_components.h"
 #include "world/assets.h"
 #include "world/look_along.h"
-#include "shared/main_camera.h"
+#include "world/main_camera.h"
 #include "world/camera_lights.h"
 #include "support/scene_stand_ins.h"
 #include "support/window_capture.h"

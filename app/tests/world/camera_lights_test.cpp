@@ -5,7 +5,7 @@
 
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "shared/main_camera.h"
+#include "world/main_camera.h"
 #include "support/scene_world.h"
 
 namespace korvan::app {

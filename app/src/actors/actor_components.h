@@ -1,5 +1,4 @@
-// Root components of the deposit and building models, the player model's markers, and the marker of the
-// overlay's continue button.
+// Root components of the deposit and building models, and the player model's markers.
 // The feedback on core events finds a model by its game id and pokes its timers; the model systems
 // own everything else about them.
 #pragma once
@@ -37,8 +36,5 @@ struct BuildingVisual {
 // the marker on the model and its five joints, which the animation poses.
 struct PlayerRoot {};
 struct PlayerPart {};
-
-// The continue button of the stage-complete overlay; its interaction state is the UI layer's.
-struct ContinueButton {};
 
 }  // namespace korvan::app
