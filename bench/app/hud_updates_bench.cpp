@@ -10,6 +10,7 @@
 #include "voxel/voxel_resources.h"
 #include "factory/factory_resources.h"
 #include "main/schedules.h"
+#include "shared/resources.h"
 #include "ui/ecs_ui.h"
 #include "window/input.h"
 
