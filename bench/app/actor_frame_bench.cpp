@@ -9,13 +9,13 @@
 #include "engine/new_game.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
-#include "scene/block_ghost.h"
-#include "scene/voxel_aim.h"
-#include "scene/voxel_overlays.h"
-#include "scene/world_assets.h"
-#include "visuals/player_animation.h"
-#include "visuals/player_model.h"
-#include "visuals/third_person_camera.h"
+#include "voxel/block_ghost.h"
+#include "voxel/voxel_aim.h"
+#include "voxel/voxel_overlays.h"
+#include "world/world_assets.h"
+#include "actors/player_animation.h"
+#include "actors/player_model.h"
+#include "actors/third_person_camera.h"
 
 namespace korvan::app {
 namespace {

@@ -8,10 +8,10 @@
 #include "engine/new_game.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
-#include "scene/world_assets.h"
-#include "visuals/belt_items.h"
-#include "visuals/conveyor_sync.h"
-#include "visuals/deposits.h"
+#include "world/world_assets.h"
+#include "factory/belt_items.h"
+#include "factory/conveyor_sync.h"
+#include "actors/deposits.h"
 
 namespace korvan::app {
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/demo.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
-#include "scene/world_assets.h"
-#include "visuals/building_animation.h"
-#include "visuals/building_sync.h"
+#include "world/world_assets.h"
+#include "actors/building_animation.h"
+#include "actors/building_sync.h"
 
 namespace korvan::app {
 namespace {

@@ -7,20 +7,20 @@
 
 #include <filesystem>
 
-#include "shell/autosave.h"
-#include "shell/building_ghost.h"
-#include "shell/energy_watch.h"
+#include "gameplay/autosave.h"
+#include "gameplay/building_ghost.h"
+#include "gameplay/energy_watch.h"
 #include "engine/demo.h"
 #include "automation/power.h"
 #include "engine/step.h"
-#include "shell/event_feedback.h"
-#include "shell/overlays.h"
-#include "visuals/particles.h"
+#include "gameplay/event_feedback.h"
+#include "gameplay/overlays.h"
+#include "actors/particles.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
 #include "save/save.h"
-#include "scene/world_assets.h"
-#include "shell/world_reset.h"
+#include "world/world_assets.h"
+#include "gameplay/world_reset.h"
 
 namespace korvan::app {
 namespace {

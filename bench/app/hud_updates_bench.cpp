@@ -7,9 +7,10 @@
 
 #include "engine/demo.h"
 #include "hud/markers.h"
-#include "shared/scene_resources.h"
-#include "shared/visual_resources.h"
-#include "shell/schedules.h"
+#include "voxel/voxel_resources.h"
+#include "factory/factory_resources.h"
+#include "main/schedules.h"
+#include "shared/resources.h"
 #include "ui/ecs_ui.h"
 #include "window/input.h"
 

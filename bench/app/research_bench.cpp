@@ -5,8 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/demo.h"
-#include "hud/research_tree.h"
-#include "hud/research_update.h"
+#include "research_ui/research_tree.h"
+#include "research_ui/research_update.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "ui/ecs_ui.h"
 

@@ -12,14 +12,14 @@
 #include "engine/demo.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
-#include "scene/world_assets.h"
-#include "shared/visual_resources.h"
-#include "visuals/launch_trail.h"
-#include "visuals/particles.h"
-#include "visuals/rover_animation.h"
-#include "visuals/rover_model.h"
-#include "visuals/rover_sync.h"
-#include "visuals/satellites.h"
+#include "world/world_assets.h"
+#include "actors/actor_resources.h"
+#include "actors/launch_trail.h"
+#include "actors/particles.h"
+#include "actors/rover_animation.h"
+#include "actors/rover_model.h"
+#include "actors/rover_sync.h"
+#include "actors/satellites.h"
 
 namespace korvan::app {
 namespace {

@@ -10,11 +10,11 @@
 #include "engine/new_game.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
-#include "scene/chunk_mesher.h"
-#include "scene/chunk_sync.h"
-#include "scene/voxel_chunks.h"
-#include "scene/world_assets.h"
-#include "shell/allocator.h"
+#include "voxel/chunk_mesher.h"
+#include "voxel/chunk_sync.h"
+#include "voxel/voxel_chunks.h"
+#include "world/world_assets.h"
+#include "main/allocator.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

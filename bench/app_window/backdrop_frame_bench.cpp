@@ -14,14 +14,15 @@
 #include <filesystem>
 #include <thread>
 
-#include "scene/camera_lights.h"
-#include "scene/day_night.h"
-#include "scene/environment.h"
-#include "scene/world_assets.h"
+#include "world/camera_lights.h"
+#include "world/day_night.h"
+#include "world/environment.h"
+#include "world/world_assets.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
-#include "shell/game_window.h"
-#include "shell/schedules.h"
-#include "shell/startup_load.h"
+#include "main/game_window.h"
+#include "main/schedules.h"
+#include "gameplay/startup_load.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {

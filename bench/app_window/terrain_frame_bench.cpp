@@ -17,12 +17,13 @@
 
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "shared/look_along.h"
-#include "shared/resources.h"
-#include "shared/scene_components.h"
-#include "shell/allocator.h"
-#include "shell/game_window.h"
-#include "shell/schedules.h"
+#include "world/look_along.h"
+#include "gameplay/gameplay_resources.h"
+#include "world/main_camera.h"
+#include "world/camera_lights.h"
+#include "main/allocator.h"
+#include "main/game_window.h"
+#include "main/schedules.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {

@@ -9,8 +9,8 @@
 #include "bot/research_scenario.h"
 #include "bot/shots.h"
 #include "bot/transport_scenario.h"
-#include "bot/winwatch.h"
-#include "shared/primary_window.h"
+#include "winwatch/winwatch.h"
+#include "winwatch/primary_window.h"
 
 namespace korvan::app {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bot/bot_frame.h"
-#include "shared/primary_window.h"
+#include "winwatch/primary_window.h"
 
 namespace korvan::app {
 

@@ -5,11 +5,12 @@
 
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
-#include "shared/bot_state.h"
-#include "shared/mode.h"
+#include "bot/bot_state.h"
+#include "gameplay/mode.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
-#include "shared/visual_resources.h"
+#include "voxel/voxel_resources.h"
+#include "factory/factory_resources.h"
 
 namespace korvan::app {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/bot_state.h"
+#include "bot/bot_state.h"
 
 namespace korvan::app {
 

@@ -15,7 +15,7 @@
 
 #include "engine/model/ids.h"
 #include "engine/model/names.h"
-#include "shared/scene_resources.h"
+#include "shared/voxel_cell.h"
 
 namespace korvan::app {
 

@@ -7,8 +7,8 @@
 
 #include "bot/report_skeleton.h"
 #include "engine/model/state.h"
-#include "shared/bot_state.h"
-#include "shared/mode.h"
+#include "bot/bot_state.h"
+#include "gameplay/mode.h"
 
 namespace korvan::app {
 

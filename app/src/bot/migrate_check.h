@@ -14,7 +14,7 @@
 #include "engine/model/state.h"
 #include "bot/report_skeleton.h"
 #include "save/json_value.h"
-#include "shared/resources.h"
+#include "gameplay/gameplay_resources.h"
 
 namespace korvan::app {
 

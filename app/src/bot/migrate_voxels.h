@@ -13,7 +13,7 @@
 
 #include "engine/model/state.h"
 #include "save/json_value.h"
-#include "shared/report_check.h"
+#include "bot/report_check.h"
 
 namespace korvan::app {
 

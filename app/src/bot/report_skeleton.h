@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bot/report_figures.h"
-#include "shared/bot_state.h"
-#include "shared/mode.h"
-#include "shared/report_check.h"
+#include "bot/bot_state.h"
+#include "gameplay/mode.h"
+#include "bot/report_check.h"
 #include "shared/state_lists.h"
 
 namespace korvan::app {

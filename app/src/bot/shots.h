@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/bot_state.h"
-#include "shared/resources.h"
+#include "bot/bot_state.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/state_lists.h"
 
 namespace korvan::app {

@@ -5,7 +5,7 @@
 
 #include "automation/conveyors.h"
 #include "automation/placement.h"
-#include "shared/refusal_texts.h"
+#include "gameplay/refusal_texts.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

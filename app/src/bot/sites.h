@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/model/state.h"
-#include "shared/bot_state.h"
+#include "bot/bot_state.h"
 
 namespace korvan::app {
 

@@ -7,7 +7,7 @@
 
 #include "engine/model/state.h"
 #include "engine/step.h"
-#include "shared/bot_state.h"
+#include "bot/bot_state.h"
 
 namespace korvan::app {
 

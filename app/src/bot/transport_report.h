@@ -8,9 +8,9 @@
 
 #include "bot/report_skeleton.h"
 #include "engine/model/state.h"
-#include "shared/bot_state.h"
-#include "shared/mode.h"
-#include "shared/resources.h"
+#include "bot/bot_state.h"
+#include "gameplay/mode.h"
+#include "gameplay/gameplay_resources.h"
 
 namespace korvan::app {
 

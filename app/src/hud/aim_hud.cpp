@@ -1,7 +1,7 @@
 #include "hud/aim_hud.h"
 
 #include "hud/style_writes.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {

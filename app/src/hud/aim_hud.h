@@ -5,9 +5,9 @@
 #include "ecs/ecs.h"
 #include "hud/markers.h"
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
-#include "shared/visual_components.h"
-#include "shared/visual_resources.h"
+#include "voxel/voxel_resources.h"
+#include "shared/continue_button.h"
+#include "factory/factory_resources.h"
 #include "ui/ecs_ui.h"
 
 namespace korvan::app {

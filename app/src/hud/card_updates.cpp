@@ -11,7 +11,7 @@
 #include "hud/cards.h"
 #include "hud/node_builders.h"
 #include "hud/style_writes.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

@@ -5,7 +5,7 @@
 #include "content/content.h"
 #include "hud/markers.h"
 #include "hud/node_builders.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 

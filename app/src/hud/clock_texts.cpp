@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/walk.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {

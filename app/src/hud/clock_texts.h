@@ -6,7 +6,7 @@
 
 #include "engine/model/state.h"
 #include "hud/hud_snapshot.h"
-#include "shared/resources.h"
+#include "gameplay/gameplay_resources.h"
 
 namespace korvan::app {
 

@@ -4,7 +4,7 @@
 
 #include "hud/markers.h"
 #include "hud/node_builders.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {

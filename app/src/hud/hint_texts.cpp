@@ -6,9 +6,9 @@
 
 #include "automation/conveyors.h"
 #include "automation/placement.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 #include "research/research.h"
-#include "shared/refusal_texts.h"
+#include "gameplay/refusal_texts.h"
 
 namespace korvan::app {
 namespace {

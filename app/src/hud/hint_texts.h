@@ -8,8 +8,8 @@
 #include "engine/model/state.h"
 #include "hud/hud_snapshot.h"
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
-#include "shared/visual_resources.h"
+#include "voxel/voxel_resources.h"
+#include "factory/factory_resources.h"
 
 namespace korvan::app {
 

@@ -9,7 +9,7 @@
 #include "hud/hud_snapshot.h"
 #include "hud/object_panel_texts.h"
 #include "hud/style_writes.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {

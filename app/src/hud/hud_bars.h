@@ -8,6 +8,7 @@
 #include "ecs/ecs.h"
 #include "engine/status_texts.h"
 #include "hud/markers.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "ui/style.h"
 

@@ -8,7 +8,7 @@
 #include "hud/clock_texts.h"
 #include "hud/object_panel_texts.h"
 #include "hud/rover_texts.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {

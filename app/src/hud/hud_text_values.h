@@ -10,8 +10,8 @@
 #include "hud/hint_texts.h"
 #include "hud/hud_snapshot.h"
 #include "hud/markers.h"
-#include "shared/resources.h"
-#include "shared/scene_resources.h"
+#include "gameplay/gameplay_resources.h"
+#include "voxel/voxel_resources.h"
 
 namespace korvan::app {
 

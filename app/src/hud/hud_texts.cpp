@@ -1,7 +1,7 @@
 #include "hud/hud_texts.h"
 
 #include "hud/hud_text_values.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {

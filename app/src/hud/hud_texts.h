@@ -5,9 +5,10 @@
 #include "ecs/ecs.h"
 #include "hud/markers.h"
 #include "hud/object_panel_texts.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
-#include "shared/visual_resources.h"
+#include "voxel/voxel_resources.h"
+#include "factory/factory_resources.h"
 #include "ui/text.h"
 
 namespace korvan::app {

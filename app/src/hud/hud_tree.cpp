@@ -6,8 +6,8 @@
 #include "hud/node_builders.h"
 #include "hud/objectives_panel.h"
 #include "hud/side_panels.h"
-#include "hud/theme.h"
-#include "shared/visual_components.h"
+#include "theme/theme.h"
+#include "shared/continue_button.h"
 
 namespace korvan::app {
 namespace {

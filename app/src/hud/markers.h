@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "engine/model/ids.h"
-#include "shared/resources.h"
+#include "gameplay/gameplay_resources.h"
 
 namespace korvan::app {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hud/theme.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 

@@ -9,7 +9,7 @@
 #include "automation/veins.h"
 #include "content/content.h"
 #include "engine/status_texts.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 #include "research/research.h"
 
 namespace korvan::app {

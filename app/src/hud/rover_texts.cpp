@@ -7,7 +7,7 @@
 #include "automation/interaction.h"
 #include "automation/rover.h"
 #include "content/content.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {

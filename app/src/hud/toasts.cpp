@@ -5,7 +5,7 @@
 
 #include "hud/node_builders.h"
 #include "hud/style_writes.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "ecs/ecs.h"
 #include "hud/markers.h"
-#include "shared/resources.h"
+#include "gameplay/gameplay_resources.h"
 #include "ui/ecs_ui.h"
 
 namespace korvan::app {

@@ -10,7 +10,7 @@
 
 #include "engine/model/inventory.h"
 #include "engine/model/state.h"
-#include "shared/scene_resources.h"
+#include "shared/voxel_cell.h"
 
 namespace korvan::app {
 

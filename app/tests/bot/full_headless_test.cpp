@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "bot/full_scenario.h"
-#include "shell/schedules.h"
+#include "main/schedules.h"
 #include "support/bot_bench.h"
 
 namespace korvan::app {

@@ -9,8 +9,8 @@
 #include "automation/placement.h"
 #include "content/content.h"
 #include "engine/new_game.h"
-#include "shared/refusal_texts.h"
-#include "shell/startup_load.h"
+#include "gameplay/refusal_texts.h"
+#include "gameplay/startup_load.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/new_game.h"
-#include "shell/startup_load.h"
+#include "gameplay/startup_load.h"
 
 namespace korvan::app {
 namespace {

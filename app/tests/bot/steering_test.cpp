@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "engine/new_game.h"
-#include "shell/startup_load.h"
+#include "gameplay/startup_load.h"
 
 namespace korvan::app {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "hud/cards.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 #include "support/hud_harness.h"
 
 namespace korvan::app {

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/demo.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 #include "support/hud_harness.h"
 
 namespace korvan::app {

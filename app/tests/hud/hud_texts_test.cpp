@@ -11,7 +11,7 @@
 #include "engine/demo.h"
 #include "engine/status_texts.h"
 #include "hud/hint_texts.h"
-#include "hud/theme.h"
+#include "theme/theme.h"
 #include "support/hud_harness.h"
 
 namespace korvan::app {

@@ -9,8 +9,8 @@
 
 #include "content/content.h"
 #include "hud/side_panels.h"
-#include "hud/theme.h"
-#include "shared/visual_components.h"
+#include "theme/theme.h"
+#include "shared/continue_button.h"
 #include "support/hud_harness.h"
 
 namespace korvan::app {

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "hud/theme.h"
+#include "theme/theme.h"
 #include "support/hud_harness.h"
 
 namespace korvan::app {

@@ -7,7 +7,7 @@
 
 #include "bot/bot_frame.h"
 #include "engine/new_game.h"
-#include "shell/startup_load.h"
+#include "gameplay/startup_load.h"
 #include "support/temp_dir.h"
 
 namespace korvan::app::testing {

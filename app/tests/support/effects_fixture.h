@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/new_game.h"
-#include "visuals/particles.h"
+#include "actors/particles.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
-#include "scene/world_assets.h"
+#include "world/world_assets.h"
 
 namespace korvan::app::testing {
 

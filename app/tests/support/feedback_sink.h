@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/event_feedback.h"
+#include "gameplay/event_feedback.h"
 
 namespace korvan::app::testing {
 

@@ -15,7 +15,7 @@
 #include "automation/power.h"
 #include "content/content.h"
 #include "engine/new_game.h"
-#include "shell/startup_load.h"
+#include "gameplay/startup_load.h"
 
 namespace korvan::app::testing {
 

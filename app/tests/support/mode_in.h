@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "shared/mode.h"
+#include "gameplay/mode.h"
 
 namespace korvan::app::testing {
 

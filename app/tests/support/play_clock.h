@@ -16,7 +16,7 @@
 
 #include "ecs/ecs.h"
 #include "render/renderer.h"
-#include "shell/game_window.h"
+#include "main/game_window.h"
 #include "window/window.h"
 
 namespace korvan::app::testing {

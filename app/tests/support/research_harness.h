@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "engine/new_game.h"
-#include "hud/research_markers.h"
-#include "hud/research_tree.h"
-#include "hud/research_update.h"
+#include "research_ui/research_markers.h"
+#include "research_ui/research_tree.h"
+#include "research_ui/research_update.h"
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "ui/ecs_ui.h"
 

@@ -9,8 +9,9 @@
 #include "ecs/ecs.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "shared/look_along.h"
-#include "shared/scene_components.h"
+#include "world/look_along.h"
+#include "world/main_camera.h"
+#include "world/camera_lights.h"
 #include "ui/style.h"
 
 namespace korvan::app::testing {

@@ -12,8 +12,8 @@
 #include "engine/new_game.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
-#include "scene/camera_lights.h"
-#include "scene/world_assets.h"
+#include "world/camera_lights.h"
+#include "world/world_assets.h"
 #include "shared/resources.h"
 
 namespace korvan::app::testing {

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
-#include "shared/scene_resources.h"
-#include "shell/schedules.h"
+#include "voxel/voxel_resources.h"
+#include "main/schedules.h"
 #include "support/temp_dir.h"
-#include "shared/visual_resources.h"
+#include "actors/actor_resources.h"
 #include "render/ecs_components.h"
 #include "window/input.h"
 

@@ -13,8 +13,8 @@
 #include "ecs/ecs.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
-#include "scene/chunk_sync.h"
-#include "scene/world_assets.h"
+#include "voxel/chunk_sync.h"
+#include "world/world_assets.h"
 
 namespace korvan::app::testing {
 

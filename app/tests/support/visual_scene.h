@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/visual_resources.h"
+#include "factory/factory_resources.h"
 #include "support/visuals_app.h"
 
 namespace korvan::app::testing {

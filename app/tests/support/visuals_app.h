@@ -11,7 +11,7 @@
 #include "ecs/ecs.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
-#include "scene/world_assets.h"
+#include "world/world_assets.h"
 #include "shared/resources.h"
 
 namespace korvan::app::testing {

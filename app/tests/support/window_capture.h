@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "render/screenshot.h"
-#include "shared/bot_state.h"
-#include "shell/game_window.h"
-#include "shell/schedules.h"
+#include "bot/bot_state.h"
+#include "main/game_window.h"
+#include "main/schedules.h"
 #include "support/play_clock.h"
 #include "window/testing/xvfb.h"
 

@@ -10,7 +10,7 @@
 
 #include "ecs/ecs.h"
 #include "render/ecs_components.h"
-#include "shared/scene_components.h"
+#include "world/main_camera.h"
 
 namespace korvan::app::testing {
 

@@ -9,12 +9,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "shell/game_window.h"
+#include "main/game_window.h"
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
-#include "shell/schedules.h"
+#include "main/schedules.h"
 #include "support/play_clock.h"
 #include "window/testing/xvfb.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {

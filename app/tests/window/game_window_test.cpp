@@ -7,11 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "shell/game_window.h"
+#include "main/game_window.h"
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
-#include "shell/schedules.h"
+#include "main/schedules.h"
 #include "window/testing/xvfb.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {

@@ -11,6 +11,7 @@
 #include "support/pixel_counts.h"
 #include "support/window_capture.h"
 #include "voxel/voxel.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {

@@ -10,13 +10,15 @@
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
-#include "shared/assets.h"
-#include "shared/look_along.h"
-#include "shared/scene_components.h"
-#include "shared/scene_resources.h"
-#include "shared/visual_components.h"
+#include "world/assets.h"
+#include "world/look_along.h"
+#include "world/main_camera.h"
+#include "world/camera_lights.h"
+#include "voxel/voxel_resources.h"
+#include "actors/actor_components.h"
 #include "support/window_capture.h"
 #include "voxel/voxel.h"
+#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "support/pixel_counts.h"
 #include "support/window_capture.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/game_window.h"
-#include "shell/schedules.h"
+#include "main/game_window.h"
+#include "main/schedules.h"
 #include "window/testing/xvfb.h"
 
 namespace korvan::app {

@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bot/winwatch.h"
-#include "bot/x11_watched_window.h"
+#include "winwatch/winwatch.h"
+#include "winwatch/x11_watched_window.h"
 #include <cstdlib>
 
-#include "shared/primary_window.h"
+#include "winwatch/primary_window.h"
 #include "render/screenshot.h"
-#include "shell/game_window.h"
-#include "shell/schedules.h"
+#include "main/game_window.h"
+#include "main/schedules.h"
 #include "support/play_clock.h"
 #include "support/window_capture.h"
 #include "window/testing/xvfb.h"

@@ -11,8 +11,9 @@
 
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "shared/look_along.h"
-#include "shared/scene_components.h"
+#include "world/look_along.h"
+#include "world/main_camera.h"
+#include "world/camera_lights.h"
 #include "support/window_capture.h"
 #include "ui/style.h"
 

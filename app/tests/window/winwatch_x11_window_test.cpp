@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "bot/x11_watched_window.h"
+#include "winwatch/x11_watched_window.h"
 #include "window/testing/xvfb.h"
 
 #include <X11/Xatom.h>
