@@ -50,6 +50,9 @@ struct ResearchBotFields {
   float launch_f_time = 0, launch_time = 0, overlay_visible_time = 0;
   std::optional<GameState> mid_snapshot, launch_snapshot;
   std::uint32_t base_satellite_launched = 0, base_m4_completed = 0;
+  // Stages whose limit ran out with an error, and the overall limit: the check such a stage would have
+  // recorded is missing, so the run cannot pass however many others did.
+  std::uint32_t research_timeouts = 0;
   ResearchMarks research_marks;
 };
 

@@ -338,6 +338,9 @@ void research_final(BotFrame& f) {
     return shot_file_size((f.mode.shot_dir / std::string(name)).string()) != 0;
   });
   Verdict v = judge(b.research_checks, kResearchMinChecks, png_ok, b.fps_samples);
+  // A stage that timed out recorded no check, and a run of 23 checks still has 18 without it: without
+  // this the report would call the run passed with the overlay never closed.
+  v.pass = v.pass && b.research_timeouts == 0;
   v.report_time = msk_clock_now();
   bot_log(b, fmt::format("финал research: проверок {}/{}, PNG {}/6, склад технологий {}/7, спутников {}, FPS avg {:.1f} / "
                          "min {:.1f} → {}",

@@ -59,7 +59,10 @@ void apply_stage_limit(BotFrame& f) {
   if (f.bot.stage == kResearchDismissOverlay && f.bot.research_marks.dismiss_queued) return;
   for (const StageLimit& l : kStageLimits) {
     if (l.stage != f.bot.stage || !(f.t() > l.seconds)) continue;
-    if (l.text) bot_log(f.bot, l.text);
+    if (l.text) {
+      bot_log(f.bot, l.text);
+      ++f.bot.research_timeouts;
+    }
     f.go(l.stage + 1);
     return;
   }
@@ -82,6 +85,7 @@ void research_scenario_frame(BotFrame& f) {
 
   if (b.clock > kResearchOverallLimit && b.stage != kBotFinished && b.stage != kResearchFinal) {
     bot_log(b, "ОШИБКА: общий таймаут research-сценария (150 с)");
+    ++b.research_timeouts;
     f.go(kResearchFinal);
   }
   if (b.stage != kBotFinished) {

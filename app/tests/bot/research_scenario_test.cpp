@@ -12,6 +12,7 @@
 #include "research/research.h"
 #include "support/bot_bench.h"
 #include "support/building_states.h"
+#include "support/migrate_run.h"
 
 namespace korvan::app {
 namespace {
@@ -181,6 +182,32 @@ TEST(ResearchScenario, TheVerdictNeedsSixGoodShotsAndEighteenPassedChecks) {
     EXPECT_EQ(b.bot.stage, kBotFinished);
     EXPECT_EQ(b.exit_codes(), std::vector<int>{c.exit});
     EXPECT_TRUE(std::filesystem::exists(b.mode.shot_dir / "bot-research-report.txt"));
+  }
+}
+
+// A stage limit that ran out with an error left its check out; 22 good checks of 23 must not pass.
+TEST(ResearchScenario, ARunWhoseStageTimedOutFailsWithAllOtherChecksGood) {
+  for (const bool overall : {false, true}) {
+    SCOPED_TRACE(overall);
+    BotBench b;
+    for (std::string_view name : RESEARCH_SHOTS) write_bytes(b.mode.shot_dir / std::string(name), 9000);
+    for (int i = 0; i < 22; ++i) b.bot.research_checks.push_back({"проверка — OK", true});
+    if (overall) {
+      enter(b, 128);
+      b.bot.clock = kResearchOverallLimit;
+      step(b);
+    } else {
+      enter(b, kResearchDismissOverlay);
+      run_while(b, kResearchDismissOverlay);
+      enter(b, kResearchFinal);
+    }
+    ASSERT_EQ(b.bot.stage, kResearchFinal);
+    run_while(b, kResearchFinal);
+    EXPECT_EQ(b.exit_codes(), std::vector<int>{1});
+    const std::string report = testing::read_text(b.mode.shot_dir / "bot-research-report.txt");
+    EXPECT_NE(report.find("проверок 22/22, PNG 6/6"), std::string::npos);
+    EXPECT_NE(report.find("→ FAIL"), std::string::npos);
+    EXPECT_EQ(report.find("Результат: PASS"), std::string::npos);
   }
 }
 
