@@ -20,12 +20,14 @@
 #include "ui/font_setup.h"
 #include "ui/overlay.h"
 #include "native_window.h"
+#include "window/testing/xvfb.h"
 #include <SDL2/SDL.h>
 #include <stb/stb_image_write.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 using namespace korvan::ui;
@@ -43,6 +45,21 @@ using filament::View;
 namespace backend = filament::backend;
 
 namespace {
+
+// The run's own X server: Xvfb picks a free display itself, so runs side by side (the sanitized and the
+// plain build at once) never race for one, as xvfb-run's own pick can.
+class PrivateXvfb : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    server_ = std::make_unique<korvan::testing::Xvfb>(1440, 900);
+    ASSERT_TRUE(server_->ok()) << server_->error();
+  }
+  void TearDown() override { server_.reset(); }
+
+ private:
+  std::unique_ptr<korvan::testing::Xvfb> server_;
+};
+[[maybe_unused]] ::testing::Environment* const kXvfb = ::testing::AddGlobalTestEnvironment(new PrivateXvfb);
 
 constexpr int W = 960, H = 600;
 
