@@ -25,8 +25,8 @@ GameState busy_base() {
                                         .z = static_cast<float>(std::sin(a) * 28.0)});
   }
   for (i32 i = 0; i < 100; ++i)
-    s.conveyors.push_back(ConveyorState{.id = conveyor_id(s.next_conveyor_id++), .tx = -20 + i % 10,
-                                        .tz = 10 + i / 10, .dir = Dir::east});
+    s.conveyors.push_back(ConveyorState{
+        .id = conveyor_id(s.next_conveyor_id++), .tx = -20 + i % 10, .tz = 10 + i / 10, .dir = Dir::east});
   return s;
 }
 
@@ -64,11 +64,11 @@ GameState belt_lines() {
   GameState s;
   for (i32 line = 0; line < 10; ++line) {
     const i32 tz = line * 2;
-    s.buildings.push_back(BuildingState{.id = building_id(s.next_building_id++), .kind = BuildingType::auto_miner,
-                                        .x = -0.5f, .z = tz + 0.5f});
+    s.buildings.push_back(BuildingState{
+        .id = building_id(s.next_building_id++), .kind = BuildingType::auto_miner, .x = -0.5f, .z = tz + 0.5f});
     s.buildings.back().output[ResourceId::iron_ore] = kU32Max;
-    s.buildings.push_back(BuildingState{.id = building_id(s.next_building_id++), .kind = BuildingType::storage,
-                                        .x = 20.5f, .z = tz + 0.5f});
+    s.buildings.push_back(BuildingState{
+        .id = building_id(s.next_building_id++), .kind = BuildingType::storage, .x = 20.5f, .z = tz + 0.5f});
     for (i32 tx = 0; tx < 20; ++tx) {
       ConveyorState c{.id = conveyor_id(s.next_conveyor_id++), .tx = tx, .tz = tz, .dir = Dir::east};
       for (float p : {0.0f, 0.25f, 0.5f, 0.75f}) c.items.push_back(BeltItem{ResourceId::iron_ore, p});

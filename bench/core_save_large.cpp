@@ -24,7 +24,9 @@ namespace {
 using nlohmann::json;
 
 std::string envelope(const json& state, unsigned version) {
-  return json{{"format", "project-korvan-save"}, {"version", version}, {"savedAt", "2026-12-31T00:00:00.000Z"},
+  return json{{"format", "project-korvan-save"},
+              {"version", version},
+              {"savedAt", "2026-12-31T00:00:00.000Z"},
               {"state", state}}
       .dump();
 }
@@ -52,7 +54,8 @@ const std::string& old_save_at_the_edit_bound() {
     json& edits = s["voxel_edits"];
     for (int x = -64; x < 64 && edits.size() < kMaxMigratedEdits / 216; ++x)
       for (int y = 15; y <= 23 && edits.size() < kMaxMigratedEdits / 216; ++y)
-        for (int z = -64; z < 64 && edits.size() < kMaxMigratedEdits / 216; ++z) edits.push_back(edit(x, y, z, "stone"));
+        for (int z = -64; z < 64 && edits.size() < kMaxMigratedEdits / 216; ++z)
+          edits.push_back(edit(x, y, z, "stone"));
     return envelope(s, 3);
   }();
   return text;
@@ -143,7 +146,8 @@ void BM_RefuseLargestOldSave(benchmark::State& st) {
   const std::string& text = largest_old_save(version);
   for (auto _ : st) {
     SaveResult<GameState> r = parse_save(text);
-    if (r.ok() || !r.error().starts_with("Не удалось мигрировать сохранение: обновлённый мир содержал бы больше правок"))
+    if (r.ok() ||
+        !r.error().starts_with("Не удалось мигрировать сохранение: обновлённый мир содержал бы больше правок"))
       st.SkipWithError(r.ok() ? "loaded" : r.error().c_str());
     benchmark::DoNotOptimize(r);
   }
@@ -222,7 +226,8 @@ BENCHMARK(BM_LoadSaveAtTheFileLimit)->Unit(benchmark::kMillisecond)->Iterations(
 // objects, three bytes each. It is refused by the state check; what is measured is the peak
 // on the way there.
 void BM_ParsePeakOfEmptyObjectsAtTheFileLimit(benchmark::State& st) {
-  const std::string head = "{\"format\":\"project-korvan-save\",\"version\":7,\"savedAt\":\"x\",\"state\":{\"version\":7,\"voxel_edits\":[";
+  const std::string head =
+      "{\"format\":\"project-korvan-save\",\"version\":7,\"savedAt\":\"x\",\"state\":{\"version\":7,\"voxel_edits\":[";
   std::string text = head;
   text.reserve(kMaxSaveBytes);
   while (text.size() + 3 + 3 < kMaxSaveBytes) text += "{},";

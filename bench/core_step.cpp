@@ -31,8 +31,10 @@ void top_up(GameState& s) {
         b.output = {};
         break;
       case BuildingType::assembler:
-        b.input = inventory_of({{ResourceId::iron_ingot, 4}, {ResourceId::copper_ingot, 4},
-                                {ResourceId::iron_plate, 4}, {ResourceId::copper_wire, 4}});
+        b.input = inventory_of({{ResourceId::iron_ingot, 4},
+                                {ResourceId::copper_ingot, 4},
+                                {ResourceId::iron_plate, 4},
+                                {ResourceId::copper_wire, 4}});
         b.output = {};
         break;
       case BuildingType::auto_miner: b.output = {}; break;
@@ -46,7 +48,8 @@ GameState factory() {
   GameState s = new_game(kSeed);
   auto add = [&](BuildingType kind, float x, float z) { s.buildings.push_back(make(s, kind, x, z)); };
   // Four generators on a ring, so every machine below is on the grid.
-  for (float x : {-9.0f, 9.0f}) for (float z : {8.0f, 16.0f}) add(BuildingType::generator, x, z);
+  for (float x : {-9.0f, 9.0f})
+    for (float z : {8.0f, 16.0f}) add(BuildingType::generator, x, z);
   for (int i = 0; i < 8; ++i) add(BuildingType::smelter, -14.0f + 4.0f * i, 12.0f);
   const AssemblyRecipeId recipes[] = {AssemblyRecipeId::iron_plate, AssemblyRecipeId::copper_wire,
                                       AssemblyRecipeId::gear, AssemblyRecipeId::circuit};

@@ -21,7 +21,10 @@ void BM_SurfaceLevelPerColumn(benchmark::State& st) {
   i32 x = -384, z = -384;
   for (auto _ : st) {
     benchmark::DoNotOptimize(surface_level(kSeed, x, z));
-    if (++x > 383) { x = -384; if (++z > 383) z = -384; }
+    if (++x > 383) {
+      x = -384;
+      if (++z > 383) z = -384;
+    }
   }
 }
 BENCHMARK(BM_SurfaceLevelPerColumn);
@@ -30,7 +33,10 @@ void BM_BaseBlockPerVoxel(benchmark::State& st) {
   i32 x = -384, y = 0;
   for (auto _ : st) {
     benchmark::DoNotOptimize(base_block(kSeed, x, y, 17));
-    if (++y > 143) { y = 0; if (++x > 383) x = -384; }
+    if (++y > 143) {
+      y = 0;
+      if (++x > 383) x = -384;
+    }
   }
 }
 BENCHMARK(BM_BaseBlockPerVoxel);

@@ -2,16 +2,16 @@
 // saves of every version) into the directory given as the only argument.
 #include <algorithm>
 #include <cstdio>
-#include <tuple>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "engine/demo.h"
 #include "engine/new_game.h"
 #include "save/migrate.h"
 #include "save/save.h"
-#include "voxel/voxel.h"
 #include "save_fixtures.h"
+#include "voxel/voxel.h"
 
 // On the 1/3 m grid: the top voxel of a column dug out where the finer terrain rises above the
 // old surface, so that the upgrade to 1/6 m clears the opening. Keeps the edits sorted.
@@ -45,18 +45,19 @@ int main(int argc, char** argv) {
         << korvan::serialize_state(korvan::new_game(seed));
     ++n;
   }
-  const std::pair<const char*, korvan::GameState> demos[] = {
-      {"automation", korvan::create_automation_demo(20261221)},
-      {"research", korvan::create_research_demo(20261221)},
-      {"transport", korvan::create_transport_demo(20261221)}};
+  const std::pair<const char*, korvan::GameState> demos[] = {{"automation", korvan::create_automation_demo(20261221)},
+                                                             {"research", korvan::create_research_demo(20261221)},
+                                                             {"transport", korvan::create_transport_demo(20261221)}};
   for (const auto& [name, state] : demos) {
     std::ofstream(dir + "/demo_" + name + ".json", std::ios::binary) << korvan::serialize_state(state);
     ++n;
   }
   // A played state, and a first-version save that runs every upgrade step.
   auto envelope = [](const nlohmann::json& state, int version) {
-    return nlohmann::json{{"format", "project-korvan-save"}, {"version", version},
-                          {"savedAt", "2026-12-31T00:00:00.000Z"}, {"state", state}}
+    return nlohmann::json{{"format", "project-korvan-save"},
+                          {"version", version},
+                          {"savedAt", "2026-12-31T00:00:00.000Z"},
+                          {"state", state}}
         .dump();
   };
   std::ofstream(dir + "/played.json", std::ios::binary) << envelope(korvan::fixtures::rich_state(), 7);

@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+#include "actors/player_animation.h"
+#include "actors/player_model.h"
+#include "actors/third_person_camera.h"
 #include "engine/new_game.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
@@ -13,9 +16,6 @@
 #include "voxel/voxel_aim.h"
 #include "voxel/voxel_overlays.h"
 #include "world/world_assets.h"
-#include "actors/player_animation.h"
-#include "actors/player_model.h"
-#include "actors/third_person_camera.h"
 
 namespace korvan::app {
 namespace {

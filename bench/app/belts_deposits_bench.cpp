@@ -5,13 +5,13 @@
 
 #include <memory>
 
+#include "actors/deposits.h"
 #include "engine/new_game.h"
+#include "factory/belt_items.h"
+#include "factory/conveyor_sync.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
 #include "world/world_assets.h"
-#include "factory/belt_items.h"
-#include "factory/conveyor_sync.h"
-#include "actors/deposits.h"
 
 namespace korvan::app {
 namespace {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "actors/building_animation.h"
+#include "actors/building_sync.h"
 #include "engine/demo.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
 #include "world/world_assets.h"
-#include "actors/building_animation.h"
-#include "actors/building_sync.h"
 
 namespace korvan::app {
 namespace {
@@ -32,7 +32,10 @@ GameState sixty_working_buildings() {
     b.power_fraction = 1.0f;
     b.progress = 0.4f;
     switch (b.kind) {
-      case BuildingType::generator: b.burn_kj = 20; b.output_kw = 4; break;
+      case BuildingType::generator:
+        b.burn_kj = 20;
+        b.output_kw = 4;
+        break;
       case BuildingType::smelter:
         b.active_recipe = RecipeId::iron;
         b.output = inventory_of({{ResourceId::iron_ingot, 3}, {ResourceId::copper_ingot, 2}});

@@ -4,12 +4,12 @@
 
 #include <memory>
 
+#include "actors/building_builder.h"
+#include "actors/building_sync.h"
 #include "engine/demo.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
 #include "world/world_assets.h"
-#include "actors/building_builder.h"
-#include "actors/building_sync.h"
 
 namespace korvan::app {
 namespace {

@@ -1,26 +1,26 @@
 // The Events set's per-frame work with a 60-building factory: the core's events of a frame turned into
-// feedback (toasts and their bursts), the power watch, the ghost verdict, the autosave clock (writing every five seconds, so the
-// save's cost is spread over its 300 frames), the overlay timers and the reset check.
+// feedback (toasts and their bursts), the power watch, the ghost verdict, the autosave clock (writing every five
+// seconds, so the save's cost is spread over its 300 frames), the overlay timers and the reset check.
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "actors/particles.h"
+#include "automation/power.h"
+#include "engine/demo.h"
+#include "engine/step.h"
 #include "gameplay/autosave.h"
 #include "gameplay/building_ghost.h"
 #include "gameplay/energy_watch.h"
-#include "engine/demo.h"
-#include "automation/power.h"
-#include "engine/step.h"
 #include "gameplay/event_feedback.h"
 #include "gameplay/overlays.h"
-#include "actors/particles.h"
+#include "gameplay/world_reset.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
 #include "save/save.h"
 #include "world/world_assets.h"
-#include "gameplay/world_reset.h"
 
 namespace korvan::app {
 namespace {
@@ -61,18 +61,18 @@ struct BenchScene {
     setup_world(world);
     for (const ResourceNodeState& n : s.nodes) ores.push_back(OreVisual{n.id});
     for (const BuildingState& b : s.buildings) models.push_back(BuildingVisual{b.id});
-    scene = std::make_unique<FeedbackScene>(FeedbackScene{
-        commands, *world.resource<Meshes3d>(), *world.resource<Mats>(),
-        [this](std::string_view id) -> OreVisual* {
-          for (OreVisual& v : ores)
-            if (v.id == id) return &v;
-          return nullptr;
-        },
-        [this](std::string_view id) -> BuildingVisual* {
-          for (BuildingVisual& v : models)
-            if (v.id == id) return &v;
-          return nullptr;
-        }});
+    scene =
+        std::make_unique<FeedbackScene>(FeedbackScene{commands, *world.resource<Meshes3d>(), *world.resource<Mats>(),
+                                                      [this](std::string_view id) -> OreVisual* {
+                                                        for (OreVisual& v : ores)
+                                                          if (v.id == id) return &v;
+                                                        return nullptr;
+                                                      },
+                                                      [this](std::string_view id) -> BuildingVisual* {
+                                                        for (BuildingVisual& v : models)
+                                                          if (v.id == id) return &v;
+                                                        return nullptr;
+                                                      }});
   }
   // The spawned effects are the particle system's to retire; here they are cleared outside the timing.
   std::size_t clear_effects() {
@@ -150,21 +150,36 @@ void BM_FeedbackThirtyEvents(benchmark::State& st) {
   const std::string b = s.buildings.back().id;
   Inventory inv;
   inv[ResourceId::iron_plate] = 4;
-  const Events evs = {
-      ev::Gathered{ResourceId::iron_ore, false, 1, "iron-a"}, ev::FuelLoaded{3, b},
-      ev::OreLoaded{ResourceId::iron_ore, 4, b}, ev::Collected{inv, b}, ev::BuildingPlaced{BuildingType::lab, b},
-      ev::Smelted{ResourceId::iron_ingot, RecipeId::iron, 1, b},
-      ev::BlockDug{ResourceId::soil, BlockKind::grass, 1, 40, 2, 1}, ev::BlockPlaced{BlockKind::stone, 1, 2, 3},
-      ev::ObjectiveCompleted{"o", "t"}, ev::Stage1Completed{},
-      ev::AutoMined{ResourceId::iron_ore, false, 1, 5, b, "iron-a"},
-      ev::Assembled{ResourceId::gear, AssemblyRecipeId::gear, 1, b}, ev::AssemblerLoaded{inv, b},
-      ev::RecipeChanged{AssemblyRecipeId::gear, b}, ev::ConveyorPlaced{Dir::east, 1, 2, "c1"},
-      ev::BeltDelivered{ResourceId::coal, 1, "c1", b}, ev::ResearchStarted{TechId::telemetry},
-      ev::ResearchPaused{TechId::telemetry}, ev::ResearchProgress{TechId::telemetry, 10},
-      ev::ResearchCompleted{TechId::telemetry}, ev::LaunchStarted{b}, ev::SatelliteLaunched{b}, ev::M4Completed{},
-      ev::VehicleBuilt{"v1"}, ev::VehicleBoarded{"v1"}, ev::VehicleLeft{"v1"}, ev::VehicleLights{true, "v1"},
-      ev::VehicleMined{ResourceId::coal, false, 1, 3, "v1", "coal-a"}, ev::CargoLoaded{inv, "v1"},
-      ev::CargoUnloaded{inv, "v1"}};
+  const Events evs = {ev::Gathered{ResourceId::iron_ore, false, 1, "iron-a"},
+                      ev::FuelLoaded{3, b},
+                      ev::OreLoaded{ResourceId::iron_ore, 4, b},
+                      ev::Collected{inv, b},
+                      ev::BuildingPlaced{BuildingType::lab, b},
+                      ev::Smelted{ResourceId::iron_ingot, RecipeId::iron, 1, b},
+                      ev::BlockDug{ResourceId::soil, BlockKind::grass, 1, 40, 2, 1},
+                      ev::BlockPlaced{BlockKind::stone, 1, 2, 3},
+                      ev::ObjectiveCompleted{"o", "t"},
+                      ev::Stage1Completed{},
+                      ev::AutoMined{ResourceId::iron_ore, false, 1, 5, b, "iron-a"},
+                      ev::Assembled{ResourceId::gear, AssemblyRecipeId::gear, 1, b},
+                      ev::AssemblerLoaded{inv, b},
+                      ev::RecipeChanged{AssemblyRecipeId::gear, b},
+                      ev::ConveyorPlaced{Dir::east, 1, 2, "c1"},
+                      ev::BeltDelivered{ResourceId::coal, 1, "c1", b},
+                      ev::ResearchStarted{TechId::telemetry},
+                      ev::ResearchPaused{TechId::telemetry},
+                      ev::ResearchProgress{TechId::telemetry, 10},
+                      ev::ResearchCompleted{TechId::telemetry},
+                      ev::LaunchStarted{b},
+                      ev::SatelliteLaunched{b},
+                      ev::M4Completed{},
+                      ev::VehicleBuilt{"v1"},
+                      ev::VehicleBoarded{"v1"},
+                      ev::VehicleLeft{"v1"},
+                      ev::VehicleLights{true, "v1"},
+                      ev::VehicleMined{ResourceId::coal, false, 1, 3, "v1", "coal-a"},
+                      ev::CargoLoaded{inv, "v1"},
+                      ev::CargoUnloaded{inv, "v1"}};
   spdlog::set_level(spdlog::level::warn);  // the rover and research log lines are not what is measured
   std::vector<ToastEvent> toasts;
   CameraRig rig;
@@ -213,8 +228,8 @@ void BM_UpdateParticles(benchmark::State& st) {
     sys.system_->run(w);
     sys.system_->commands().apply(w);
   }
-  st.counters["per particle"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  st.counters["per particle"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateParticles)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

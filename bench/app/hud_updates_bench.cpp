@@ -6,12 +6,12 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/demo.h"
-#include "hud/markers.h"
-#include "voxel/voxel_resources.h"
 #include "factory/factory_resources.h"
+#include "hud/markers.h"
 #include "main/schedules.h"
 #include "shared/resources.h"
 #include "ui/ecs_ui.h"
+#include "voxel/voxel_resources.h"
 #include "window/input.h"
 
 namespace korvan::app {

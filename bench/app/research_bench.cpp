@@ -5,9 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/demo.h"
+#include "gameplay/gameplay_resources.h"
 #include "research_ui/research_tree.h"
 #include "research_ui/research_update.h"
-#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "ui/ecs_ui.h"
 
@@ -21,8 +21,10 @@ struct BuiltPanel {
   explicit BuiltPanel(bool open) {
     spdlog::set_level(spdlog::level::warn);
     ui::add_ui_resources(app.world());
-    app.insert_resource(Game{create_research_demo(kSeed)}).insert_resource(Selection{})
-        .insert_resource(ResearchUi{5, open}).insert_resource(M4Overlay{});
+    app.insert_resource(Game{create_research_demo(kSeed)})
+        .insert_resource(Selection{})
+        .insert_resource(ResearchUi{5, open})
+        .insert_resource(M4Overlay{});
     app.add_startup(ecs::system<ui::setup_font>(), ecs::system<setup_research_hud>());
     app.add_systems(ecs::Stage::Update, "Hud", ecs::system<update_research_hud>());
     app.run_startup();

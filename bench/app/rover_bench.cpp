@@ -7,12 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "automation/placement.h"
-#include "automation/rover.h"
-#include "engine/demo.h"
-#include "render/ecs_components.h"
-#include "render/renderer.h"
-#include "world/world_assets.h"
 #include "actors/actor_resources.h"
 #include "actors/launch_trail.h"
 #include "actors/particles.h"
@@ -20,6 +14,12 @@
 #include "actors/rover_model.h"
 #include "actors/rover_sync.h"
 #include "actors/satellites.h"
+#include "automation/placement.h"
+#include "automation/rover.h"
+#include "engine/demo.h"
+#include "render/ecs_components.h"
+#include "render/renderer.h"
+#include "world/world_assets.h"
 
 namespace korvan::app {
 namespace {

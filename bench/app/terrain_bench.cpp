@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "engine/new_game.h"
+#include "main/allocator.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
 #include "voxel/chunk_mesher.h"
 #include "voxel/chunk_sync.h"
+#include "voxel/voxel.h"
 #include "voxel/voxel_chunks.h"
 #include "world/world_assets.h"
-#include "main/allocator.h"
-#include "voxel/voxel.h"
 
 namespace korvan::app {
 namespace {

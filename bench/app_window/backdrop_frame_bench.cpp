@@ -14,16 +14,16 @@
 #include <filesystem>
 #include <thread>
 
+#include "gameplay/gameplay_resources.h"
+#include "gameplay/startup_load.h"
+#include "main/game_window.h"
+#include "main/schedules.h"
+#include "shared/resources.h"
+#include "window/testing/xvfb.h"
 #include "world/camera_lights.h"
 #include "world/day_night.h"
 #include "world/environment.h"
 #include "world/world_assets.h"
-#include "gameplay/gameplay_resources.h"
-#include "shared/resources.h"
-#include "main/game_window.h"
-#include "main/schedules.h"
-#include "gameplay/startup_load.h"
-#include "window/testing/xvfb.h"
 
 namespace korvan::app {
 namespace {

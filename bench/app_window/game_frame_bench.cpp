@@ -36,20 +36,20 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "render/ecs_components.h"
-#include "render/object_counts.h"
-#include "render/screenshot.h"
+#include "engine/new_game.h"
+#include "gameplay/startup_load.h"
 #include "main/allocator.h"
 #include "main/game_window.h"
 #include "main/schedules.h"
-#include "gameplay/startup_load.h"
-#include "engine/new_game.h"
+#include "render/ecs_components.h"
+#include "render/object_counts.h"
+#include "render/screenshot.h"
 #include "support/largest_state.h"
 #include "support/late_game.h"
 #include "window/testing/xvfb.h"
@@ -277,8 +277,8 @@ void run(benchmark::State& state, GameState start, const std::string& name, Look
 void LateGame(benchmark::State& state) {
   const auto belts = static_cast<std::size_t>(state.range(0));
   GameState s = testing::late_game_state(belts);
-  if (s.buildings.size() != testing::kLateBuildings || s.conveyors.size() != belts ||
-      s.nodes.size() != 40 || !s.vehicle) {
+  if (s.buildings.size() != testing::kLateBuildings || s.conveyors.size() != belts || s.nodes.size() != 40 ||
+      !s.vehicle) {
     state.SkipWithError("the late game's state is not the one this benchmark describes");
     return;
   }
@@ -300,11 +300,16 @@ void NewGameLookCost(benchmark::State& state) {
   run(state, new_game(kDefaultSeed), "new_game_look_" + std::to_string(state.range(0)), look_of(state.range(0)));
 }
 
-BENCHMARK(LateGame)->ArgName("belts")->Arg(300)->Arg(150)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LateGame)->ArgName("belts")->Arg(300)->Arg(150)->Iterations(300)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(LargestSave)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(NewGame)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(NewGameLookCost)->ArgName("look")->DenseRange(1, 3)->Iterations(100)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(NewGameLookCost)
+    ->ArgName("look")
+    ->DenseRange(1, 3)
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvan::app

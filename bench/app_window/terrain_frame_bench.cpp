@@ -15,16 +15,16 @@
 #include <mutex>
 #include <optional>
 
-#include "render/color.h"
-#include "render/ecs_components.h"
-#include "world/look_along.h"
 #include "gameplay/gameplay_resources.h"
-#include "world/main_camera.h"
-#include "world/camera_lights.h"
 #include "main/allocator.h"
 #include "main/game_window.h"
 #include "main/schedules.h"
+#include "render/color.h"
+#include "render/ecs_components.h"
 #include "window/testing/xvfb.h"
+#include "world/camera_lights.h"
+#include "world/look_along.h"
+#include "world/main_camera.h"
 
 namespace korvan::app {
 namespace {

@@ -119,8 +119,7 @@ void BM_FrameSystemsWithParams(benchmark::State& state) {
   const std::vector<Label> sets{Set::Bot, Set::Input, Set::Actions, Set::Sim, Set::Events, Set::Visuals, Set::Hud};
   app.configure_sets(Stage::Update, sets);
   for (int i = 0; i < 60; ++i)
-    app.add_systems(Stage::Update, sets[i % 7],
-                    system("params", [](Res<Time>, Query<const Pos>, Commands) {}));
+    app.add_systems(Stage::Update, sets[i % 7], system("params", [](Res<Time>, Query<const Pos>, Commands) {}));
   app.update(0.f);
   for (auto _ : state) app.update(1.f / 60.f);
 }

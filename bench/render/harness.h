@@ -10,15 +10,15 @@
 namespace bench {
 
 struct Target {
-    std::unique_ptr<korvan::window::Window> window;
-    std::unique_ptr<korvan::render::Renderer> renderer;
+  std::unique_ptr<korvan::window::Window> window;
+  std::unique_ptr<korvan::render::Renderer> renderer;
 };
 
 Target open_target(uint32_t w, uint32_t h, uint8_t msaa);
 
 struct Timing {
-    double ms_per_frame = 0;  // wall time per rendered frame
-    int rendered = 0, skipped = 0;
+  double ms_per_frame = 0;  // wall time per rendered frame
+  int rendered = 0, skipped = 0;
 };
 
 // Renders `warmup` frames, then measures `frames` rendered frames; `step` runs before each

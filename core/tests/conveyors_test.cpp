@@ -53,8 +53,8 @@ BuildingState building_at(std::string id, B kind, i32 tx, i32 tz) {
 }
 
 ResourceNodeState node(std::string id, float x, float z, u32 remaining) {
-  return ResourceNodeState{.id = std::move(id), .kind = OreKind::stone, .x = x, .z = z, .remaining = remaining,
-                           .max = 5, .radius = 1.0f};
+  return ResourceNodeState{
+      .id = std::move(id), .kind = OreKind::stone, .x = x, .z = z, .remaining = remaining, .max = 5, .radius = 1.0f};
 }
 
 struct LayCase {
@@ -75,17 +75,33 @@ const LayCase kLayCases[] = {
     {"tz -65", {}, 0, -65, Dir::north, E::OutsideArea},
     {"(38, 5): centre 38.89 m out", {}, 38, 5, Dir::north, E::OutsideArea},
     {"(-39, -6): centre 38.89 m out", {}, -39, -6, Dir::north, E::OutsideArea},
-    {"centre three voxels high (0.5 m)", [](GameState& s) { set_samples(s, {3, 3, 3, 3, 3}); }, kTx, kTz, Dir::north,
-     E::TooLow},
-    {"centre four voxels high", [](GameState& s) { set_samples(s, {4, 4, 4, 4, 4}); }, kTx, kTz, Dir::north, std::nullopt},
-    {"west sample four voxels up", [](GameState& s) { set_samples(s, {20, 20, 24, 20, 20}); }, kTx, kTz, Dir::north,
-     E::Uneven},
-    {"south sample four voxels down", [](GameState& s) { set_samples(s, {20, 20, 20, 16, 20}); }, kTx, kTz, Dir::north,
-     E::Uneven},
-    {"three voxels of rise is fine", [](GameState& s) { set_samples(s, {20, 23, 20, 20, 20}); }, kTx, kTz, Dir::north,
-     std::nullopt},
-    {"a belt already on the tile", [](GameState& s) { s.conveyors.push_back(belt("c1", kTx, kTz, Dir::west)); }, kTx, kTz,
-     Dir::north, E::ConveyorHere},
+    {"centre three voxels high (0.5 m)",
+     [](GameState& s) {
+       set_samples(s, {3, 3, 3, 3, 3});
+     },
+     kTx, kTz, Dir::north, E::TooLow},
+    {"centre four voxels high",
+     [](GameState& s) {
+       set_samples(s, {4, 4, 4, 4, 4});
+     },
+     kTx, kTz, Dir::north, std::nullopt},
+    {"west sample four voxels up",
+     [](GameState& s) {
+       set_samples(s, {20, 20, 24, 20, 20});
+     },
+     kTx, kTz, Dir::north, E::Uneven},
+    {"south sample four voxels down",
+     [](GameState& s) {
+       set_samples(s, {20, 20, 20, 16, 20});
+     },
+     kTx, kTz, Dir::north, E::Uneven},
+    {"three voxels of rise is fine",
+     [](GameState& s) {
+       set_samples(s, {20, 23, 20, 20, 20});
+     },
+     kTx, kTz, Dir::north, std::nullopt},
+    {"a belt already on the tile", [](GameState& s) { s.conveyors.push_back(belt("c1", kTx, kTz, Dir::west)); }, kTx,
+     kTz, Dir::north, E::ConveyorHere},
     {"belt here and a building too: the belt is tested first",
      [](GameState& s) {
        s.conveyors.push_back(belt("c1", kTx, kTz, Dir::north));
@@ -98,18 +114,19 @@ const LayCase kLayCases[] = {
     {"a building's centre just outside",
      [](GameState& s) { s.buildings.push_back(BuildingState{.id = "b1", .kind = B::storage, .x = 4.0f, .z = 2.5f}); },
      kTx, kTz, Dir::south, std::nullopt},
-    {"a deposit 1.44 m from the centre (1.0 + 0.45)", [](GameState& s) { s.nodes.push_back(node("stone-1", kCx + 1.44f, kCz, 3)); },
-     kTx, kTz, Dir::north, E::NodeHere},
-    {"a far deposit 1.44 m away", [](GameState& s) { s.nodes.push_back(node("wild-stone", kCx, kCz - 1.44f, 3)); }, kTx, kTz,
-     Dir::north, E::NodeHere},
+    {"a deposit 1.44 m from the centre (1.0 + 0.45)",
+     [](GameState& s) { s.nodes.push_back(node("stone-1", kCx + 1.44f, kCz, 3)); }, kTx, kTz, Dir::north, E::NodeHere},
+    {"a far deposit 1.44 m away", [](GameState& s) { s.nodes.push_back(node("wild-stone", kCx, kCz - 1.44f, 3)); }, kTx,
+     kTz, Dir::north, E::NodeHere},
     {"a deposit 1.46 m away", [](GameState& s) { s.nodes.push_back(node("stone-1", kCx + 1.46f, kCz, 3)); }, kTx, kTz,
      Dir::north, std::nullopt},
-    {"an exhausted deposit on the centre", [](GameState& s) { s.nodes.push_back(node("stone-1", kCx, kCz, 0)); }, kTx, kTz,
-     Dir::north, std::nullopt},
-    {"the rover 0.79 m off on both axes", [](GameState& s) { s.vehicle = VehicleState{.x = kCx + 0.79f, .z = kCz - 0.79f}; },
-     kTx, kTz, Dir::north, E::VehicleHere},
-    {"the rover 0.8 m off on one axis", [](GameState& s) { s.vehicle = VehicleState{.x = kCx + 0.8f, .z = kCz}; }, kTx, kTz,
-     Dir::north, std::nullopt},
+    {"an exhausted deposit on the centre", [](GameState& s) { s.nodes.push_back(node("stone-1", kCx, kCz, 0)); }, kTx,
+     kTz, Dir::north, std::nullopt},
+    {"the rover 0.79 m off on both axes",
+     [](GameState& s) { s.vehicle = VehicleState{.x = kCx + 0.79f, .z = kCz - 0.79f}; }, kTx, kTz, Dir::north,
+     E::VehicleHere},
+    {"the rover 0.8 m off on one axis", [](GameState& s) { s.vehicle = VehicleState{.x = kCx + 0.8f, .z = kCz}; }, kTx,
+     kTz, Dir::north, std::nullopt},
     {"rover and player both near: the rover is tested first",
      [](GameState& s) {
        s.vehicle = VehicleState{.x = kCx, .z = kCz + 0.5f};
@@ -136,43 +153,56 @@ const LayCase kLayCases[] = {
        s.conveyors.push_back(belt("c1", kTx, kTz - 1, Dir::east));
      },
      kTx, kTz, Dir::north, E::PlayerHere},
-    {"north belt just south of an east belt", [](GameState& s) { s.conveyors.push_back(belt("c1", kTx, kTz - 1, Dir::east)); },
-     kTx, kTz, Dir::north, E::MisalignedAhead},
-    {"north belt just south of a north belt", [](GameState& s) { s.conveyors.push_back(belt("c1", kTx, kTz - 1, Dir::north)); },
-     kTx, kTz, Dir::north, std::nullopt},
+    {"north belt just south of an east belt",
+     [](GameState& s) { s.conveyors.push_back(belt("c1", kTx, kTz - 1, Dir::east)); }, kTx, kTz, Dir::north,
+     E::MisalignedAhead},
+    {"north belt just south of a north belt",
+     [](GameState& s) { s.conveyors.push_back(belt("c1", kTx, kTz - 1, Dir::north)); }, kTx, kTz, Dir::north,
+     std::nullopt},
     {"east belt on the tile a north belt points into",
      [](GameState& s) { s.conveyors.push_back(belt("c1", kTx, kTz + 1, Dir::north)); }, kTx, kTz, Dir::east,
      E::MisalignedAhead},
     {"north belt on the tile a north belt points into",
-     [](GameState& s) { s.conveyors.push_back(belt("c1", kTx, kTz + 1, Dir::north)); }, kTx, kTz, Dir::north, std::nullopt},
-    {"east belt facing a west belt head-on", [](GameState& s) { s.conveyors.push_back(belt("c1", kTx + 1, kTz, Dir::west)); },
-     kTx, kTz, Dir::east, E::MisalignedAhead},
+     [](GameState& s) { s.conveyors.push_back(belt("c1", kTx, kTz + 1, Dir::north)); }, kTx, kTz, Dir::north,
+     std::nullopt},
+    {"east belt facing a west belt head-on",
+     [](GameState& s) { s.conveyors.push_back(belt("c1", kTx + 1, kTz, Dir::west)); }, kTx, kTz, Dir::east,
+     E::MisalignedAhead},
     {"a belt alongside that points past the tile",
-     [](GameState& s) { s.conveyors.push_back(belt("c1", kTx + 1, kTz + 1, Dir::north)); }, kTx, kTz, Dir::east, std::nullopt},
+     [](GameState& s) { s.conveyors.push_back(belt("c1", kTx + 1, kTz + 1, Dir::north)); }, kTx, kTz, Dir::east,
+     std::nullopt},
     {"crooked belt ahead and a generator behind it: the belt is tested first",
      [](GameState& s) {
        s.conveyors.push_back(belt("c1", kTx, kTz + 1, Dir::north));
        s.buildings.push_back(building_at("b1", B::generator, kTx + 1, kTz));
      },
      kTx, kTz, Dir::east, E::MisalignedAhead},
-    {"pointing into a generator", [](GameState& s) { s.buildings.push_back(building_at("b1", B::generator, kTx, kTz - 1)); },
-     kTx, kTz, Dir::north, E::RejectingBuildingAhead},
-    {"pointing into an auto-miner", [](GameState& s) { s.buildings.push_back(building_at("b1", B::auto_miner, kTx + 1, kTz)); },
-     kTx, kTz, Dir::east, E::RejectingBuildingAhead},
-    {"pointing into a lab", [](GameState& s) { s.buildings.push_back(building_at("b1", B::lab, kTx, kTz + 1)); }, kTx, kTz,
-     Dir::south, E::RejectingBuildingAhead},
-    {"pointing into a cosmodrome", [](GameState& s) { s.buildings.push_back(building_at("b1", B::cosmodrome, kTx - 1, kTz)); },
-     kTx, kTz, Dir::west, E::RejectingBuildingAhead},
-    {"pointing into a storage", [](GameState& s) { s.buildings.push_back(building_at("b1", B::storage, kTx, kTz - 1)); }, kTx,
-     kTz, Dir::north, std::nullopt},
-    {"pointing into a smelter", [](GameState& s) { s.buildings.push_back(building_at("b1", B::smelter, kTx, kTz - 1)); }, kTx,
-     kTz, Dir::north, std::nullopt},
-    {"pointing into an assembler", [](GameState& s) { s.buildings.push_back(building_at("b1", B::assembler, kTx, kTz - 1)); },
-     kTx, kTz, Dir::north, std::nullopt},
-    {"pointing away from a generator", [](GameState& s) { s.buildings.push_back(building_at("b1", B::generator, kTx, kTz + 1)); },
-     kTx, kTz, Dir::north, std::nullopt},
-    {"the id counter at its last free value", [](GameState& s) { s.next_conveyor_id = std::numeric_limits<u32>::max() - 1; },
-     kTx, kTz, Dir::north, E::IdsExhausted},
+    {"pointing into a generator",
+     [](GameState& s) { s.buildings.push_back(building_at("b1", B::generator, kTx, kTz - 1)); }, kTx, kTz, Dir::north,
+     E::RejectingBuildingAhead},
+    {"pointing into an auto-miner",
+     [](GameState& s) { s.buildings.push_back(building_at("b1", B::auto_miner, kTx + 1, kTz)); }, kTx, kTz, Dir::east,
+     E::RejectingBuildingAhead},
+    {"pointing into a lab", [](GameState& s) { s.buildings.push_back(building_at("b1", B::lab, kTx, kTz + 1)); }, kTx,
+     kTz, Dir::south, E::RejectingBuildingAhead},
+    {"pointing into a cosmodrome",
+     [](GameState& s) { s.buildings.push_back(building_at("b1", B::cosmodrome, kTx - 1, kTz)); }, kTx, kTz, Dir::west,
+     E::RejectingBuildingAhead},
+    {"pointing into a storage",
+     [](GameState& s) { s.buildings.push_back(building_at("b1", B::storage, kTx, kTz - 1)); }, kTx, kTz, Dir::north,
+     std::nullopt},
+    {"pointing into a smelter",
+     [](GameState& s) { s.buildings.push_back(building_at("b1", B::smelter, kTx, kTz - 1)); }, kTx, kTz, Dir::north,
+     std::nullopt},
+    {"pointing into an assembler",
+     [](GameState& s) { s.buildings.push_back(building_at("b1", B::assembler, kTx, kTz - 1)); }, kTx, kTz, Dir::north,
+     std::nullopt},
+    {"pointing away from a generator",
+     [](GameState& s) { s.buildings.push_back(building_at("b1", B::generator, kTx, kTz + 1)); }, kTx, kTz, Dir::north,
+     std::nullopt},
+    {"the id counter at its last free value",
+     [](GameState& s) { s.next_conveyor_id = std::numeric_limits<u32>::max() - 1; }, kTx, kTz, Dir::north,
+     E::IdsExhausted},
 };
 
 TEST(ConveyorPlacement, RefusalsInTheOrderOfTheChecks) {
@@ -198,9 +228,12 @@ TEST(ConveyorPlacement, TheAreaEdge) {
 }
 
 TEST(ConveyorPlacement, VehicleOnTile) {
-  struct Case { float dx, dz; bool on; };
-  const Case cases[] = {{0, 0, true}, {0.79f, 0.79f, true}, {-0.79f, 0.0f, true}, {0.8f, 0, false},
-                        {0, -0.81f, false}, {std::numeric_limits<float>::quiet_NaN(), 0, false}};
+  struct Case {
+    float dx, dz;
+    bool on;
+  };
+  const Case cases[] = {{0, 0, true},     {0.79f, 0.79f, true}, {-0.79f, 0.0f, true},
+                        {0.8f, 0, false}, {0, -0.81f, false},   {std::numeric_limits<float>::quiet_NaN(), 0, false}};
   for (const Case& c : cases) {
     const VehicleState rover{.x = kCx + c.dx, .z = kCz + c.dz};
     EXPECT_EQ(vehicle_on_tile(rover, kTx, kTz), c.on) << c.dx << ", " << c.dz;
@@ -240,7 +273,8 @@ TEST(ConveyorPlacement, TextsAndNames) {
 bool joints_are_straight(const GameState& s) {
   for (const ConveyorState& c : s.conveyors)
     for (const ConveyorState& other : s.conveyors)
-      if (tile_ahead(c) == std::pair<std::int64_t, std::int64_t>{other.tx, other.tz} && other.dir != c.dir) return false;
+      if (tile_ahead(c) == std::pair<std::int64_t, std::int64_t>{other.tx, other.tz} && other.dir != c.dir)
+        return false;
   return true;
 }
 

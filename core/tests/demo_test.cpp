@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "automation/power.h"
 #include "content/content.h"
@@ -33,7 +33,8 @@ u32 count_of(const GameState& s, B kind) {
 // Highest non-air voxel of the column, searched as the demo builder does.
 float expected_feet(const GameState& s, i32 cx, i32 cz) {
   for (i32 y = kGridMaxY; y >= 0; --y)
-    if (voxel_at(s, cx, y, cz) != BlockKind::air) return static_cast<float>(y + 1) * 0.16666667f;  // times one sixth, not divided by six
+    if (voxel_at(s, cx, y, cz) != BlockKind::air)
+      return static_cast<float>(y + 1) * 0.16666667f;  // times one sixth, not divided by six
   return 0.0f;
 }
 
@@ -57,9 +58,8 @@ struct Demo {
   const char* name;
   GameState (*make)(u32);
 };
-const Demo kDemos[] = {{"automation", create_automation_demo},
-                       {"research", create_research_demo},
-                       {"transport", create_transport_demo}};
+const Demo kDemos[] = {
+    {"automation", create_automation_demo}, {"research", create_research_demo}, {"transport", create_transport_demo}};
 
 TEST(Demo, EveryDemoIsAPureFunctionOfTheSeedWithTheFirstStageDone) {
   const GameState fresh = new_game(kDemoSeed);
@@ -103,8 +103,13 @@ TEST(Demo, AutomationHoldsAFueledGeneratorAndAnEmptySmelter) {
   EXPECT_EQ(s.player.facing, 3.1415927f);
   EXPECT_EQ(s.camera, (CameraState{0.0f, 0.37f, 10.4f}));
   EXPECT_EQ(s.time, 0.0f);
-  EXPECT_EQ(s.inventory, inventory_of({{R::coal, 5}, {R::stone, 4}, {R::iron_ingot, 7}, {R::copper_ingot, 3},
-                                       {R::iron_plate, 8}, {R::gear, 1}, {R::circuit, 1}}));
+  EXPECT_EQ(s.inventory, inventory_of({{R::coal, 5},
+                                       {R::stone, 4},
+                                       {R::iron_ingot, 7},
+                                       {R::copper_ingot, 3},
+                                       {R::iron_plate, 8},
+                                       {R::gear, 1},
+                                       {R::circuit, 1}}));
   EXPECT_EQ(s.stats.gathered, inventory_of({{R::stone, 10}, {R::iron_ore, 8}, {R::copper_ore, 6}}));
   EXPECT_EQ(s.stats.produced, inventory_of({{R::iron_ingot, 1}}));
   EXPECT_EQ(s.stats.coal_loaded, 10u);
@@ -148,17 +153,27 @@ TEST(Demo, ResearchHasItsLabsOnTheGridAndFiveTechnologiesDone) {
             (std::vector<TechId>{TechId::thermal_processing, TechId::deep_drilling, TechId::assembly_robotics,
                                  TechId::power_storage, TechId::printed_circuits}));
   EXPECT_FALSE(s.research.current);
-  const std::map<TechId, float> points = {
-      {TechId::thermal_processing, 20.0f}, {TechId::deep_drilling, 30.0f}, {TechId::assembly_robotics, 40.0f},
-      {TechId::power_storage, 40.0f},      {TechId::printed_circuits, 50.0f}, {TechId::telemetry, 0.0f},
-      {TechId::cosmonautics, 0.0f}};
+  const std::map<TechId, float> points = {{TechId::thermal_processing, 20.0f}, {TechId::deep_drilling, 30.0f},
+                                          {TechId::assembly_robotics, 40.0f},  {TechId::power_storage, 40.0f},
+                                          {TechId::printed_circuits, 50.0f},   {TechId::telemetry, 0.0f},
+                                          {TechId::cosmonautics, 0.0f}};
   EXPECT_EQ(s.research.progress, points);
 
-  EXPECT_EQ(s.inventory, inventory_of({{R::coal, 8}, {R::stone, 8}, {R::iron_ingot, 6}, {R::copper_ingot, 4},
-                                       {R::iron_plate, 14}, {R::copper_wire, 8}, {R::gear, 7}, {R::circuit, 5}}));
+  EXPECT_EQ(s.inventory, inventory_of({{R::coal, 8},
+                                       {R::stone, 8},
+                                       {R::iron_ingot, 6},
+                                       {R::copper_ingot, 4},
+                                       {R::iron_plate, 14},
+                                       {R::copper_wire, 8},
+                                       {R::gear, 7},
+                                       {R::circuit, 5}}));
   EXPECT_EQ(s.stats.gathered, inventory_of({{R::iron_ore, 10}, {R::copper_ore, 8}, {R::coal, 12}, {R::stone, 10}}));
-  EXPECT_EQ(s.stats.produced, inventory_of({{R::iron_ingot, 10}, {R::copper_ingot, 6}, {R::iron_plate, 8},
-                                            {R::copper_wire, 4}, {R::gear, 4}, {R::circuit, 3}}));
+  EXPECT_EQ(s.stats.produced, inventory_of({{R::iron_ingot, 10},
+                                            {R::copper_ingot, 6},
+                                            {R::iron_plate, 8},
+                                            {R::copper_wire, 4},
+                                            {R::gear, 4},
+                                            {R::circuit, 3}}));
   EXPECT_EQ(s.stats.coal_loaded, 10u);
   BuildingPlacedCounts placed;
   placed.generator = 1;
@@ -224,12 +239,23 @@ TEST(Demo, TransportStandsReadyBeforeDuskWithEverythingResearched) {
   EXPECT_EQ(s.research.completed, std::vector<TechId>(kAllTechs.begin(), kAllTechs.end()));
   EXPECT_FALSE(s.research.current);
   for (TechId t : kAllTechs) EXPECT_EQ(s.research.progress.at(t), static_cast<float>(tech_def(t).cost));
-  EXPECT_EQ(s.inventory, inventory_of({{R::iron_ore, 6}, {R::copper_ore, 2}, {R::coal, 8}, {R::stone, 6},
-                                       {R::iron_ingot, 3}, {R::copper_ingot, 2}, {R::iron_plate, 12},
-                                       {R::copper_wire, 8}, {R::gear, 4}, {R::circuit, 3}}));
+  EXPECT_EQ(s.inventory, inventory_of({{R::iron_ore, 6},
+                                       {R::copper_ore, 2},
+                                       {R::coal, 8},
+                                       {R::stone, 6},
+                                       {R::iron_ingot, 3},
+                                       {R::copper_ingot, 2},
+                                       {R::iron_plate, 12},
+                                       {R::copper_wire, 8},
+                                       {R::gear, 4},
+                                       {R::circuit, 3}}));
   EXPECT_EQ(s.stats.gathered, inventory_of({{R::iron_ore, 14}, {R::copper_ore, 8}, {R::coal, 10}, {R::stone, 12}}));
-  EXPECT_EQ(s.stats.produced, inventory_of({{R::iron_ingot, 6}, {R::copper_ingot, 4}, {R::iron_plate, 8},
-                                            {R::copper_wire, 4}, {R::gear, 4}, {R::circuit, 3}}));
+  EXPECT_EQ(s.stats.produced, inventory_of({{R::iron_ingot, 6},
+                                            {R::copper_ingot, 4},
+                                            {R::iron_plate, 8},
+                                            {R::copper_wire, 4},
+                                            {R::gear, 4},
+                                            {R::circuit, 3}}));
   BuildingPlacedCounts placed;
   placed.generator = placed.smelter = placed.assembler = placed.storage = 1;
   EXPECT_EQ(s.stats.buildings_placed, placed);

@@ -13,8 +13,8 @@ namespace {
 using R = ResourceId;
 
 ResourceNodeState node(std::string id, OreKind kind, float x, float z, u32 remaining) {
-  return ResourceNodeState{.id = std::move(id), .kind = kind, .x = x, .z = z, .remaining = remaining,
-                           .max = remaining, .radius = 1.0f};
+  return ResourceNodeState{
+      .id = std::move(id), .kind = kind, .x = x, .z = z, .remaining = remaining, .max = remaining, .radius = 1.0f};
 }
 
 BuildingState building(std::string id, BuildingType kind, float x, float z) {
@@ -45,7 +45,11 @@ TEST(InteractTarget, NothingInReachDoesNothing) {
 }
 
 TEST(InteractTarget, ReachesOfEachKind) {
-  struct Case { const char* what; float x; bool in_reach; };
+  struct Case {
+    const char* what;
+    float x;
+    bool in_reach;
+  };
   const Case nodes[] = {{"node at 3.25", 3.25f, true}, {"node at 3.26", 3.26f, false}};
   for (const Case& c : nodes) {
     GameState s;
@@ -157,7 +161,9 @@ TEST(Interaction, RoverDrillFillsTheHoldUpToSixty) {
 }
 
 TEST(Interaction, GeneratorTakesCoalUpToTen) {
-  struct Case { u32 fuel, coal, taken; };
+  struct Case {
+    u32 fuel, coal, taken;
+  };
   const Case cases[] = {{9, 5, 1}, {0, 5, 3}, {0, 2, 2}, {10, 5, 0}, {4, 0, 0}};
   for (const Case& c : cases) {
     GameState s = with_building(BuildingType::generator);
@@ -180,13 +186,16 @@ TEST(Interaction, GeneratorTakesCoalUpToTen) {
 }
 
 TEST(Interaction, SmelterLoadsIronBeforeCopper) {
-  struct Case { u32 in_input, iron, copper; R loaded; u32 amount; };
+  struct Case {
+    u32 in_input, iron, copper;
+    R loaded;
+    u32 amount;
+  };
   const Case cases[] = {
-      {6, 10, 0, R::iron_ore, 2},  // room for 2
-      {0, 10, 7, R::iron_ore, 4},  // 4 per press, iron first
-      {0, 1, 7, R::iron_ore, 1},   // any iron at all goes first
-      {0, 0, 7, R::copper_ore, 4},
-      {8, 10, 10, R::iron_ore, 0},  // full
+      {6, 10, 0, R::iron_ore, 2},                                // room for 2
+      {0, 10, 7, R::iron_ore, 4},                                // 4 per press, iron first
+      {0, 1, 7, R::iron_ore, 1},                                 // any iron at all goes first
+      {0, 0, 7, R::copper_ore, 4}, {8, 10, 10, R::iron_ore, 0},  // full
       {0, 0, 0, R::iron_ore, 0},
   };
   for (const Case& c : cases) {
@@ -281,7 +290,11 @@ TEST(Interaction, StorageGivesAllOrTheLargerHalf) {
 }
 
 TEST(Interaction, CosmodromeStartsItsLaunchOnce) {
-  struct Case { bool started, connected; float progress; bool starts; };
+  struct Case {
+    bool started, connected;
+    float progress;
+    bool starts;
+  };
   const Case cases[] = {
       {false, true, 0.0f, true}, {true, true, 0.3f, false}, {false, false, 0.0f, false}, {false, true, 1.0f, false}};
   for (const Case& c : cases) {

@@ -39,7 +39,10 @@ int first_tick_with(GameState& s, float dt, int limit, E* out = nullptr) {
 
 TEST(Smelter, FirstIngotOnTheTickTheCycleGives) {
   // 4.2 s ÷ 0.05 s = 84 ticks; with thermal processing 3.36 s ÷ 0.05 s = 67.2, so tick 68.
-  struct Case { bool thermal; int tick; };
+  struct Case {
+    bool thermal;
+    int tick;
+  };
   for (Case c : {Case{false, 84}, Case{true, 68}}) {
     GameState s = with_machine(BuildingType::smelter);
     if (c.thermal) s.research.completed.push_back(TechId::thermal_processing);
@@ -109,7 +112,12 @@ TEST(Smelter, OutsideTheGridChoosesButDoesNotWork) {
 
 TEST(Assembler, CircuitCycleWithAndWithoutTechnologies) {
   // 4.0 s per circuit: 8 ticks of 0.5 s; 3.2 s with robotics: 7 ticks; printed circuits doubles the yield.
-  struct Case { bool robotics; bool printed; int tick; u32 yield; };
+  struct Case {
+    bool robotics;
+    bool printed;
+    int tick;
+    u32 yield;
+  };
   const Case cases[] = {{false, false, 8, 1}, {true, false, 7, 1}, {true, true, 7, 2}};
   for (const Case& c : cases) {
     GameState s = with_machine(BuildingType::assembler);
@@ -155,8 +163,8 @@ TEST(AutoMiner, MinesItsVeinDryAndThenIdles) {
   for (bool drilling : {false, true}) {
     GameState s = with_machine(BuildingType::auto_miner);
     if (drilling) s.research.completed.push_back(TechId::deep_drilling);
-    s.nodes = {ResourceNodeState{.id = "coal-a", .kind = OreKind::coal, .x = 6.0f, .z = 1.0f, .remaining = 1,
-                                 .max = 5, .radius = 0.92f}};
+    s.nodes = {ResourceNodeState{
+        .id = "coal-a", .kind = OreKind::coal, .x = 6.0f, .z = 1.0f, .remaining = 1, .max = 5, .radius = 0.92f}};
     ev::AutoMined mined{};
     EXPECT_EQ(first_tick_with<ev::AutoMined>(s, 0.1f, 50, &mined), drilling ? 8 : 10);
     EXPECT_EQ(mined, (ev::AutoMined{ResourceId::coal, true, 1, 0, "b2", "coal-a"}));
@@ -199,7 +207,10 @@ TEST(Machines, UnusableStepChangesNothing) {
 
 TEST(Machines, AnOverlongFrameLeavesEverythingFinite) {
   // 10 coal over a million seconds still finish one cycle each; over 3e38 s their share rounds to nothing.
-  struct Case { float dt; std::size_t events; };
+  struct Case {
+    float dt;
+    std::size_t events;
+  };
   for (Case c : {Case{1.0e6f, 2}, Case{3.0e38f, 0}}) {
     GameState s = with_machine(BuildingType::smelter);
     s.buildings[1].input[ResourceId::iron_ore] = 2;

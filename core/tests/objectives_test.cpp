@@ -75,12 +75,9 @@ TEST(Objectives, SmelterNeedsAGeneratorWithin18Metres) {
   };
   const std::string outside = "Печь построена, но находится вне радиуса энергосети (18 м).";
   const Case cases[] = {
-      {true, 20.0f, 0.5f, outside},
-      {true, 17.0f, 1.0f, std::nullopt},
-      {true, 18.0f, 1.0f, std::nullopt},
-      {true, -1.0f, 0.0f, std::nullopt},
-      {false, 5.0f, 0.5f, outside},
-      {false, -1.0f, 0.0f, "Сначала постройте угольный генератор."},
+      {true, 20.0f, 0.5f, outside},      {true, 17.0f, 1.0f, std::nullopt},
+      {true, 18.0f, 1.0f, std::nullopt}, {true, -1.0f, 0.0f, std::nullopt},
+      {false, 5.0f, 0.5f, outside},      {false, -1.0f, 0.0f, "Сначала постройте угольный генератор."},
   };
   for (const Case& c : cases) {
     GameState s = fresh();
@@ -100,8 +97,8 @@ TEST(Objectives, Fuel) {
     bool complete;
   };
   const Case cases[] = {
-      {0, 0, 0.0f, false},    {1, 0, 0.0f, true},  // the coal burned away, but it was loaded
-      {0, 2, 0.0f, true},     {0, 0, 0.0002f, true}, {0, 0, 0.00005f, false},
+      {0, 0, 0.0f, false}, {1, 0, 0.0f, true},  // the coal burned away, but it was loaded
+      {0, 2, 0.0f, true},  {0, 0, 0.0002f, true}, {0, 0, 0.00005f, false},
   };
   for (const Case& c : cases) {
     GameState s = fresh();

@@ -63,8 +63,8 @@ void set_samples(GameState& s, B kind, float x, float z, std::array<i32, 5> tops
 }
 
 ResourceNodeState node(std::string id, float x, float z, u32 remaining) {
-  return ResourceNodeState{.id = std::move(id), .kind = OreKind::iron_ore, .x = x, .z = z,
-                           .remaining = remaining, .max = 5, .radius = 1.0f};
+  return ResourceNodeState{
+      .id = std::move(id), .kind = OreKind::iron_ore, .x = x, .z = z, .remaining = remaining, .max = 5, .radius = 1.0f};
 }
 
 BuildingState building(std::string id, B kind, float x, float z) {
@@ -94,11 +94,11 @@ const float kInf = std::numeric_limits<float>::infinity();
 // One row per refusal in the order the checks run; rows with two faults show which wins.
 const Case kCases[] = {
     {"a kind code past the table", {}, static_cast<B>(7), kPx, kPz, E::UnknownBuilding},
-    {"NaN x, even for a locked cosmodrome with nothing to pay",
-     [](GameState& s) { s.inventory = {}; }, B::cosmodrome, kNan, kPz, E::OutOfBounds},
+    {"NaN x, even for a locked cosmodrome with nothing to pay", [](GameState& s) { s.inventory = {}; }, B::cosmodrome,
+     kNan, kPz, E::OutOfBounds},
     {"infinite z", {}, B::generator, kPx, kInf, E::OutOfBounds},
-    {"cosmodrome before its technology, backpack empty", [](GameState& s) { s.inventory = {}; }, B::cosmodrome,
-     kPx, kPz, E::TechLocked},
+    {"cosmodrome before its technology, backpack empty", [](GameState& s) { s.inventory = {}; }, B::cosmodrome, kPx,
+     kPz, E::TechLocked},
     {"cosmodrome after its technology, backpack empty",
      [](GameState& s) {
        s.inventory = {};
@@ -109,22 +109,33 @@ const Case kCases[] = {
      E::InsufficientResources},
     {"generator 38.06 m out (39.5 - 1.45)", {}, B::generator, 38.06f, 0.0f, E::OutOfBounds},
     {"ground three voxels high (0.5 m)",
-     [](GameState& s) { set_samples(s, B::generator, kPx, kPz, {3, 3, 3, 3, 3}); }, B::generator, kPx, kPz,
-     E::Water},
+     [](GameState& s) {
+       set_samples(s, B::generator, kPx, kPz, {3, 3, 3, 3, 3});
+     },
+     B::generator, kPx, kPz, E::Water},
     {"ground four voxels high (0.667 m)",
-     [](GameState& s) { set_samples(s, B::generator, kPx, kPz, {4, 4, 4, 4, 4}); }, B::generator, kPx, kPz,
-     std::nullopt},
+     [](GameState& s) {
+       set_samples(s, B::generator, kPx, kPz, {4, 4, 4, 4, 4});
+     },
+     B::generator, kPx, kPz, std::nullopt},
     {"east sample four voxels higher",
-     [](GameState& s) { set_samples(s, B::generator, kPx, kPz, {20, 24, 20, 20, 20}); }, B::generator, kPx, kPz,
-     E::TooSteep},
+     [](GameState& s) {
+       set_samples(s, B::generator, kPx, kPz, {20, 24, 20, 20, 20});
+     },
+     B::generator, kPx, kPz, E::TooSteep},
     {"north sample four voxels lower",
-     [](GameState& s) { set_samples(s, B::smelter, kPx, kPz, {20, 20, 20, 20, 16}); }, B::smelter, kPx, kPz,
-     E::TooSteep},
+     [](GameState& s) {
+       set_samples(s, B::smelter, kPx, kPz, {20, 20, 20, 20, 16});
+     },
+     B::smelter, kPx, kPz, E::TooSteep},
     {"three voxels of slope (0.5 m) is fine",
-     [](GameState& s) { set_samples(s, B::generator, kPx, kPz, {20, 23, 20, 20, 20}); }, B::generator, kPx, kPz,
-     std::nullopt},
-    {"deposit with ore 3.0 m away (1.0 + 1.45 + 0.6)", [](GameState& s) { s.nodes.push_back(node("iron-1", kPx + 3.0f, kPz, 5)); },
-     B::generator, kPx, kPz, E::BlockedByResource},
+     [](GameState& s) {
+       set_samples(s, B::generator, kPx, kPz, {20, 23, 20, 20, 20});
+     },
+     B::generator, kPx, kPz, std::nullopt},
+    {"deposit with ore 3.0 m away (1.0 + 1.45 + 0.6)",
+     [](GameState& s) { s.nodes.push_back(node("iron-1", kPx + 3.0f, kPz, 5)); }, B::generator, kPx, kPz,
+     E::BlockedByResource},
     {"far deposit with ore also blocks", [](GameState& s) { s.nodes.push_back(node("wild-iron", kPx + 3.0f, kPz, 5)); },
      B::generator, kPx, kPz, E::BlockedByResource},
     {"deposit 3.1 m away", [](GameState& s) { s.nodes.push_back(node("iron-1", kPx + 3.1f, kPz, 5)); }, B::generator,
@@ -148,8 +159,9 @@ const Case kCases[] = {
        s.conveyors.push_back(ConveyorState{.id = "c1", .tx = 3, .tz = 2});
      },
      B::generator, kPx, kPz, E::BlockedByBuilding},
-    {"a belt on the spot's tile", [](GameState& s) { s.conveyors.push_back(ConveyorState{.id = "c1", .tx = 3, .tz = 2}); },
-     B::storage, kPx, kPz, E::BlockedByConveyor},
+    {"a belt on the spot's tile",
+     [](GameState& s) { s.conveyors.push_back(ConveyorState{.id = "c1", .tx = 3, .tz = 2}); }, B::storage, kPx, kPz,
+     E::BlockedByConveyor},
     {"a belt pointing into a generator's tile",
      [](GameState& s) { s.conveyors.push_back(ConveyorState{.id = "c1", .tx = 2, .tz = 2, .dir = Dir::east}); },
      B::generator, kPx, kPz, E::BlockedByConveyor},
@@ -159,8 +171,9 @@ const Case kCases[] = {
        s.vehicle = VehicleState{.x = kPx + 1.0f, .z = kPz};
      },
      B::generator, kPx, kPz, E::BlockedByConveyor},
-    {"rover 2.79 m away (0.6 + 1.45 + 0.6 + 0.15)", [](GameState& s) { s.vehicle = VehicleState{.x = kPx - 2.79f, .z = kPz}; },
-     B::generator, kPx, kPz, E::BlockedByVehicle},
+    {"rover 2.79 m away (0.6 + 1.45 + 0.6 + 0.15)",
+     [](GameState& s) { s.vehicle = VehicleState{.x = kPx - 2.79f, .z = kPz}; }, B::generator, kPx, kPz,
+     E::BlockedByVehicle},
     {"rover 2.81 m away", [](GameState& s) { s.vehicle = VehicleState{.x = kPx - 2.81f, .z = kPz}; }, B::generator, kPx,
      kPz, std::nullopt},
     {"rover and player both near: the rover is tested first",
@@ -189,8 +202,9 @@ const Case kCases[] = {
      },
      B::auto_miner, kPx, kPz, E::BlockedByPlayer},
     {"auto-miner with no deposit in 7 m", {}, B::auto_miner, kPx, kPz, E::NoResourceInRange},
-    {"auto-miner beside a far deposit only", [](GameState& s) { s.nodes.push_back(node("wild-iron", kPx + 4.0f, kPz, 5)); },
-     B::auto_miner, kPx, kPz, E::NoResourceInRange},
+    {"auto-miner beside a far deposit only",
+     [](GameState& s) { s.nodes.push_back(node("wild-iron", kPx + 4.0f, kPz, 5)); }, B::auto_miner, kPx, kPz,
+     E::NoResourceInRange},
     {"auto-miner beside a free vein", [](GameState& s) { s.nodes.push_back(node("iron-1", kPx + 4.0f, kPz, 5)); },
      B::auto_miner, kPx, kPz, std::nullopt},
     {"auto-miner beside a vein another miner holds",
@@ -242,16 +256,20 @@ TEST(Placement, WorldEdgeFollowsTheFootprint) {
 }
 
 TEST(Placement, BeltsBlockOnlyTheCentreTileOrPointingIntoNonTakers) {
-  struct Case { ConveyorState belt; B kind; bool blocks; };
+  struct Case {
+    ConveyorState belt;
+    B kind;
+    bool blocks;
+  };
   const ConveyorState into{.id = "c1", .tx = 3, .tz = 3, .dir = Dir::north};  // ahead: (3, 2)
   const ConveyorState on{.id = "c1", .tx = 3, .tz = 2, .dir = Dir::north};
   const ConveyorState away{.id = "c1", .tx = 3, .tz = 1, .dir = Dir::north};  // ahead: (3, 0)
   const ConveyorState under_edge{.id = "c1", .tx = 4, .tz = 2, .dir = Dir::east};
   const Case cases[] = {
-      {into, B::generator, true}, {into, B::auto_miner, true}, {into, B::lab, true}, {into, B::cosmodrome, true},
-      {into, B::storage, false},  {into, B::smelter, false},   {into, B::assembler, false},
-      {on, B::storage, true},     {on, B::smelter, true},      {on, B::generator, true},
-      {away, B::generator, false}, {under_edge, B::generator, false},
+      {into, B::generator, true},  {into, B::auto_miner, true}, {into, B::lab, true},
+      {into, B::cosmodrome, true}, {into, B::storage, false},   {into, B::smelter, false},
+      {into, B::assembler, false}, {on, B::storage, true},      {on, B::smelter, true},
+      {on, B::generator, true},    {away, B::generator, false}, {under_edge, B::generator, false},
   };
   for (const Case& c : cases) {
     GameState s = plateau();
@@ -277,8 +295,8 @@ TEST(Placement, PlacingPaysCountsAndNamesTheBuilding) {
   ASSERT_EQ(placed.events.size(), 2u);
   EXPECT_EQ(std::get<ev::BuildingPlaced>(placed.events[0]), (ev::BuildingPlaced{B::generator, "b7"}));
   EXPECT_EQ(std::get<ev::ObjectiveCompleted>(placed.events[1]).objective, "generator");
-  const BuildingState expected{.id = "b7", .kind = B::generator, .x = kPx, .z = kPz, .yaw = 1.25f,
-                               .created_at = 12.5f, .connected = true};
+  const BuildingState expected{
+      .id = "b7", .kind = B::generator, .x = kPx, .z = kPz, .yaw = 1.25f, .created_at = 12.5f, .connected = true};
   EXPECT_EQ(placed.building, expected);
   ASSERT_EQ(s.buildings.size(), 1u);
   EXPECT_EQ(s.buildings[0], expected);
@@ -310,7 +328,7 @@ TEST(Placement, GridReachIsEighteenMetres) {
   GameState s = plateau();
   s.player.x = 0.0f;
   s.player.z = -9.0f;
-  s.buildings.push_back(building("b1", B::smelter, -12.0f, 3.0f));  // exactly 18 m from the new generator
+  s.buildings.push_back(building("b1", B::smelter, -12.0f, 3.0f));   // exactly 18 m from the new generator
   s.buildings.push_back(building("b2", B::storage, 6.0f, -15.01f));  // 18.01 m
   const BuildingPlacement placed = place_building(s, B::generator, 6.0f, 3.0f, 0.0f);
   ASSERT_TRUE(placed.ok()) << placement_error_name(*placed.error);
@@ -333,7 +351,6 @@ TEST(Placement, TheIdCounterStopsBelowItsMaximum) {
   EXPECT_EQ(second.error, E::IdsExhausted);
   EXPECT_EQ(s, before);
 }
-
 
 TEST(Placement, GhostChecksAllocateNothing) {
   GameState s = plateau();

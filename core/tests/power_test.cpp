@@ -159,7 +159,10 @@ TEST(Power, PowerStorageEnlargesTheBuffer) {
 }
 
 TEST(Power, GridReachIsEighteenMetres) {
-  struct Case { float x, z; bool connected; };
+  struct Case {
+    float x, z;
+    bool connected;
+  };
   const Case cases[] = {{18.0f, 0.0f, true}, {0.0f, -18.0f, true}, {18.001f, 0.0f, false}, {12.8f, 12.8f, false}};
   for (const Case& c : cases) {
     GameState s = grid({generator("b1", 0, 0, 0), building("b2", BuildingType::lab, c.x, c.z)});
@@ -175,8 +178,13 @@ TEST(Power, GridReachIsEighteenMetres) {
 }
 
 TEST(Power, RoverChargesWhenParkedNearAGenerator) {
-  struct Case { float x; float speed; float battery; bool charges; };
-  const Case cases[] = {{5, 0, 10, true}, {5, 0.05f, 10, false}, {5, -0.04f, 10, true},
+  struct Case {
+    float x;
+    float speed;
+    float battery;
+    bool charges;
+  };
+  const Case cases[] = {{5, 0, 10, true},      {5, 0.05f, 10, false},  {5, -0.04f, 10, true},
                         {18.5f, 0, 10, false}, {5, 0, 35.999f, false}, {5, 0, 35.5f, true}};
   for (const Case& c : cases) {
     GameState s = grid({generator("b1", 0, 10, 0)});

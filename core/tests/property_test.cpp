@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <stdexcept>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,13 +24,13 @@
 #include "automation/interaction.h"
 #include "automation/placement.h"
 #include "automation/rover.h"
+#include "automation/veins.h"
 #include "engine/demo.h"
 #include "engine/model/names.h"
 #include "engine/new_game.h"
 #include "engine/status_texts.h"
 #include "engine/step.h"
 #include "research/research.h"
-#include "automation/veins.h"
 #include "save/save.h"
 #include "state_invariants.h"
 #include "voxel/voxel.h"
@@ -51,14 +51,17 @@ constexpr int kSaveCheckEvery = 1;
 
 // Events the normal run is expected to produce somewhere.
 template <class E>
-u8 kind_of() { return static_cast<u8>(EngineEvent(E{}).index()); }
+u8 kind_of() {
+  return static_cast<u8>(EngineEvent(E{}).index());
+}
 const std::vector<u8> kExpectedKinds = {
-    kind_of<ev::Gathered>(), kind_of<ev::FuelLoaded>(), kind_of<ev::OreLoaded>(), kind_of<ev::Collected>(),
-    kind_of<ev::BuildingPlaced>(), kind_of<ev::Smelted>(), kind_of<ev::BlockDug>(), kind_of<ev::BlockPlaced>(),
-    kind_of<ev::ConveyorPlaced>(), kind_of<ev::RecipeChanged>(), kind_of<ev::AutoMined>(), kind_of<ev::Assembled>(),
-    kind_of<ev::AssemblerLoaded>(), kind_of<ev::ResearchStarted>(), kind_of<ev::ResearchPaused>(),
-    kind_of<ev::ResearchProgress>(), kind_of<ev::VehicleBuilt>(), kind_of<ev::VehicleBoarded>(),
-    kind_of<ev::VehicleLeft>(), kind_of<ev::VehicleLights>(),
+    kind_of<ev::Gathered>(),         kind_of<ev::FuelLoaded>(),      kind_of<ev::OreLoaded>(),
+    kind_of<ev::Collected>(),        kind_of<ev::BuildingPlaced>(),  kind_of<ev::Smelted>(),
+    kind_of<ev::BlockDug>(),         kind_of<ev::BlockPlaced>(),     kind_of<ev::ConveyorPlaced>(),
+    kind_of<ev::RecipeChanged>(),    kind_of<ev::AutoMined>(),       kind_of<ev::Assembled>(),
+    kind_of<ev::AssemblerLoaded>(),  kind_of<ev::ResearchStarted>(), kind_of<ev::ResearchPaused>(),
+    kind_of<ev::ResearchProgress>(), kind_of<ev::VehicleBuilt>(),    kind_of<ev::VehicleBoarded>(),
+    kind_of<ev::VehicleLeft>(),      kind_of<ev::VehicleLights>(),
 };
 
 // SplitMix64: the same numbers on every platform and standard library.
@@ -114,7 +117,7 @@ const std::vector<Start>& starts() {
 
 float frame_dt(Rng& rng) {
   switch (rng.below(20)) {
-    case 0: return rng.uniform(0.5f, 3.0f);  // a stall
+    case 0: return rng.uniform(0.5f, 3.0f);                  // a stall
     case 1: return std::numeric_limits<float>::quiet_NaN();  // refused by the step
     case 2: return -0.016f;
     case 3: return 0.0f;
@@ -250,8 +253,7 @@ class Player {
         note(place_block(s_, static_cast<BlockKind>(1 + rng_.below(3)), x, y, z).events);
         return "place block";
       }
-      default:
-        return extra_operation();
+      default: return extra_operation();
     }
   }
 
@@ -264,21 +266,11 @@ class Player {
         note(start_research(s_, tech));
         return "start " + std::string(snake_name(tech));
       }
-      case 1:
-        note(pause_research(s_));
-        return "pause research";
-      case 2:
-        note(build_vehicle(s_).events);
-        return "build rover";
-      case 3:
-        note(toggle_vehicle(s_).events);
-        return "board or leave";
-      case 4:
-        note(toggle_lights(s_).events);
-        return "lights";
-      default:
-        note(step(s_, 1.0f / 60.0f, FrameInput{}));
-        return "idle frame";
+      case 1: note(pause_research(s_)); return "pause research";
+      case 2: note(build_vehicle(s_).events); return "build rover";
+      case 3: note(toggle_vehicle(s_).events); return "board or leave";
+      case 4: note(toggle_lights(s_).events); return "lights";
+      default: note(step(s_, 1.0f / 60.0f, FrameInput{})); return "idle frame";
     }
   }
 
@@ -353,10 +345,14 @@ TEST(Property, TheChecksCatchBrokenStates) {
   ASSERT_EQ(testing::state_fault(good), std::nullopt);
   // The first air voxel of the column under the player.
   const i32 top = static_cast<i32>(surface_level(good.seed, 3, 27));
-  struct Case { const char* what; void (*breaks)(GameState&, i32 top); };
+  struct Case {
+    const char* what;
+    void (*breaks)(GameState&, i32 top);
+  };
   const Case cases[] = {
       {"NaN time", [](GameState& s, i32) { s.time = std::numeric_limits<float>::quiet_NaN(); }},
-      {"infinite battery", [](GameState& s, i32) { s.buildings[0].battery_kj = std::numeric_limits<float>::infinity(); }},
+      {"infinite battery",
+       [](GameState& s, i32) { s.buildings[0].battery_kj = std::numeric_limits<float>::infinity(); }},
       {"NaN camera", [](GameState& s, i32) { s.camera.pitch = std::numeric_limits<float>::quiet_NaN(); }},
       {"repeated building id", [](GameState& s, i32) { s.buildings[1].id = "b1"; }},
       {"id past the counter", [](GameState& s, i32) { s.next_building_id = 2; }},
@@ -364,7 +360,9 @@ TEST(Property, TheChecksCatchBrokenStates) {
       {"conveyor past its counter",
        [](GameState& s, i32) { s.conveyors.push_back(ConveyorState{.id = "c1", .tx = 9, .tz = 9}); }},
       {"edit equal to the base block",
-       [](GameState& s, i32 top) { s.voxel_edits.push_back({3, top, 27, BlockKind::air}); }},
+       [](GameState& s, i32 top) {
+         s.voxel_edits.push_back({3, top, 27, BlockKind::air});
+       }},
       {"edits out of order",
        [](GameState& s, i32 top) {
          s.voxel_edits.push_back({4, top + 1, 27, BlockKind::stone});

@@ -78,8 +78,9 @@ TEST(Research, TwoLabsFinishThermalProcessingInOneLongTick) {
   add_building(s, BuildingType::lab, 1.0f);
   ASSERT_EQ(start_research(s, T::thermal_processing), Events{ev::ResearchStarted{T::thermal_processing}});
   const Events out = tick_research(s, 10.0f);
-  EXPECT_EQ(out, (Events{ev::ResearchProgress{T::thermal_processing, 25}, ev::ResearchProgress{T::thermal_processing, 50},
-                         ev::ResearchProgress{T::thermal_processing, 75}, ev::ResearchCompleted{T::thermal_processing}}));
+  EXPECT_EQ(out,
+            (Events{ev::ResearchProgress{T::thermal_processing, 25}, ev::ResearchProgress{T::thermal_processing, 50},
+                    ev::ResearchProgress{T::thermal_processing, 75}, ev::ResearchCompleted{T::thermal_processing}}));
   EXPECT_FALSE(s.research.current);
   EXPECT_EQ(s.research.progress.at(T::thermal_processing), 20.0f);
   EXPECT_EQ(s.research.completed, std::vector<TechId>{T::thermal_processing});
@@ -216,8 +217,8 @@ TEST(Research, Effects) {
       EXPECT_TRUE(building_unlocked(s, k));
     }
 
-  complete(s, {T::thermal_processing, T::deep_drilling, T::assembly_robotics, T::power_storage,
-               T::printed_circuits, T::telemetry, T::cosmonautics});
+  complete(s, {T::thermal_processing, T::deep_drilling, T::assembly_robotics, T::power_storage, T::printed_circuits,
+               T::telemetry, T::cosmonautics});
   EXPECT_EQ(smelt_time(s), 4.2f * 0.8f);  // single precision, about 3.36 s
   EXPECT_NEAR(smelt_time(s), 3.36f, 1e-6f);
   EXPECT_EQ(miner_cycle_factor(s), 0.8f);

@@ -8,8 +8,8 @@
 #include "content/content.h"
 #include "engine/new_game.h"
 #include "engine/step.h"
-#include "voxel/voxel.h"
 #include "test_buildings.h"
+#include "voxel/voxel.h"
 
 namespace korvan {
 namespace {
@@ -90,8 +90,8 @@ TEST(Rover, WrapPi) {
 }
 
 TEST(Rover, ApproachZero) {
-  const std::array<std::array<double, 3>, 6> table = {{
-      {5.0, 2.0, 3.0}, {-5.0, 2.0, -3.0}, {1.0, 2.0, 0.0}, {-1.0, 2.0, 0.0}, {0.0, 1.0, 0.0}, {3.0, 0.0, 3.0}}};
+  const std::array<std::array<double, 3>, 6> table = {
+      {{5.0, 2.0, 3.0}, {-5.0, 2.0, -3.0}, {1.0, 2.0, 0.0}, {-1.0, 2.0, 0.0}, {0.0, 1.0, 0.0}, {3.0, 0.0, 3.0}}};
   for (const auto& [v, step, out] : table) EXPECT_EQ(approach_zero(v, step), out) << v << " " << step;
   // A step that cannot come from a valid frame changes nothing rather than failing.
   EXPECT_EQ(approach_zero(4.0, -1.0), 4.0);
@@ -317,8 +317,8 @@ TEST(Rover, Drain) {
     bool lights;
     double kj_per_s;
   };
-  const Case cases[] = {{0.0f, false, 0.15}, {0.0f, true, 0.25}, {12.0f, false, 1.95}, {12.0f, true, 2.05},
-                        {6.0f, false, 0.15 + 0.9}};
+  const Case cases[] = {
+      {0.0f, false, 0.15}, {0.0f, true, 0.25}, {12.0f, false, 1.95}, {12.0f, true, 2.05}, {6.0f, false, 0.15 + 0.9}};
   for (const Case& c : cases) {
     GameState s = seated(0.0f, -6.0f, 0.0f);
     s.vehicle->lights_on = c.lights;
@@ -337,11 +337,11 @@ TEST(Rover, SteeringScalesWithSpeed) {
     float start, throttle, speed, turn;
   };
   const Case cases[] = {
-      {0.0f, 0.125f, 0.046875f, 0.0f},                  // at or below 0.05 m/s: no turn
-      {1.375f, 1.0f, 1.75f, 1.5f * 0.5f * kDt},         // half rate at 1.75 m/s
-      {3.125f, 1.0f, 3.5f, 1.5f * kDt},                 // full rate from 3.5 m/s
+      {0.0f, 0.125f, 0.046875f, 0.0f},           // at or below 0.05 m/s: no turn
+      {1.375f, 1.0f, 1.75f, 1.5f * 0.5f * kDt},  // half rate at 1.75 m/s
+      {3.125f, 1.0f, 3.5f, 1.5f * kDt},          // full rate from 3.5 m/s
       {7.625f, 1.0f, 8.0f, 1.5f * kDt},
-      {-1.5f, -1.0f, -1.75f, -1.5f * 0.5f * kDt},       // reversing turns the other way
+      {-1.5f, -1.0f, -1.75f, -1.5f * 0.5f * kDt},  // reversing turns the other way
   };
   for (const Case& c : cases) {
     GameState s = seated(0.0f, 0.0f, 1.0f);
@@ -458,9 +458,9 @@ TEST(Rover, ChargingCondition) {
     bool charge;
   };
   const Case cases[] = {
-      {30.0f, 0.0f, 10.0f, true},  {35.998f, 0.0f, 10.0f, true}, {35.999f, 0.0f, 10.0f, false},
-      {36.0f, 0.0f, 10.0f, false}, {30.0f, 0.04f, 10.0f, true},  {30.0f, 0.05f, 10.0f, false},
-      {30.0f, -0.05f, 10.0f, false}, {30.0f, 0.0f, 18.0f, true}, {30.0f, 0.0f, 18.01f, false},
+      {30.0f, 0.0f, 10.0f, true},    {35.998f, 0.0f, 10.0f, true}, {35.999f, 0.0f, 10.0f, false},
+      {36.0f, 0.0f, 10.0f, false},   {30.0f, 0.04f, 10.0f, true},  {30.0f, 0.05f, 10.0f, false},
+      {30.0f, -0.05f, 10.0f, false}, {30.0f, 0.0f, 18.0f, true},   {30.0f, 0.0f, 18.01f, false},
       {30.0f, 0.0f, -1.0f, false},
   };
   for (const Case& c : cases) {

@@ -2,9 +2,9 @@
 // case is either refused with one of the loader's messages, or loads into a state that
 // passes the save check and survives writing and reading again unchanged.
 #include <algorithm>
-#include <limits>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,11 +16,11 @@
 #include "engine/new_game.h"
 #include "save/migrate.h"
 #include "save/save.h"
-#include "save/value_checks.h"
-#include "voxel/voxel.h"
-#include "save/validate.h"
 #include "save/state_json.h"
+#include "save/validate.h"
+#include "save/value_checks.h"
 #include "save_fixtures.h"
+#include "voxel/voxel.h"
 
 namespace korvan {
 namespace testing {
@@ -85,7 +85,9 @@ bool listed(const std::string& m) {
 }
 
 std::string envelope_of(const json& state, const json& version = 7) {
-  return json{{"format", "project-korvan-save"}, {"version", version}, {"savedAt", "2026-12-31T00:00:00.000Z"},
+  return json{{"format", "project-korvan-save"},
+              {"version", version},
+              {"savedAt", "2026-12-31T00:00:00.000Z"},
               {"state", state}}
       .dump();
 }
@@ -94,8 +96,8 @@ std::string envelope_of(const json& state, const json& version = 7) {
 std::vector<std::string> seed_saves() {
   std::vector<std::string> out;
   for (u32 seed : {20261221u, 0u, 777u}) out.push_back(serialize_state(new_game(seed)));
-  for (GameState demo : {create_automation_demo(20261221), create_research_demo(20261221),
-                         create_transport_demo(20261221)})
+  for (GameState demo :
+       {create_automation_demo(20261221), create_research_demo(20261221), create_transport_demo(20261221)})
     out.push_back(serialize_state(demo));
   out.push_back(serialize_state(testing::loadable_state()));
   out.push_back(envelope_of(fixtures::rich_state()));
@@ -340,7 +342,10 @@ TEST(SaveCampaign, EditRecordsAreJudgedAsTheirTreeWouldBe) {
       {"past the edge", [](GameState& s, i32) { s.voxel_edits[1].x = 384; }},
       {"repeated", [](GameState& s, i32) { s.voxel_edits[1] = s.voxel_edits[0]; }},
       {"unsorted", [](GameState& s, i32) { std::swap(s.voxel_edits[0], s.voxel_edits[1]); }},
-      {"the untouched block", [](GameState& s, i32 top) { s.voxel_edits[1] = {10, top + 3, 11, BlockKind::air}; }},
+      {"the untouched block",
+       [](GameState& s, i32 top) {
+         s.voxel_edits[1] = {10, top + 3, 11, BlockKind::air};
+       }},
       {"a block with no name", [](GameState& s, i32) { s.voxel_edits[1].block = static_cast<BlockKind>(9); }},
       {"no name and a later fault",
        [](GameState& s, i32) {

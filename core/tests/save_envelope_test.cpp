@@ -16,7 +16,7 @@ namespace korvan {
 namespace testing {
 GameState varied_state();
 GameState loadable_state();
-}
+}  // namespace testing
 namespace {
 
 std::string state_text() {
@@ -90,7 +90,8 @@ TEST(SaveEnvelope, RefusalsInCheckOrder) {
       {envelope("7", "7", kDate, st), kFormatMsg},
       {envelope("", "7", kDate, st), kFormatMsg},
       // The key check runs before the format check; the first key by bytes is named.
-      {envelope("\"wrong\"", "7", kDate, st, "\"extra\":1"), "Сохранение повреждено: неизвестное поле конверта «extra»."},
+      {envelope("\"wrong\"", "7", kDate, st, "\"extra\":1"),
+       "Сохранение повреждено: неизвестное поле конверта «extra»."},
       {envelope(kFormat, "7", kDate, st, "\"b\":1,\"Z\":2"), "Сохранение повреждено: неизвестное поле конверта «Z»."},
       {envelope(kFormat, "", "", ""), kNoVersion},
       {envelope(kFormat, "0", kDate, st), bad_version("0")},
@@ -177,8 +178,9 @@ TEST(SaveEnvelope, AcceptedForms) {
 }
 
 TEST(SaveEnvelope, RoundTripThroughTheSaveText) {
-  for (const GameState& s : {new_game(20261221), testing::loadable_state(), new_game(0), create_automation_demo(20261221),
-                             create_research_demo(20261221), create_transport_demo(20261221)}) {
+  for (const GameState& s :
+       {new_game(20261221), testing::loadable_state(), new_game(0), create_automation_demo(20261221),
+        create_research_demo(20261221), create_transport_demo(20261221)}) {
     const std::string text = serialize_state(s);
     auto back = parse_save(text);
     ASSERT_TRUE(back.ok()) << back.error();

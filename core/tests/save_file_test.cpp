@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <tuple>
 #include <thread>
+#include <tuple>
 
 #include "engine/new_game.h"
 #include "save/atomic_write.h"
@@ -23,7 +23,7 @@ namespace korvan {
 namespace testing {
 GameState varied_state();
 GameState loadable_state();
-}
+}  // namespace testing
 namespace {
 
 namespace fs = std::filesystem;
@@ -266,9 +266,7 @@ TEST_F(SaveFile, LoadRefusals) {
 
   // Too large: refused by its size, unread (the file is sparse).
   const fs::path big = dir_ / "big.json";
-  {
-    std::ofstream(big).put(' ');
-  }
+  { std::ofstream(big).put(' '); }
   fs::resize_file(big, 65u << 20);
   EXPECT_EQ(load_game(big).error(), "Сохранение слишком велико: файл больше 64 МиБ.");
   fs::resize_file(big, kMaxSaveBytes + 1);

@@ -18,34 +18,34 @@ TEST(SaveJsonValue, StrictParsingRefusesWhatRfc8259Refuses) {
   const Case cases[] = {
       {"{\"a\":[1,2,{\"b\":null}]}", true},
       {" \t\r\n{} \t\r\n", true},
-      {"[1,]", false},                 // trailing comma
+      {"[1,]", false},  // trailing comma
       {"{\"a\":1,}", false},
-      {"/*c*/{}", false},              // comments
+      {"/*c*/{}", false},  // comments
       {"{} // c", false},
-      {"{}x", false},                  // trailing garbage
+      {"{}x", false},  // trailing garbage
       {"{} {}", false},
-      {"{}\f", false},                 // form feed is no JSON white space
-      {"\xC2\xA0{}", false},           // nor is a no-break space
+      {"{}\f", false},        // form feed is no JSON white space
+      {"\xC2\xA0{}", false},  // nor is a no-break space
       {"01", false},
       {"1.", false},
       {"NaN", false},
       {"'a'", false},
-      {"\"\xFF\"", false},             // invalid UTF-8 inside a string
-      {"\"\xC0\xAF\"", false},         // overlong form
-      {"\"\\ud800\"", false},          // lone high surrogate
-      {"\"\\udc00\"", false},          // lone low surrogate
-      {"\"\\ud83d\\ude00\"", true},    // a proper pair
-      {"\"a\tb\"", false},             // raw control character in a string
+      {"\"\xFF\"", false},           // invalid UTF-8 inside a string
+      {"\"\xC0\xAF\"", false},       // overlong form
+      {"\"\\ud800\"", false},        // lone high surrogate
+      {"\"\\udc00\"", false},        // lone low surrogate
+      {"\"\\ud83d\\ude00\"", true},  // a proper pair
+      {"\"a\tb\"", false},           // raw control character in a string
       {"", false},
-      {"\xEF\xBB\xBF\xEF\xBB\xBF{}", false},  // the caller drops one mark, never two
-      {"\xEF\xBB\xBF{}", false},    // nor does the parser: a mark is no JSON
-      {std::string("{}\0", 3), false},           // a NUL is no white space
-      {std::string("{}\0garbage", 10), false},   // and does not end the text
+      {"\xEF\xBB\xBF\xEF\xBB\xBF{}", false},    // the caller drops one mark, never two
+      {"\xEF\xBB\xBF{}", false},                // nor does the parser: a mark is no JSON
+      {std::string("{}\0", 3), false},          // a NUL is no white space
+      {std::string("{}\0garbage", 10), false},  // and does not end the text
       {std::string("{}\0{}", 5), false},
       {std::string("\0{}", 3), false},
       {std::string("[1,\0 2]", 7), false},
-      {std::string("\"a\0b\"", 5), false},      // raw, even inside a string
-      {"\"a\\u0000b\"", true},        // escaped it is a character like any other
+      {std::string("\"a\0b\"", 5), false},  // raw, even inside a string
+      {"\"a\\u0000b\"", true},              // escaped it is a character like any other
   };
   for (const Case& c : cases) EXPECT_EQ(parse_json_strict(c.text).has_value(), c.ok) << c.text;
 }
@@ -131,8 +131,10 @@ TEST(SaveMessageText, CutsAtFortyCharactersAndShowsControls) {
   EXPECT_EQ(message_text(cyr + "ж"), cyr + "…");
   EXPECT_EQ(message_text("a\nb\r\tc"), "a\\nb\\r\\tc");
   EXPECT_EQ(message_text("x\x1b[31my"), "x\\u{1b}[31my");
-  EXPECT_EQ(message_text("\xE2\x80\xAE" "evil"), "\\u{202e}evil");  // right-to-left override
-  EXPECT_EQ(message_text("\xC2\x85"), "\\u{85}");               // C1 next line
+  EXPECT_EQ(message_text("\xE2\x80\xAE"
+                         "evil"),
+            "\\u{202e}evil");                      // right-to-left override
+  EXPECT_EQ(message_text("\xC2\x85"), "\\u{85}");  // C1 next line
   EXPECT_EQ(message_text("a\xFF"), "a\xEF\xBF\xBD");
   // An escape is never split by the cut.
   EXPECT_EQ(message_text(std::string(38, 'x') + "\n"), std::string(38, 'x') + "\\n");

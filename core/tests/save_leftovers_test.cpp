@@ -153,19 +153,19 @@ TEST_F(SaveLeftovers, NothingButTheWritersPatternIsTouched) {
   const std::vector<std::string> others = {
       "savegame.json",
       "notes.txt",
-      "savegame.json." + d + ".0.tmp",          // no leading dot
+      "savegame.json." + d + ".0.tmp",  // no leading dot
       ours + "~",
       ".savegame.json." + d + ".0.TMP",
-      ".savegame.json." + d + ".tmp",           // no counter
+      ".savegame.json." + d + ".tmp",  // no counter
       ".savegame.json." + d + "..tmp",
-      ".savegame.json.0" + d + ".0.tmp",        // zeros the writer never writes
+      ".savegame.json.0" + d + ".0.tmp",  // zeros the writer never writes
       ".savegame.json." + d + ".00.tmp",
       ".savegame.json.+" + d + ".0.tmp",
       ".savegame.json.-" + d + ".0.tmp",
-      ".savegame.json.0.0.tmp",                 // no process has id 0
+      ".savegame.json.0.0.tmp",  // no process has id 0
       ".savegame.json." + d + ".18446744073709551616.tmp",
       ".savegame.json." + d + ".1e3.tmp",
-      ".savegame.jsonx." + d + ".0.tmp",        // other saves' temporary files
+      ".savegame.jsonx." + d + ".0.tmp",  // other saves' temporary files
       ".savegame.jso." + d + ".0.tmp",
       ".other.json." + d + ".0.tmp",
       ".savegame.json.bak." + d + ".0.tmp",

@@ -116,7 +116,9 @@ TEST(SaveMigrate, EveryVersionReachesTheSameState) {
 }
 
 std::string envelope_of(const json& state, unsigned version) {
-  return json{{"format", "project-korvan-save"}, {"version", version}, {"savedAt", "2026-12-31T00:00:00.000Z"},
+  return json{{"format", "project-korvan-save"},
+              {"version", version},
+              {"savedAt", "2026-12-31T00:00:00.000Z"},
               {"state", state}}
       .dump();
 }
@@ -496,11 +498,14 @@ json random_old_edits(u32 seed, int factor_from_metre, unsigned draw) {
     draw = draw * 1664525u + 1013904223u;
     const int h = level(x, z);
     // A third of them the column's top voxel, the rest anywhere from the bottom to above the surface.
-    const int y = (draw >> 8) % 3 == 0 ? h - 1 : 1 + static_cast<int>((draw >> 12) % static_cast<unsigned>(std::min(h + 6, top_y)));
+    const int y = (draw >> 8) % 3 == 0
+                      ? h - 1
+                      : 1 + static_cast<int>((draw >> 12) % static_cast<unsigned>(std::min(h + 6, top_y)));
     if (y < 1 || y > top_y) continue;
     const BlockKind was = base(x, y, z);
     const BlockKind now = was == BlockKind::air ? ((draw >> 20) % 2 ? BlockKind::stone : BlockKind::dirt)
-                          : (draw >> 20) % 4 == 0 && was != BlockKind::stone ? BlockKind::stone : BlockKind::air;
+                          : (draw >> 20) % 4 == 0 && was != BlockKind::stone ? BlockKind::stone
+                                                                             : BlockKind::air;
     picked[{x, y, z}] = now;
   }
   json edits = json::array();
@@ -567,7 +572,8 @@ TEST(SaveMigrate, RegriddingGivesWhatThePlainWayGives) {
                   for (const auto& [key, b] : expected)
                     v.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), *block_kind_from_name(b)});
                   return v;
-                }())) << "in order, seed " << seed;
+                }()))
+          << "in order, seed " << seed;
     }
   }
 }

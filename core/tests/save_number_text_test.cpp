@@ -55,11 +55,14 @@ TEST(SaveNumberText, F32TextsOfTheExamples) {
 // Reads an f32 back the way a load does: the text parsed into the tree, then the state
 // reader narrows it. A conveyor's created_at is a plain f32 place.
 float read_back(const std::string& text) {
-  const std::string doc = "{\"id\":\"c1\",\"tx\":0,\"tz\":0,\"dir\":\"north\",\"items\":[],\"created_at\":" + text + "}";
-  auto tree = parse_json_strict("{\"version\":7,\"seed\":0,\"time\":0,\"player\":[0,0,0,0,0,true],"
-                                "\"camera\":[0,0,0],\"inventory\":{},\"nodes\":[],\"buildings\":[],"
-                                "\"next_building_id\":1,\"stats\":[{},{},0,{\"generator\":0,\"smelter\":0}],"
-                                "\"completed_objectives\":[],\"interact_cooldown\":0,\"conveyors\":[" + doc + "]}");
+  const std::string doc =
+      "{\"id\":\"c1\",\"tx\":0,\"tz\":0,\"dir\":\"north\",\"items\":[],\"created_at\":" + text + "}";
+  auto tree = parse_json_strict(
+      "{\"version\":7,\"seed\":0,\"time\":0,\"player\":[0,0,0,0,0,true],"
+      "\"camera\":[0,0,0],\"inventory\":{},\"nodes\":[],\"buildings\":[],"
+      "\"next_building_id\":1,\"stats\":[{},{},0,{\"generator\":0,\"smelter\":0}],"
+      "\"completed_objectives\":[],\"interact_cooldown\":0,\"conveyors\":[" +
+      doc + "]}");
   EXPECT_TRUE(tree);
   auto s = read_state_json(*tree);
   EXPECT_TRUE(s.ok()) << (s.ok() ? "" : s.error());

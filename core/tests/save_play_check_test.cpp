@@ -9,10 +9,10 @@
 #include "automation/interaction.h"
 #include "automation/placement.h"
 #include "automation/rover.h"
-#include "research/research.h"
 #include "content/content.h"
 #include "engine/new_game.h"
 #include "engine/step.h"
+#include "research/research.h"
 #include "save/save.h"
 #include "voxel/voxel.h"
 
@@ -28,16 +28,12 @@ class Player {
     const float px = s.vehicle && s.vehicle->occupied ? s.vehicle->x : s.player.x;
     const float pz = s.vehicle && s.vehicle->occupied ? s.vehicle->z : s.player.z;
     switch (pick(11)) {
-      case 8:
-        start_research(s, kAllTechs[pick(kTechCount)]);
-        break;
+      case 8: start_research(s, kAllTechs[pick(kTechCount)]); break;
       case 9:
         if (pick(3) == 0) build_vehicle(s);
         else toggle_vehicle(s);
         break;
-      case 10:
-        toggle_lights(s);
-        break;
+      case 10: toggle_lights(s); break;
       case 0: {
         const BuildingType kind = kAllBuildingTypes[pick(kBuildingTypeCount)];
         place_building(s, kind, px + spread(12), pz + spread(12), spread(3));
@@ -59,9 +55,7 @@ class Player {
       case 4:
         if (!s.buildings.empty()) cycle_assembly_recipe(s, s.buildings[pick(s.buildings.size())].id);
         break;
-      case 5:
-        perform_interaction(s, pick(2) == 0 ? InteractMode::Normal : InteractMode::Half);
-        break;
+      case 5: perform_interaction(s, pick(2) == 0 ? InteractMode::Normal : InteractMode::Half); break;
       default: {
         FrameInput in;
         in.forward = static_cast<float>(static_cast<int>(pick(3)) - 1);

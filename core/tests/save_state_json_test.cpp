@@ -54,7 +54,8 @@ bool same_tree(const JsonValue& a, const JsonValue& b) {
         if (ia.key() != ib.key() || !same_tree(ia.value(), ib.value())) return false;
       return true;
     }
-    case JsonKind::floating: return std::bit_cast<std::uint64_t>(json_number(a)) == std::bit_cast<std::uint64_t>(json_number(b));
+    case JsonKind::floating:
+      return std::bit_cast<std::uint64_t>(json_number(a)) == std::bit_cast<std::uint64_t>(json_number(b));
     case JsonKind::unsigned_int:
     case JsonKind::negative_int: return json_number(a) == json_number(b);
     default: return a == b;
@@ -209,8 +210,7 @@ TEST(SaveStateJson, ReaderRefusalTexts) {
       {with_player("[0,0,0,0,0,1]"), "invalid type: integer `1`, expected a boolean"},
       {with_player("{\"x\":0,\"y\":0,\"z\":0,\"facing\":0,\"vy\":0,\"grounded\":true,\"w\xC3\xA9\\n" +
                    std::string(60, 'k') + "\":1}"),
-       "unknown field `wé\\n" + std::string(36, 'k') +
-           "…`, expected one of `x`, `y`, `z`, `facing`, `vy`, `grounded`"},
+       "unknown field `wé\\n" + std::string(36, 'k') + "…`, expected one of `x`, `y`, `z`, `facing`, `vy`, `grounded`"},
       {"[]", "invalid length 0, expected struct GameState with 17 elements"},
       {"\"x\"", "invalid type: string \"x\", expected struct GameState"},
   };
@@ -249,7 +249,9 @@ TEST(SaveStateJson, RecipeForms) {
     std::string recipe;  // empty: key left out
     std::optional<RecipeId> read;
   };
-  const Case cases[] = {{"null", std::nullopt}, {"", std::nullopt}, {"{\"iron\":null}", RecipeId::iron},
+  const Case cases[] = {{"null", std::nullopt},
+                        {"", std::nullopt},
+                        {"{\"iron\":null}", RecipeId::iron},
                         {"\"copper\"", RecipeId::copper}};
   for (const Case& c : cases) {
     auto r = read_state_json(*parse_json_strict(with_building(building("0", c.recipe))));
@@ -274,7 +276,8 @@ TEST(SaveStateJson, ArrayFormsAndEnumObjects) {
   auto conveyor = [](const std::string& items) {
     return with_player(kPlayer).insert(with_player(kPlayer).size() - 1,
                                        ",\"conveyors\":[{\"id\":\"c1\",\"tx\":0,\"tz\":0,\"dir\":{\"west\":null},"
-                                       "\"items\":" + items + ",\"created_at\":0}]");
+                                       "\"items\":" +
+                                           items + ",\"created_at\":0}]");
   };
   auto ok = read_state_json(*parse_json_strict(conveyor("[[\"coal\",0.5]]")));
   ASSERT_TRUE(ok.ok()) << ok.error();

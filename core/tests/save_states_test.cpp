@@ -66,8 +66,8 @@ GameState varied_state() {
   s.research.completed = {TechId::thermal_processing, TechId::assembly_robotics};
   s.research.current = TechId::telemetry;
   for (TechId t : kAllTechs) s.research.progress[t] = 0.1f * static_cast<float>(code(t) + 1);
-  s.vehicle = VehicleState{"v1", -20.5f, 30.25f, 3.14159f, -4.5f, 36.0f,
-                           inventory_of({{ResourceId::stone, 60}}), true, true};
+  s.vehicle =
+      VehicleState{"v1", -20.5f, 30.25f, 3.14159f, -4.5f, 36.0f, inventory_of({{ResourceId::stone, 60}}), true, true};
   return s;
 }
 
@@ -128,7 +128,8 @@ GameState loadable_state() {
   s.research.current = TechId::printed_circuits;
   for (TechId t : s.research.completed) s.research.progress[t] = static_cast<float>(tech_def(t).cost);
   s.research.progress[TechId::printed_circuits] = 12.5f;
-  s.vehicle = VehicleState{"v1", -2.5f, 8.25f, 3.14159f, -4.5f, 36.0f, inventory_of({{ResourceId::stone, 60}}), true, true};
+  s.vehicle =
+      VehicleState{"v1", -2.5f, 8.25f, 3.14159f, -4.5f, 36.0f, inventory_of({{ResourceId::stone, 60}}), true, true};
   s.player = {-2.5f, 2.5f, 8.25f, 0.1f, -0.5f, false};
   return s;
 }

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/new_game.h"
-#include "voxel/voxel.h"
 #include "save/validate.h"
 #include "save/value_checks.h"
 #include "save_fixtures.h"
+#include "voxel/voxel.h"
 
 namespace korvan {
 namespace {
@@ -34,10 +34,8 @@ void run_cases(const std::vector<Case>& cases) {
     json s = minimal_state();
     c.mutate(s);
     const auto got = validate_state_value(s);
-    if (c.message.empty())
-      EXPECT_FALSE(got.has_value()) << c.name << ": " << got.value_or("");
-    else
-      EXPECT_EQ(got.value_or("(passes)"), c.message) << c.name;
+    if (c.message.empty()) EXPECT_FALSE(got.has_value()) << c.name << ": " << got.value_or("");
+    else EXPECT_EQ(got.value_or("(passes)"), c.message) << c.name;
   }
 }
 
@@ -47,9 +45,7 @@ json research_with(std::initializer_list<const char*> done, json progress) {
   return r;
 }
 
-TEST(SaveValidate, SmallestStateAndNewGamePass) {
-  EXPECT_FALSE(validate_state_value(minimal_state()).has_value());
-}
+TEST(SaveValidate, SmallestStateAndNewGamePass) { EXPECT_FALSE(validate_state_value(minimal_state()).has_value()); }
 
 TEST(SaveValidate, EnvelopeOfTheState) {
   run_cases({
@@ -88,18 +84,23 @@ TEST(SaveValidate, EnvelopeOfTheState) {
       {"building counter just below passes", [](json& s) { s["next_building_id"] = 4294967294u; }, ""},
       {"cooldown negative", [](json& s) { s["interact_cooldown"] = -1.0; }, damaged("служебные поля.")},
       {"belt counter 0", [](json& s) { s["next_conveyor_id"] = 0; }, damaged("конвейеры.")},
-      {"belt counter at the maximum", [](json& s) { s["next_conveyor_id"] = 4294967295u; },
-       damaged("конвейеры.")},
+      {"belt counter at the maximum", [](json& s) { s["next_conveyor_id"] = 4294967295u; }, damaged("конвейеры.")},
       {"player extra key", [](json& s) { s["player"]["w"] = 0.0; }, damaged("персонаж.")},
       {"player grounded as number", [](json& s) { s["player"]["grounded"] = 1; }, damaged("персонаж.")},
       {"player y null", [](json& s) { s["player"]["y"] = nullptr; }, damaged("персонаж.")},
       {"camera missing distance", [](json& s) { s["camera"].erase("distance"); }, damaged("камера.")},
       {"camera pitch any range", [](json& s) { s["camera"]["pitch"] = -400.0; }, ""},
       {"objectives twice",
-       [](json& s) { s["completed_objectives"] = {"gather", "gather"}; }, damaged("цели.")},
-      {"satellite goal not accepted", [](json& s) { s["completed_objectives"] = {"m4-satellite"}; },
+       [](json& s) {
+         s["completed_objectives"] = {"gather", "gather"};
+       },
        damaged("цели.")},
-      {"objectives in any order", [](json& s) { s["completed_objectives"] = {"ingot", "gather"}; }, ""},
+      {"satellite goal not accepted", [](json& s) { s["completed_objectives"] = {"m4-satellite"}; }, damaged("цели.")},
+      {"objectives in any order",
+       [](json& s) {
+         s["completed_objectives"] = {"ingot", "gather"};
+       },
+       ""},
       {"objective not a string", [](json& s) { s["completed_objectives"] = {1}; }, damaged("цели.")},
   });
 }
@@ -126,16 +127,32 @@ TEST(SaveValidate, Research) {
        bad},
       {"unknown name", [](json& s) { s["research"] = research_with({"Telemetry"}, json::object()); }, bad},
       {"completed within tolerance",
-       [](json& s) { s["research"] = research_with({"thermal_processing"}, {{"thermal_processing", 19.99995}}); },
+       [](json& s) {
+         s["research"] = research_with({"thermal_processing"}, {{"thermal_processing", 19.99995}});
+       },
        ""},
       {"completed 0.1 short",
-       [](json& s) { s["research"] = research_with({"thermal_processing"}, {{"thermal_processing", 19.9}}); }, bad},
+       [](json& s) {
+         s["research"] = research_with({"thermal_processing"}, {{"thermal_processing", 19.9}});
+       },
+       bad},
       {"completed without points",
        [](json& s) { s["research"] = research_with({"thermal_processing"}, json::object()); }, bad},
       {"reached cost but not completed",
-       [](json& s) { s["research"]["progress"] = {{"thermal_processing", 20}}; }, bad},
-      {"negative points", [](json& s) { s["research"]["progress"] = {{"telemetry", -1.0}}; }, bad},
-      {"progress key unknown", [](json& s) { s["research"]["progress"] = {{"flight", 0.0}}; }, bad},
+       [](json& s) {
+         s["research"]["progress"] = {{"thermal_processing", 20}};
+       },
+       bad},
+      {"negative points",
+       [](json& s) {
+         s["research"]["progress"] = {{"telemetry", -1.0}};
+       },
+       bad},
+      {"progress key unknown",
+       [](json& s) {
+         s["research"]["progress"] = {{"flight", 0.0}};
+       },
+       bad},
       {"current completed",
        [](json& s) {
          s["research"] = research_with({"thermal_processing"}, {{"thermal_processing", 20.0}});
@@ -150,7 +167,9 @@ TEST(SaveValidate, Research) {
 
 TEST(SaveValidate, VoxelEdits) {
   // Seed 0: the column at the origin is about 3.4 m high, so y = 100 is air and y = 1 solid.
-  auto edit = [](int x, int y, int z, const char* block) { return json{{"x", x}, {"y", y}, {"z", z}, {"block", block}}; };
+  auto edit = [](int x, int y, int z, const char* block) {
+    return json{{"x", x}, {"y", y}, {"z", z}, {"block", block}};
+  };
   run_cases({
       {"not an array", [](json& s) { s["voxel_edits"] = json::object(); }, damaged("правки вокселей.")},
       {"extra key",
@@ -183,19 +202,25 @@ TEST(SaveValidate, VoxelEdits) {
       {"x = 384", [&](json& s) { s["voxel_edits"] = {edit(384, 5, 0, "stone")}; },
        damaged("правка вокселей вне границ мира.")},
       {"y = 143 inside", [&](json& s) { s["voxel_edits"] = {edit(0, 143, 0, "stone")}; }, ""},
-      {"repeated", [&](json& s) { s["voxel_edits"] = {edit(0, 100, 0, "dirt"), edit(0, 100, 0, "stone")}; },
+      {"repeated",
+       [&](json& s) {
+         s["voxel_edits"] = {edit(0, 100, 0, "dirt"), edit(0, 100, 0, "stone")};
+       },
        damaged("правки вокселей должны быть строго отсортированы без дублей.")},
-      {"unsorted", [&](json& s) { s["voxel_edits"] = {edit(1, 100, 0, "dirt"), edit(0, 100, 0, "dirt")}; },
+      {"unsorted",
+       [&](json& s) {
+         s["voxel_edits"] = {edit(1, 100, 0, "dirt"), edit(0, 100, 0, "dirt")};
+       },
        damaged("правки вокселей должны быть строго отсортированы без дублей.")},
       {"sorted by x then y then z",
-       [&](json& s) { s["voxel_edits"] = {edit(0, 100, 5, "dirt"), edit(0, 101, -5, "dirt"), edit(1, 1, 0, "air")}; },
+       [&](json& s) {
+         s["voxel_edits"] = {edit(0, 100, 5, "dirt"), edit(0, 101, -5, "dirt"), edit(1, 1, 0, "air")};
+       },
        ""},
       {"air above the surface", [&](json& s) { s["voxel_edits"] = {edit(0, 100, 0, "air")}; },
        damaged("правка вокселей совпадает с базовым блоком.")},
       {"the block underground",
-       [&](json& s) {
-         s["voxel_edits"] = {edit(0, 1, 0, std::string(snake_name(base_block(0, 0, 1, 0))).c_str())};
-       },
+       [&](json& s) { s["voxel_edits"] = {edit(0, 1, 0, std::string(snake_name(base_block(0, 0, 1, 0))).c_str())}; },
        damaged("правка вокселей совпадает с базовым блоком.")},
   });
 }
@@ -216,7 +241,9 @@ TEST(SaveValidate, Deposits) {
       {"empty id", [](json& s) { s["nodes"] = {node("", "iron_ore", 5, 5, 1, 4)}; },
        damaged("описание месторождения.")},
       {"same id twice",
-       [](json& s) { s["nodes"] = {node("iron-a", "iron_ore", 5, 5, 1, 4), node("iron-a", "coal", 9, 9, 1, 4)}; },
+       [](json& s) {
+         s["nodes"] = {node("iron-a", "iron_ore", 5, 5, 1, 4), node("iron-a", "coal", 9, 9, 1, 4)};
+       },
        damaged("повторяющийся идентификатор месторождения.")},
       {"id \"wild\" is no far deposit", [](json& s) { s["nodes"] = {node("wild", "coal", 9, 9, 1, 4)}; }, ""},
   });
@@ -288,7 +315,12 @@ TEST(SaveValidate, FarDeposits) {
 
 TEST(SaveValidate, BuildingRecordsAndKinds) {
   const std::string record = damaged("описание постройки.");
-  auto one = [](json b) { return [b](json& s) { s["buildings"] = {b}; s["next_building_id"] = 2; }; };
+  auto one = [](json b) {
+    return [b](json& s) {
+      s["buildings"] = {b};
+      s["next_building_id"] = 2;
+    };
+  };
   auto with = [](BuildingType k, const char* key, json value) {
     json b = building(k, "b1", 5.5, 5.5);
     b[key] = std::move(value);
@@ -363,8 +395,8 @@ TEST(SaveValidate, GeneratorBufferWithPowerStorage) {
   s["buildings"] = {b};
   s["next_building_id"] = 2;
   EXPECT_EQ(validate_state_value(s).value_or(""), damaged("описание постройки."));
-  s["research"] = research_with({"thermal_processing", "power_storage"},
-                                {{"thermal_processing", 20.0}, {"power_storage", 40.0}});
+  s["research"] =
+      research_with({"thermal_processing", "power_storage"}, {{"thermal_processing", 20.0}, {"power_storage", 40.0}});
   EXPECT_FALSE(validate_state_value(s).has_value());
 }
 
@@ -620,8 +652,10 @@ TEST(SaveValidate, LeavesTheValueUntouched) {
 // Each section check stands on its own: given any value at all, it answers with a message
 // and never reads what is not there.
 TEST(SaveValidate, SectionChecksTakeAnyValue) {
-  const std::vector<json> junk = {nullptr, 5, "state", json::array({1, 2}), json::object(),
-                                  json{{"research", 5}, {"voxel_edits", {1}}, {"conveyors", {nullptr}}, {"vehicle", 1}}};
+  const std::vector<json> junk = {
+      nullptr,        5,
+      "state",        json::array({1, 2}),
+      json::object(), json{{"research", 5}, {"voxel_edits", {1}}, {"conveyors", {nullptr}}, {"vehicle", 1}}};
   for (const json& v : junk) {
     EXPECT_TRUE(check_research_value(v).error.has_value()) << v.dump();
     EXPECT_TRUE(check_voxel_edits_value(v, 0).has_value()) << v.dump();

@@ -79,8 +79,8 @@ inline std::optional<std::string> state_fault(const GameState& s, bool check_nod
     ids.push_back(b.id);
     if (b.id.empty()) return "building without an id";
     if (!numbered_below(b.id, 'b', s.next_building_id)) return "building id " + b.id + " not below the counter";
-    for (float v : {b.x, b.z, b.yaw, b.created_at, b.burn_kj, b.battery_kj, b.progress, b.power_fraction,
-                    b.output_kw, b.battery_kw})
+    for (float v : {b.x, b.z, b.yaw, b.created_at, b.burn_kj, b.battery_kj, b.progress, b.power_fraction, b.output_kw,
+                    b.battery_kw})
       if (!finite(v)) return "building " + b.id + " field not finite";
     if (b.created_at < 0.0f || b.burn_kj < 0.0f || b.battery_kj < 0.0f || b.output_kw < 0.0f)
       return "building " + b.id + " negative amount";

@@ -55,8 +55,8 @@ TEST(State, IdentifiersAndDefaults) {
 }
 
 TEST(Names, RoundTripAndInventoryOrder) {
-  const char* expected[] = {"iron_ore", "copper_ore", "coal", "stone", "iron_ingot", "copper_ingot",
-                            "soil", "iron_plate", "copper_wire", "gear", "circuit"};
+  const char* expected[] = {"iron_ore", "copper_ore", "coal",        "stone", "iron_ingot", "copper_ingot",
+                            "soil",     "iron_plate", "copper_wire", "gear",  "circuit"};
   for (std::size_t i = 0; i < kResourceCount; ++i) {
     EXPECT_EQ(snake_name(kAllResources[i]), expected[i]);
     EXPECT_EQ(parse_name<ResourceId>(expected[i]), kAllResources[i]);
@@ -122,9 +122,11 @@ TEST(Content, OnlyGatherHasRequirements) {
 
 TEST(Content, SampleRows) {
   EXPECT_EQ(item_def(ResourceId::gear).description, "Фрезерованная шестерня. Привод для автобура «Крот».");
-  EXPECT_EQ(building_def(BuildingType::cosmodrome).cost,
-            inventory_of({{ResourceId::stone, 4}, {ResourceId::iron_plate, 5}, {ResourceId::copper_wire, 2},
-                          {ResourceId::gear, 2}, {ResourceId::circuit, 2}}));
+  EXPECT_EQ(building_def(BuildingType::cosmodrome).cost, inventory_of({{ResourceId::stone, 4},
+                                                                       {ResourceId::iron_plate, 5},
+                                                                       {ResourceId::copper_wire, 2},
+                                                                       {ResourceId::gear, 2},
+                                                                       {ResourceId::circuit, 2}}));
   EXPECT_EQ(tech_def(TechId::cosmonautics).prerequisites.size(), 2u);
   EXPECT_EQ(tech_def(TechId::cosmonautics).prerequisites[1], TechId::telemetry);
   EXPECT_EQ(assembly_recipe(AssemblyRecipeId::circuit).inputs[1].count, 2u);

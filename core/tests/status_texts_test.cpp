@@ -27,8 +27,7 @@ GameState with(const BuildingState& b) {
 }
 
 ResourceNodeState node(std::string id, OreKind kind, float x, u32 remaining) {
-  return ResourceNodeState{.id = std::move(id), .kind = kind, .x = x, .remaining = remaining, .max = 9,
-                           .radius = 1.0f};
+  return ResourceNodeState{.id = std::move(id), .kind = kind, .x = x, .remaining = remaining, .max = 9, .radius = 1.0f};
 }
 
 InteractionPrompt expect_prompt(std::string target, std::string text, std::string detail, bool key = false,
@@ -52,7 +51,10 @@ void check_prompt(const char* what, const GameState& s, const InteractionPrompt&
 }
 
 TEST(InventoryText, ListsShortNamesInItemOrder) {
-  struct Case { Inventory inv; const char* want; };
+  struct Case {
+    Inventory inv;
+    const char* want;
+  };
   const Case cases[] = {
       {Inventory{}, "пусто"},
       {inventory_of({{R::soil, 2}}), "Грунт ×2"},
@@ -72,10 +74,20 @@ TEST(InventoryText, BuildingContentsAddInputAndOutput) {
 }
 
 TEST(Percent, RoundsHalvesAwayFromZeroAndSaturates) {
-  struct Case { float x; i32 want; };
+  struct Case {
+    float x;
+    i32 want;
+  };
   const Case cases[] = {
-      {0.0f, 0},           {0.4f, 40},        {0.125f, 13},       {-0.125f, -13},      {0.625f, 63},
-      {0.994f, 99},        {1.0f, 100},       {1e30f, INT32_MAX}, {-1e30f, INT32_MIN},
+      {0.0f, 0},
+      {0.4f, 40},
+      {0.125f, 13},
+      {-0.125f, -13},
+      {0.625f, 63},
+      {0.994f, 99},
+      {1.0f, 100},
+      {1e30f, INT32_MAX},
+      {-1e30f, INT32_MIN},
       {std::numeric_limits<float>::quiet_NaN(), 0},
       {std::numeric_limits<float>::infinity(), INT32_MAX},
   };
@@ -91,7 +103,10 @@ TEST(StatusLines, Smelter) {
     b.progress = 0.4f;
     return b;
   };
-  struct Case { BuildingState b; const char* want; };
+  struct Case {
+    BuildingState b;
+    const char* want;
+  };
   const Case cases[] = {
       {smelter(false, 0.0f, RecipeId::iron, 4, 0), "Нет подключения к энергосети"},
       {smelter(true, 1.0f, std::nullopt, 2, 8), "Выход заполнен — заберите слитки"},
@@ -123,7 +138,11 @@ TEST(StatusLines, Assembler) {
   plain.research = default_research_state();
   GameState printed = plain;
   printed.research.completed = {TechId::thermal_processing, TechId::assembly_robotics, TechId::printed_circuits};
-  struct Case { const GameState* s; BuildingState b; const char* want; };
+  struct Case {
+    const GameState* s;
+    BuildingState b;
+    const char* want;
+  };
   const Case cases[] = {
       {&plain, assembler(std::nullopt, true, 1.0f, ingots, 0), "Рецепт не выбран — нажмите G"},
       {&plain, assembler(AssemblyRecipeId::iron_plate, false, 0.0f, ingots, 0), "Нет подключения к энергосети"},
@@ -134,7 +153,8 @@ TEST(StatusLines, Assembler) {
       {&plain, assembler(AssemblyRecipeId::iron_plate, true, 1.0f, ingots, 6), "Прокат пластины · 75%"},
       // One circuit a cycle, two with printed circuits.
       {&plain, assembler(AssemblyRecipeId::circuit, true, 1.0f, circuit_set, 7), "Сборка схемы · 75%"},
-      {&printed, assembler(AssemblyRecipeId::circuit, true, 1.0f, circuit_set, 7), "Выход заполнен — заберите продукцию"},
+      {&printed, assembler(AssemblyRecipeId::circuit, true, 1.0f, circuit_set, 7),
+       "Выход заполнен — заберите продукцию"},
       {&plain, assembler(AssemblyRecipeId::iron_plate, true, 0.0f, ingots, 0), "Ожидает энергию"},
       {&plain, assembler(AssemblyRecipeId::iron_plate, true, 0.25f, ingots, 0), "Нехватка энергии · 25%"},
   };
@@ -142,7 +162,10 @@ TEST(StatusLines, Assembler) {
 }
 
 TEST(StatusLines, Storage) {
-  struct Case { u32 stone; const char* want; };
+  struct Case {
+    u32 stone;
+    const char* want;
+  };
   const Case cases[] = {{0, "Склад пуст"}, {1, "Склад: 1/96"}, {95, "Склад: 95/96"}, {96, "Склад заполнен"}};
   for (const Case& c : cases) {
     BuildingState b = machine(B::storage);
@@ -159,7 +182,11 @@ TEST(StatusLines, Miner) {
     b.progress = 0.3f;
     return b;
   };
-  struct Case { BuildingState b; const ResourceNodeState* vein; const char* want; };
+  struct Case {
+    BuildingState b;
+    const ResourceNodeState* vein;
+    const char* want;
+  };
   const Case cases[] = {
       {miner(true, 1.0f, 0), nullptr, "Нет жилы в радиусе 7 м"},
       {miner(false, 0.0f, 8), &copper, "Буфер полон — нужен конвейер"},
@@ -178,7 +205,11 @@ TEST(StatusLines, Lab) {
   EXPECT_EQ(lab_status_text(s, lab), "Исследование не выбрано");
   s.research.current = TechId::thermal_processing;
   s.research.progress[TechId::thermal_processing] = 5.0f;
-  struct Case { bool connected; float f; const char* want; };
+  struct Case {
+    bool connected;
+    float f;
+    const char* want;
+  };
   const Case cases[] = {
       {false, 0.0f, "Нет подключения к энергосети"},
       {true, 0.0f, "Ожидает энергию"},
@@ -196,7 +227,10 @@ TEST(StatusLines, Cosmodrome) {
     return b;
   };
   const GameState s;
-  struct Case { BuildingState b; const char* want; };
+  struct Case {
+    BuildingState b;
+    const char* want;
+  };
   const Case cases[] = {
       {pad(true, false, 0.0f, 1.0f), "Спутник «Заря-1» на орбите"},
       {pad(true, false, 0.0f, 0.4f), "Нет подключения к энергосети"},
@@ -226,9 +260,9 @@ TEST(Prompt, Generator) {
                expect_prompt("b1", "Загрузить уголь в генератор (+1)", "Топливо: 8/10 · заряд: 0.0/24 кДж", true));
   check_prompt("full", gen(10, 5, 24.0f),
                expect_prompt("b1", "Генератор полностью заправлен", "Топливо: 10/10 · заряд: 24.0/24 кДж"));
-  check_prompt("no coal", gen(4, 0, 3.0f),
-               expect_prompt("b1", "Генератору нужен уголь",
-                             "Найдите фиолетовые угольные кристаллы и добудьте топливо (F)."));
+  check_prompt(
+      "no coal", gen(4, 0, 3.0f),
+      expect_prompt("b1", "Генератору нужен уголь", "Найдите фиолетовые угольные кристаллы и добудьте топливо (F)."));
   // The base buffer stays in the text after power storage raises the real one to 36 kJ.
   GameState stored = gen(10, 0, 36.0f);
   stored.research.completed = {TechId::thermal_processing, TechId::power_storage};
@@ -263,8 +297,7 @@ TEST(Prompt, Smelter) {
   GameState running = furnace(true, 3, 0, 0, 0);
   running.buildings[0].active_recipe = RecipeId::iron;
   running.buildings[0].progress = 0.4f;
-  check_prompt("running", running,
-               expect_prompt("b1", "Плавка железа · 40%", "Плавка железа · 40%", false, 0.4f));
+  check_prompt("running", running, expect_prompt("b1", "Плавка железа · 40%", "Плавка железа · 40%", false, 0.4f));
   running.buildings[0].power_fraction = 0.5f;
   check_prompt("running short", running,
                expect_prompt("b1", "Плавка железа · 40%", "Нехватка энергии · 50%", false, 0.4f));
@@ -284,10 +317,11 @@ TEST(Prompt, Assembler) {
   const Inventory none;
   check_prompt("no recipe", press(std::nullopt, none, none, inventory_of({{R::iron_ingot, 4}})),
                expect_prompt("b1", "Станок «Молот» · рецепт не выбран", "Выберите рецепт · G — сменить рецепт"));
-  check_prompt("collect", press(AssemblyRecipeId::iron_plate, none, inventory_of({{R::iron_plate, 2}}),
-                                inventory_of({{R::iron_ingot, 4}})),
-               expect_prompt("b1", "Забрать продукцию (2)",
-                             "Ожидает ингредиенты · вход: пусто · выход: Пластина ×2 · G — сменить рецепт", true));
+  check_prompt(
+      "collect",
+      press(AssemblyRecipeId::iron_plate, none, inventory_of({{R::iron_plate, 2}}), inventory_of({{R::iron_ingot, 4}})),
+      expect_prompt("b1", "Забрать продукцию (2)",
+                    "Ожидает ингредиенты · вход: пусто · выход: Пластина ×2 · G — сменить рецепт", true));
   check_prompt("load", press(AssemblyRecipeId::iron_plate, none, none, inventory_of({{R::iron_ingot, 5}})),
                expect_prompt("b1", "Загрузить: Прокат пластины (+4)",
                              "Ожидает ингредиенты · вход: пусто · выход: пусто · G — сменить рецепт", true));
@@ -295,10 +329,10 @@ TEST(Prompt, Assembler) {
                press(AssemblyRecipeId::circuit, none, none, inventory_of({{R::iron_plate, 1}, {R::copper_wire, 2}})),
                expect_prompt("b1", "Загрузить: Сборка схемы (+3)",
                              "Ожидает ингредиенты · вход: пусто · выход: пусто · G — сменить рецепт", true));
-  check_prompt("working", press(AssemblyRecipeId::iron_plate, inventory_of({{R::iron_ingot, 1}}), none, none),
-               expect_prompt("b1", "Станок «Молот» · Прокат пластины · 50%",
-                             "Прокат пластины · 50% · вход: Жел. слиток ×1 · выход: пусто · G — сменить рецепт",
-                             false, 0.5f));
+  check_prompt(
+      "working", press(AssemblyRecipeId::iron_plate, inventory_of({{R::iron_ingot, 1}}), none, none),
+      expect_prompt("b1", "Станок «Молот» · Прокат пластины · 50%",
+                    "Прокат пластины · 50% · вход: Жел. слиток ×1 · выход: пусто · G — сменить рецепт", false, 0.5f));
   // 11 in the input leaves no room for another circuit set of 3.
   check_prompt("input too full",
                press(AssemblyRecipeId::circuit, inventory_of({{R::iron_plate, 5}, {R::copper_wire, 6}}), none,
@@ -318,18 +352,19 @@ TEST(Prompt, AutoMiner) {
     if (with_vein) s.nodes.push_back(node("iron-1", OreKind::iron_ore, 5.0f, 5));
     return s;
   };
-  check_prompt("working", drill(true, true, 3),
-               expect_prompt("b1", "Автобур «Крот»",
-                             "Жила: Железная руда, осталось 5 · буфер 3/8 · Добыча: Железная руда · 25%", false, 0.25f));
+  check_prompt(
+      "working", drill(true, true, 3),
+      expect_prompt("b1", "Автобур «Крот»", "Жила: Железная руда, осталось 5 · буфер 3/8 · Добыча: Железная руда · 25%",
+                    false, 0.25f));
   check_prompt("full buffer", drill(true, true, 8),
                expect_prompt("b1", "Автобур «Крот»",
                              "Жила: Железная руда, осталось 5 · буфер 8/8 · Буфер полон — нужен конвейер"));
   check_prompt("off grid", drill(true, false, 0),
                expect_prompt("b1", "Автобур «Крот»",
                              "Жила: Железная руда, осталось 5 · буфер 0/8 · Нет подключения к энергосети"));
-  check_prompt("no vein", drill(false, true, 0),
-               expect_prompt("b1", "Автобур «Крот»",
-                             "Нет свободной жилы в радиусе 7 м · буфер 0/8 · Нет жилы в радиусе 7 м"));
+  check_prompt(
+      "no vein", drill(false, true, 0),
+      expect_prompt("b1", "Автобур «Крот»", "Нет свободной жилы в радиусе 7 м · буфер 0/8 · Нет жилы в радиусе 7 м"));
 }
 
 TEST(Prompt, Storage) {
@@ -356,10 +391,10 @@ TEST(Prompt, Lab) {
   s.research.progress[TechId::cosmonautics] = 20.0f;
   s.research.completed = {TechId::thermal_processing, TechId::power_storage, TechId::assembly_robotics,
                           TechId::printed_circuits, TechId::telemetry};
-  check_prompt("full power with telemetry", s,
-               expect_prompt("b1", "Лаборатория «Эврика»",
-                             "Исследует: Космонавтика · 25% · 20.0/80 очк. · +1.5 очк/с · T — дерево наук", false,
-                             0.25f));
+  check_prompt(
+      "full power with telemetry", s,
+      expect_prompt("b1", "Лаборатория «Эврика»",
+                    "Исследует: Космонавтика · 25% · 20.0/80 очк. · +1.5 очк/с · T — дерево наук", false, 0.25f));
 }
 
 TEST(Prompt, Cosmodrome) {
@@ -375,8 +410,8 @@ TEST(Prompt, Cosmodrome) {
                expect_prompt("b1", "Космодром «Заря» · 40%", "Подготовка к запуску · 40% · 3.0 кВт · подготовка 40 с",
                              false, 0.4f));
   check_prompt("preparing off grid", pad(true, false, 0.4f),
-               expect_prompt("b1", "Космодром «Заря» · 40%",
-                             "Нет подключения к энергосети · 3.0 кВт · подготовка 40 с", false, 0.4f));
+               expect_prompt("b1", "Космодром «Заря» · 40%", "Нет подключения к энергосети · 3.0 кВт · подготовка 40 с",
+                             false, 0.4f));
   check_prompt("ready", pad(false, true, 0.0f),
                expect_prompt("b1", "Запустить «Зарю-1»",
                              "Космодром «Заря» · подготовка 40 с · 3.0 кВт · комплект собран", true));
@@ -392,7 +427,8 @@ TEST(Prompt, NodeOnFootAndFromTheRover) {
   check_prompt("on foot", s,
                expect_prompt("iron-1", "Добывать: Железная руда", "Осталось в жиле: 5 · в рюкзаке: 3", true));
   s.nodes[0].kind = OreKind::coal;
-  check_prompt("coal on foot", s, expect_prompt("iron-1", "Добывать: Уголь", "Осталось в жиле: 5 · в рюкзаке: 0", true));
+  check_prompt("coal on foot", s,
+               expect_prompt("iron-1", "Добывать: Уголь", "Осталось в жиле: 5 · в рюкзаке: 0", true));
   s.nodes[0].kind = OreKind::iron_ore;
 
   s.nodes[0].remaining = 9;  // full
@@ -404,9 +440,9 @@ TEST(Prompt, NodeOnFootAndFromTheRover) {
 
   s.vehicle = VehicleState{.occupied = true};
   s.vehicle->cargo[R::stone] = 59;
-  check_prompt("drilling", s,
-               expect_prompt("iron-1", "Бортовой бур: Железная руда",
-                             "Осталось в жиле: 5 · отсек 59/60 · удерживайте F", true));
+  check_prompt(
+      "drilling", s,
+      expect_prompt("iron-1", "Бортовой бур: Железная руда", "Осталось в жиле: 5 · отсек 59/60 · удерживайте F", true));
   s.vehicle->cargo[R::coal] = 1;
   check_prompt("full hold", s,
                expect_prompt("iron-1", "Отсек ровера полон (60/60)",

@@ -38,8 +38,8 @@ GameState factory() {
 
 bool all_finite(const GameState& s) {
   const PlayerState& p = s.player;
-  for (float v : {s.time, p.x, p.y, p.z, p.facing, p.vy, s.camera.yaw, s.camera.pitch, s.camera.distance,
-                  s.interact_cooldown})
+  for (float v :
+       {s.time, p.x, p.y, p.z, p.facing, p.vy, s.camera.yaw, s.camera.pitch, s.camera.distance, s.interact_cooldown})
     if (!std::isfinite(v)) return false;
   for (const BuildingState& b : s.buildings)
     for (float v : {b.burn_kj, b.battery_kj, b.progress, b.power_fraction, b.output_kw, b.battery_kw})
@@ -95,7 +95,9 @@ TEST(Step, ClockCooldownAndCameraTurn) {
 
 // The turn factor scales the rate and is not clamped: turn 2 turns twice as fast as turn 1.
 TEST(Step, TheTurnIsARateFactorWithoutAClamp) {
-  struct Case { float turn, yaw; };
+  struct Case {
+    float turn, yaw;
+  };
   const Case cases[] = {{1.0f, 0.215f}, {2.0f, 0.43f}, {5.0f, 1.075f}, {-2.0f, -0.43f}, {kInf, 0.0f}};
   for (const Case& c : cases) {
     GameState s = factory();

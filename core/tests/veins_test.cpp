@@ -14,15 +14,17 @@ BuildingState building(std::string id, BuildingType kind, float x, float z) {
 }
 
 TEST(Veins, NearestCandidateWithinReach) {
-  const std::vector<ResourceNodeState> nodes = {node("a", 7.0f, 0.0f), node("b", 0.0f, 6.0f),
-                                                node("c", 7.01f, 0.0f)};
+  const std::vector<ResourceNodeState> nodes = {node("a", 7.0f, 0.0f), node("b", 0.0f, 6.0f), node("c", 7.01f, 0.0f)};
   EXPECT_EQ(nearest_free_vein(nodes, {}, 0.0f, 0.0f), 1u);
-  EXPECT_EQ(nearest_free_vein(nodes, {false, true}, 0.0f, 0.0f), 0u);  // exactly 7 m is in reach
+  EXPECT_EQ(nearest_free_vein(nodes, {false, true}, 0.0f, 0.0f), 0u);                  // exactly 7 m is in reach
   EXPECT_EQ(nearest_free_vein(nodes, {true, true, false}, 0.0f, 0.0f), std::nullopt);  // 7.01 m is not
 }
 
 TEST(Veins, WhatIsNeverACandidate) {
-  struct Case { ResourceNodeState n; bool taken; };
+  struct Case {
+    ResourceNodeState n;
+    bool taken;
+  };
   const Case cases[] = {
       {node("iron-1", 1.0f, 0.0f, 0), false},  // exhausted
       {node("iron-1", 1.0f, 0.0f), true},      // taken
@@ -37,10 +39,15 @@ TEST(Veins, WhatIsNeverACandidate) {
 
 TEST(Veins, EqualDistanceGoesToTheSmallerId) {
   // (3, 4) and (4, -3) are both exactly 5 m from the origin.
-  struct Case { const char* first; const char* second; std::size_t winner; };
+  struct Case {
+    const char* first;
+    const char* second;
+    std::size_t winner;
+  };
   const Case cases[] = {
-      {"iron-b", "iron-a", 1}, {"iron-a", "iron-b", 0},
-      {"iron-1", "iron", 1},   // a prefix is smaller
+      {"iron-b", "iron-a", 1},
+      {"iron-a", "iron-b", 0},
+      {"iron-1", "iron", 1},     // a prefix is smaller
       {"iron-10", "iron-9", 0},  // byte order, not number order
   };
   for (const Case& c : cases) {
@@ -55,10 +62,9 @@ TEST(Veins, EqualDistanceGoesToTheSmallerId) {
 TEST(Veins, EarlierMinerWinsAContestedVein) {
   GameState s;
   s.nodes = {node("iron-a", 0.0f, 0.0f), node("iron-b", 0.0f, 6.0f)};
-  s.buildings = {building("b1", BuildingType::auto_miner, 3.0f, 0.0f),
-                 building("b2", BuildingType::generator, 0.0f, -3.0f),
-                 building("b3", BuildingType::auto_miner, -3.0f, 0.0f),
-                 building("b4", BuildingType::auto_miner, -3.0f, -0.5f)};
+  s.buildings = {
+      building("b1", BuildingType::auto_miner, 3.0f, 0.0f), building("b2", BuildingType::generator, 0.0f, -3.0f),
+      building("b3", BuildingType::auto_miner, -3.0f, 0.0f), building("b4", BuildingType::auto_miner, -3.0f, -0.5f)};
   const std::vector<VeinIndex> veins = assign_miner_veins(s);
   ASSERT_EQ(veins.size(), 4u);
   EXPECT_EQ(veins[0], 0u);            // both b1 and b3 are 3 m from iron-a

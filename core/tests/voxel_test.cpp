@@ -139,7 +139,7 @@ TEST_F(Voxel, GroundHeight) {
   EXPECT_EQ(ground_height(s, 0.05f, 0.05f), static_cast<float>(level) * kVoxelSize);
   EXPECT_EQ(ground_height(s, kNaN, 0.0f), 0.0f);
   EXPECT_EQ(ground_height(s, 0.0f, kInf), 0.0f);
-  EXPECT_EQ(ground_height(s, 64.0f, 0.0f), 0.0f);   // x index 384: outside the grid
+  EXPECT_EQ(ground_height(s, 64.0f, 0.0f), 0.0f);  // x index 384: outside the grid
   EXPECT_EQ(ground_height(s, 1e30f, 0.0f), 0.0f);
   set_voxel(s, 0, 60, 0, BlockKind::stone);
   EXPECT_EQ(ground_height(s, 0.05f, 0.05f), 61.0f * kVoxelSize);
@@ -260,8 +260,8 @@ TEST(ColumnFill, EachGridRunByRun) {
   };
   const Case cases[] = {
       {VoxelGrid::sixth, 30, 11, 18}, {VoxelGrid::sixth, 143, 124, 18}, {VoxelGrid::sixth, 20, 1, 18},
-      {VoxelGrid::sixth, 19, 0, 18},  {VoxelGrid::sixth, 5, 0, 4},       {VoxelGrid::sixth, 1, 0, 0},
-      {VoxelGrid::sixth, 0, 0, 0},    {VoxelGrid::third, 30, 20, 9},     {VoxelGrid::metre, 10, 6, 3},
+      {VoxelGrid::sixth, 19, 0, 18},  {VoxelGrid::sixth, 5, 0, 4},      {VoxelGrid::sixth, 1, 0, 0},
+      {VoxelGrid::sixth, 0, 0, 0},    {VoxelGrid::third, 30, 20, 9},    {VoxelGrid::metre, 10, 6, 3},
       {VoxelGrid::metre, 2, 0, 1},
   };
   for (const Case& c : cases) {
@@ -269,7 +269,7 @@ TEST(ColumnFill, EachGridRunByRun) {
     rows.fill(BlockKind::stone);
     fill_column(c.grid, c.level, rows);
     for (i32 y = 0; y <= kGridMaxY; ++y) {
-      const BlockKind want = y < c.stone_rows                ? BlockKind::stone
+      const BlockKind want = y < c.stone_rows                 ? BlockKind::stone
                              : y < c.stone_rows + c.dirt_rows ? BlockKind::dirt
                              : y < c.level                    ? BlockKind::grass
                                                               : BlockKind::air;

@@ -26,7 +26,10 @@ GameState bare() {
 
 TEST(Walk, TwentyStepsForwardFromTheStart) {
   // Each step moves -1 × 4.9 × 0.05 = -0.245 (narrowed), added twenty times in single precision.
-  struct Case { bool sprint; float z; };
+  struct Case {
+    bool sprint;
+    float z;
+  };
   for (Case c : {Case{false, -4.89999866f}, Case{true, -7.70000172f}}) {
     GameState s = fresh();
     FrameInput in;
@@ -156,10 +159,14 @@ void set_column_top(GameState& s, float x, float z, i32 top) {
 
 TEST(Walk, StepUpOnTheGroundAndInTheAir) {
   GameState s = bare();
-  const float y = s.player.y;  // feet on the plateau
+  const float y = s.player.y;                                          // feet on the plateau
   const i32 base = static_cast<i32>(std::lround(y / kVoxelSize)) - 1;  // top row under the feet
   const float x = 1.1f, z = 0.1f;
-  struct Case { i32 rows_above; bool grounded; bool walkable; };
+  struct Case {
+    i32 rows_above;
+    bool grounded;
+    bool walkable;
+  };
   const Case cases[] = {
       {6, true, true},    // 1.0 m ledge: within the 1.05 m step-up
       {7, true, false},   // 1.17 m
@@ -207,35 +214,45 @@ TEST(Walk, WhatRefusesAPlace) {
 }
 
 TEST(Walk, ClearanceOfNodesBuildingsAndTheRover) {
-  struct Case { const char* what; float x; bool walkable; };
+  struct Case {
+    const char* what;
+    float x;
+    bool walkable;
+  };
   // Node radius 1.0: clearance 0.88 + 0.42 = 1.30. Smelter: 1.55 + 0.42 = 1.97. Rover: 1.02.
   const Case cases[] = {
-      {"node", 1.29f, false}, {"node", 1.31f, true},
-      {"empty node", 0.5f, true},
-      {"smelter", 1.96f, false}, {"smelter", 1.98f, true},
-      {"parked rover", 1.01f, false}, {"parked rover", 1.03f, true},
-      {"driven rover", 0.5f, true},
+      {"node", 1.29f, false},        {"node", 1.31f, true},        {"empty node", 0.5f, true},
+      {"smelter", 1.96f, false},     {"smelter", 1.98f, true},     {"parked rover", 1.01f, false},
+      {"parked rover", 1.03f, true}, {"driven rover", 0.5f, true},
   };
   for (const Case& c : cases) {
     GameState s = bare();
     const std::string what = c.what;
     if (what == "node" || what == "empty node")
-      s.nodes.push_back(ResourceNodeState{.id = "iron-a", .x = 10.0f, .z = 0.0f,
-                                          .remaining = what == "node" ? 1u : 0u, .max = 4, .radius = 1.0f});
+      s.nodes.push_back(ResourceNodeState{
+          .id = "iron-a", .x = 10.0f, .z = 0.0f, .remaining = what == "node" ? 1u : 0u, .max = 4, .radius = 1.0f});
     else if (what == "smelter")
       s.buildings.push_back(BuildingState{.id = "b1", .kind = BuildingType::smelter, .x = 10.0f, .z = 0.0f});
-    else
-      s.vehicle = VehicleState{.x = 10.0f, .z = 0.0f, .occupied = what == "driven rover"};
+    else s.vehicle = VehicleState{.x = 10.0f, .z = 0.0f, .occupied = what == "driven rover"};
     const float y = ground_height(s, 10.0f - c.x, 0.0f);
     EXPECT_EQ(is_walkable(s, 10.0f - c.x, 0.0f, y, true), c.walkable) << c.what << " at " << c.x;
   }
 }
 
 TEST(Clock, TimesOfDay) {
-  struct Case { float time; const char* text; };
+  struct Case {
+    float time;
+    const char* text;
+  };
   const Case cases[] = {
-      {0.0f, "06:00"},   {75.0f, "12:00"},  {150.0f, "18:00"}, {225.0f, "00:00"},
-      {299.9f, "05:59"}, {300.0f, "06:00"}, {375.0f, "12:00"}, {12.5f, "07:00"},
+      {0.0f, "06:00"},
+      {75.0f, "12:00"},
+      {150.0f, "18:00"},
+      {225.0f, "00:00"},
+      {299.9f, "05:59"},
+      {300.0f, "06:00"},
+      {375.0f, "12:00"},
+      {12.5f, "07:00"},
       {-75.0f, "00:00"},  // a negative time counts back from dawn
       {std::numeric_limits<float>::quiet_NaN(), "06:00"},
       {std::numeric_limits<float>::infinity(), "06:00"},
@@ -244,17 +261,26 @@ TEST(Clock, TimesOfDay) {
 }
 
 TEST(Clock, DaylightAtDuskAndDawn) {
-  struct Case { float time; float light; };
+  struct Case {
+    float time;
+    float light;
+  };
   const Case cases[] = {
-      {0.0f, 1.0f},     {194.9f, 1.0f},  {195.0f, 1.0f},
-      {200.0f, 20.0f / 27.0f},   // 1 - smooth(1/3) = 1 - 7/27
-      {202.5f, 0.5f},            // half way through dusk
-      {209.9f, 1.3274e-4f},      // 1 - smooth(1 - 1/150) = 3/150² - 2/150³
-      {210.0f, 0.0f},   {230.0f, 0.0f},  {254.9f, 0.0f}, {255.0f, 0.0f},
-      {277.5f, 0.5f},            // half way through dawn
-      {270.0f, 7.0f / 27.0f},    // smooth(1/3)
-      {299.9f, 0.9999852f},      // smooth(1 - 1/450)
-      {300.0f, 1.0f},   {-5.0f, 1.0f},
+      {0.0f, 1.0f},
+      {194.9f, 1.0f},
+      {195.0f, 1.0f},
+      {200.0f, 20.0f / 27.0f},  // 1 - smooth(1/3) = 1 - 7/27
+      {202.5f, 0.5f},           // half way through dusk
+      {209.9f, 1.3274e-4f},     // 1 - smooth(1 - 1/150) = 3/150² - 2/150³
+      {210.0f, 0.0f},
+      {230.0f, 0.0f},
+      {254.9f, 0.0f},
+      {255.0f, 0.0f},
+      {277.5f, 0.5f},          // half way through dawn
+      {270.0f, 7.0f / 27.0f},  // smooth(1/3)
+      {299.9f, 0.9999852f},    // smooth(1 - 1/450)
+      {300.0f, 1.0f},
+      {-5.0f, 1.0f},
       {std::numeric_limits<float>::quiet_NaN(), 1.0f},
   };
   for (const Case& c : cases) EXPECT_NEAR(daylight(c.time), c.light, 2e-6f) << c.time;

@@ -62,9 +62,12 @@ TEST(NewGame, InitialState) {
 }
 
 TEST(WorldGen, IsWild) {
-  struct Case { const char* id; bool wild; };
-  const Case cases[] = {{"wild", false}, {"wild-", true}, {"wild-iron-1", true}, {"wildx", false},
-                        {"iron-1", false}, {"", false}, {"Wild-iron", false}};
+  struct Case {
+    const char* id;
+    bool wild;
+  };
+  const Case cases[] = {{"wild", false},   {"wild-", true}, {"wild-iron-1", true}, {"wildx", false},
+                        {"iron-1", false}, {"", false},     {"Wild-iron", false}};
   for (const Case& c : cases) EXPECT_EQ(is_wild(ResourceNodeState{.id = c.id}), c.wild) << c.id;
 }
 

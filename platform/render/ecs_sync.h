@@ -17,10 +17,10 @@ namespace korvan::render {
 inline Key entity_key(ecs::Entity e) { return (uint64_t(e.generation) << 32) | e.index; }
 
 struct SyncState {
-    std::unordered_map<Key, uint64_t> seen;  // key → last frame it was synced
-    uint64_t frame = 0;
-    float4 clear{-1, -1, -1, -1};
-    uint8_t msaa = 0;
+  std::unordered_map<Key, uint64_t> seen;  // key → last frame it was synced
+  uint64_t frame = 0;
+  float4 clear{-1, -1, -1, -1};
+  uint8_t msaa = 0;
 };
 
 // Writes the world into the renderer found in the RenderContext resource (none: no-op).
@@ -30,8 +30,8 @@ void sync_scene_system(ecs::World& world, ecs::Local<SyncState> state);
 
 // What the presented-frame publisher has passed on so far.
 struct PresentedSeen {
-    uint64_t frames = 0;
-    double time = 0;
+  uint64_t frames = 0;
+  double time = 0;
 };
 
 // Sends one FramePresented for each frame the renderer has presented since the last run. The

@@ -24,15 +24,15 @@ const uint8_t kUnlitBlend[] = {
 }  // namespace
 
 Blob material_blob(MaterialTemplate t) {
-    switch (t) {
-        case MaterialTemplate::Lit: return {kLit, sizeof kLit};
-        case MaterialTemplate::LitVertexColor: return {kLitVertexColor, sizeof kLitVertexColor};
-        case MaterialTemplate::LitBlend: return {kLitBlend, sizeof kLitBlend};
-        case MaterialTemplate::Unlit: return {kUnlit, sizeof kUnlit};
-        case MaterialTemplate::UnlitVertexColor: return {kUnlitVertexColor, sizeof kUnlitVertexColor};
-        case MaterialTemplate::UnlitBlend: return {kUnlitBlend, sizeof kUnlitBlend};
-    }
-    return {nullptr, 0};
+  switch (t) {
+    case MaterialTemplate::Lit: return {kLit, sizeof kLit};
+    case MaterialTemplate::LitVertexColor: return {kLitVertexColor, sizeof kLitVertexColor};
+    case MaterialTemplate::LitBlend: return {kLitBlend, sizeof kLitBlend};
+    case MaterialTemplate::Unlit: return {kUnlit, sizeof kUnlit};
+    case MaterialTemplate::UnlitVertexColor: return {kUnlitVertexColor, sizeof kUnlitVertexColor};
+    case MaterialTemplate::UnlitBlend: return {kUnlitBlend, sizeof kUnlitBlend};
+  }
+  return {nullptr, 0};
 }
 
 }  // namespace korvan::render

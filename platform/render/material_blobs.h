@@ -9,8 +9,8 @@ enum class MaterialTemplate : uint8_t { Lit, LitVertexColor, LitBlend, Unlit, Un
 inline constexpr int kMaterialTemplateCount = 6;
 
 struct Blob {
-    const uint8_t* data;
-    size_t size;
+  const uint8_t* data;
+  size_t size;
 };
 
 Blob material_blob(MaterialTemplate t);

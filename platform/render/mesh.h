@@ -23,24 +23,24 @@ namespace korvan::render {
 class MeshLibrary;
 
 class Mesh {
-public:
-    bool empty() const { return index_count_ == 0; }
-    size_t vertex_count() const { return vertex_count_; }
-    size_t index_count() const { return index_count_; }
-    const filament::Box& bounds() const { return bounds_; }
-    uint64_t version() const { return version_; }  // changes with every replacement
-    filament::VertexBuffer* vertex_buffer() const { return vb_; }
-    filament::IndexBuffer* index_buffer() const;
+ public:
+  bool empty() const { return index_count_ == 0; }
+  size_t vertex_count() const { return vertex_count_; }
+  size_t index_count() const { return index_count_; }
+  const filament::Box& bounds() const { return bounds_; }
+  uint64_t version() const { return version_; }  // changes with every replacement
+  filament::VertexBuffer* vertex_buffer() const { return vb_; }
+  filament::IndexBuffer* index_buffer() const;
 
-private:
-    friend class MeshLibrary;
-    struct SharedIndices;
-    filament::VertexBuffer* vb_ = nullptr;
-    filament::IndexBuffer* own_ib_ = nullptr;
-    std::shared_ptr<SharedIndices> shared_ib_;  // non-indexed meshes use the identity buffer
-    size_t vertex_count_ = 0, index_count_ = 0;
-    filament::Box bounds_{};
-    uint64_t version_ = 0;
+ private:
+  friend class MeshLibrary;
+  struct SharedIndices;
+  filament::VertexBuffer* vb_ = nullptr;
+  filament::IndexBuffer* own_ib_ = nullptr;
+  std::shared_ptr<SharedIndices> shared_ib_;  // non-indexed meshes use the identity buffer
+  size_t vertex_count_ = 0, index_count_ = 0;
+  filament::Box bounds_{};
+  uint64_t version_ = 0;
 };
 
 using MeshHandle = std::shared_ptr<Mesh>;
@@ -49,39 +49,39 @@ using MeshHandle = std::shared_ptr<Mesh>;
 std::vector<filament::math::short4> tangent_frames(const std::vector<float3>& normals);
 
 class MeshLibrary {
-public:
-    explicit MeshLibrary(filament::Engine& engine);
-    ~MeshLibrary();  // frees every buffer; handles left elsewhere become empty meshes
-    MeshLibrary(const MeshLibrary&) = delete;
-    MeshLibrary& operator=(const MeshLibrary&) = delete;
+ public:
+  explicit MeshLibrary(filament::Engine& engine);
+  ~MeshLibrary();  // frees every buffer; handles left elsewhere become empty meshes
+  MeshLibrary(const MeshLibrary&) = delete;
+  MeshLibrary& operator=(const MeshLibrary&) = delete;
 
-    // Null with a reason in `error` for malformed data. Empty data gives an empty mesh.
-    MeshHandle create(const MeshData& data, std::string* error = nullptr);
-    bool replace(const MeshHandle& mesh, const MeshData& data, std::string* error = nullptr);
+  // Null with a reason in `error` for malformed data. Empty data gives an empty mesh.
+  MeshHandle create(const MeshData& data, std::string* error = nullptr);
+  bool replace(const MeshHandle& mesh, const MeshData& data, std::string* error = nullptr);
 
-    // Frees buffers replaced before the last frame's geometry update, and meshes that
-    // nothing but the library refers to.
-    void collect();
-    size_t size() const { return meshes_.size(); }
-    size_t identity_capacity() const;
-    // Raised by every create and replace: nothing to re-check while it stays the same.
-    uint64_t generation() const { return next_version_; }
+  // Frees buffers replaced before the last frame's geometry update, and meshes that
+  // nothing but the library refers to.
+  void collect();
+  size_t size() const { return meshes_.size(); }
+  size_t identity_capacity() const;
+  // Raised by every create and replace: nothing to re-check while it stays the same.
+  uint64_t generation() const { return next_version_; }
 
-private:
-    struct Retired {
-        filament::VertexBuffer* vb;
-        filament::IndexBuffer* ib;
-        std::shared_ptr<Mesh::SharedIndices> shared;
-    };
-    bool upload(Mesh& m, const MeshData& data, std::string* error);
-    void retire(Mesh& m);
-    std::shared_ptr<Mesh::SharedIndices> identity(size_t count);
+ private:
+  struct Retired {
+    filament::VertexBuffer* vb;
+    filament::IndexBuffer* ib;
+    std::shared_ptr<Mesh::SharedIndices> shared;
+  };
+  bool upload(Mesh& m, const MeshData& data, std::string* error);
+  void retire(Mesh& m);
+  std::shared_ptr<Mesh::SharedIndices> identity(size_t count);
 
-    filament::Engine& engine_;
-    std::vector<MeshHandle> meshes_;
-    std::vector<Retired> retired_;
-    std::shared_ptr<Mesh::SharedIndices> identity_;
-    uint64_t next_version_ = 1;
+  filament::Engine& engine_;
+  std::vector<MeshHandle> meshes_;
+  std::vector<Retired> retired_;
+  std::shared_ptr<Mesh::SharedIndices> identity_;
+  uint64_t next_version_ = 1;
 };
 
 }  // namespace korvan::render

@@ -17,17 +17,17 @@ using filament::math::float3;
 using filament::math::float4;
 
 struct MeshData {
-    std::vector<float3> positions;
-    std::vector<float3> normals;
-    std::vector<float2> uvs;      // empty or one per vertex
-    std::vector<float4> colors;   // linear RGBA; empty means white
-    std::vector<uint32_t> indices;  // empty: every three vertices are a triangle
+  std::vector<float3> positions;
+  std::vector<float3> normals;
+  std::vector<float2> uvs;        // empty or one per vertex
+  std::vector<float4> colors;     // linear RGBA; empty means white
+  std::vector<uint32_t> indices;  // empty: every three vertices are a triangle
 
-    size_t vertex_count() const { return positions.size(); }
-    size_t triangle_count() const { return (indices.empty() ? positions.size() : indices.size()) / 3; }
-    bool empty() const { return triangle_count() == 0; }
-    // Empty when the mesh is well formed, else what is wrong with it.
-    std::string check() const;
+  size_t vertex_count() const { return positions.size(); }
+  size_t triangle_count() const { return (indices.empty() ? positions.size() : indices.size()) / 3; }
+  bool empty() const { return triangle_count() == 0; }
+  // Empty when the mesh is well formed, else what is wrong with it.
+  std::string check() const;
 };
 
 // A non-indexed triangle list: positions, normals and colours, three vertices per triangle.

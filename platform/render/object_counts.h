@@ -11,10 +11,10 @@ class Engine;
 namespace korvan::render {
 
 struct FilamentCounts {
-    size_t renderables = 0;  // renderable components, the scene's and any other's (the HUD's)
-    size_t primitives = 0;   // their primitives: each holds a render primitive of the backend
-    size_t transforms = 0;   // transform components
-    size_t lights = 0;       // light components
+  size_t renderables = 0;  // renderable components, the scene's and any other's (the HUD's)
+  size_t primitives = 0;   // their primitives: each holds a render primitive of the backend
+  size_t transforms = 0;   // transform components
+  size_t lights = 0;       // light components
 };
 
 FilamentCounts count_filament_objects(filament::Engine& engine);

@@ -8,40 +8,48 @@ bool button_ok(MouseButton b) { return static_cast<int>(b) > 0 && static_cast<in
 }  // namespace
 
 void Input::press(uint8_t& s) {
-    // Key repeat sends more downs while held; only the first one is a fresh press.
-    if (!(s & kHeld)) s |= kHeld | kDown;
+  // Key repeat sends more downs while held; only the first one is a fresh press.
+  if (!(s & kHeld)) s |= kHeld | kDown;
 }
 
 void Input::release(uint8_t& s) {
-    if (s & kHeld) s = static_cast<uint8_t>((s & ~kHeld) | kUp);
+  if (s & kHeld) s = static_cast<uint8_t>((s & ~kHeld) | kUp);
 }
 
 void Input::begin_frame() {
-    for (auto& k : keys_) k &= kHeld;
-    for (auto& b : buttons_) b &= kHeld;
-    motion_x_ = motion_y_ = wheel_x_ = wheel_y_ = 0;
+  for (auto& k : keys_) k &= kHeld;
+  for (auto& b : buttons_) b &= kHeld;
+  motion_x_ = motion_y_ = wheel_x_ = wheel_y_ = 0;
 }
 
-void Input::key_down(int k) { if (key_ok(k)) press(keys_[k]); }
-void Input::key_up(int k) { if (key_ok(k)) release(keys_[k]); }
-void Input::button_down(MouseButton b) { if (button_ok(b)) press(buttons_[static_cast<int>(b)]); }
-void Input::button_up(MouseButton b) { if (button_ok(b)) release(buttons_[static_cast<int>(b)]); }
+void Input::key_down(int k) {
+  if (key_ok(k)) press(keys_[k]);
+}
+void Input::key_up(int k) {
+  if (key_ok(k)) release(keys_[k]);
+}
+void Input::button_down(MouseButton b) {
+  if (button_ok(b)) press(buttons_[static_cast<int>(b)]);
+}
+void Input::button_up(MouseButton b) {
+  if (button_ok(b)) release(buttons_[static_cast<int>(b)]);
+}
 
 void Input::mouse_moved(float x, float y, float dx, float dy) {
-    mouse_x_ = x;
-    mouse_y_ = y;
-    motion_x_ += dx;
-    motion_y_ += dy;
+  mouse_x_ = x;
+  mouse_y_ = y;
+  motion_x_ += dx;
+  motion_y_ += dy;
 }
 
 void Input::wheel(float dx, float dy) {
-    wheel_x_ += dx;
-    wheel_y_ += dy;
+  wheel_x_ += dx;
+  wheel_y_ += dy;
 }
 
 void Input::release_all() {
-    for (auto& k : keys_) release(k);
-    for (auto& b : buttons_) release(b);
+  for (auto& k : keys_) release(k);
+  for (auto& b : buttons_) release(b);
 }
 
 bool Input::pressed(int k) const { return key_ok(k) && (keys_[k] & kHeld); }

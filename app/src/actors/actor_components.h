@@ -23,8 +23,8 @@ struct OreVisual {
 struct BuildingVisual {
   std::string id;  // "b{N}"
   float x = 0, z = 0, yaw = 0;
-  float base_y = 0;  // ground height at (x, z) minus 0.07: the root's height
-  float age = 0;     // seconds since the model appeared; drives its pop-in
+  float base_y = 0;          // ground height at (x, z) minus 0.07: the root's height
+  float age = 0;             // seconds since the model appeared; drives its pop-in
   float smoke_timer = 0.6f;  // emission accumulators of the building's effects (s)
   float spark_timer = 0.3f;
   float phase = 0;  // fmod(|1.7·x + 2.3·z|, 6.28): keeps neighbouring buildings out of step

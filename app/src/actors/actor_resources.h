@@ -20,10 +20,10 @@ struct CameraRig {
 
 // The player model's smoothed gait.
 struct PlayerAnim {
-  float phase = 0;  // gait phase, radians; grows without bound while walking
-  float speed = 0;  // eased ground speed, m/s, 0 to 11
-  float yaw = 0;    // eased facing, radians, not wrapped
-  float air = 0;    // 0 on the ground, 1 in the air
+  float phase = 0;               // gait phase, radians; grows without bound while walking
+  float speed = 0;               // eased ground speed, m/s, 0 to 11
+  float yaw = 0;                 // eased facing, radians, not wrapped
+  float air = 0;                 // 0 on the ground, 1 in the air
   float last_x = 0, last_z = 0;  // the player's position a frame ago
   bool initialised = false;      // the first frame takes facing and position as they are
 };
@@ -35,10 +35,10 @@ struct PlayerRig {
 
 // The rover model's smoothed pose and wheel and dust state; set back to all zero after every load in play.
 struct VehicleAnim {
-  float wheel_angle = 0;  // radians turned so far; never wrapped
-  float pitch = 0;        // about the rover's own +X, radians; positive dips the front
-  float roll = 0;         // about the rover's own +Z, radians; positive raises the +X side
-  float dust_timer = 0;   // emission credit: each whole unit throws one pair of puffs
+  float wheel_angle = 0;     // radians turned so far; never wrapped
+  float pitch = 0;           // about the rover's own +X, radians; positive dips the front
+  float roll = 0;            // about the rover's own +Z, radians; positive raises the +X side
+  float dust_timer = 0;      // emission credit: each whole unit throws one pair of puffs
   bool initialised = false;  // false until a frame with a rover has taken the ground's angles; false again
                              // in every frame without one
 };

@@ -4,13 +4,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "world/visual_random.h"
 #include "actors/building_effects.h"
 #include "actors/building_lights.h"
 #include "actors/building_status.h"
 #include "actors/item_displays.h"
 #include "actors/machine_parts.h"
 #include "actors/status_glow.h"
+#include "world/visual_random.h"
 
 namespace korvan::app {
 namespace {
@@ -81,25 +81,24 @@ void move_part(PartContext& c, const MachinePart& part, const BuildingState& b, 
 
 }  // namespace
 
-void animate_buildings(
-    ecs::Commands commands, ecs::Res<ecs::Time> time, ecs::Res<Game> game, ecs::Res<Mats> mats,
-    ecs::Res<Meshes3d> meshes, ecs::Res<LaunchFx> launch, ecs::Local<PulseList> pulse_list,
-    ecs::Query<BuildingVisual, ecs::Transform, ecs::Without<BuildingLight>, ecs::Without<MachinePart>,
-               ecs::Without<MainCamera>>
-        roots,
-    ecs::Query<const BuildingLight, render::PointLight, ecs::Without<BuildingVisual>> lights,
-    ecs::Query<const IngotSlot, ecs::Visibility, render::MeshMaterial3d, ecs::Without<MachineSlot>,
-               ecs::Without<StorageSlot>, ecs::Without<Particle>>
-        ingot_slots,
-    ecs::Query<const MachinePart, ecs::Transform, ecs::Visibility, ecs::Without<BuildingVisual>,
-               ecs::Without<MainCamera>, ecs::Without<Particle>>
-        parts,
-    ecs::Query<const MachineSlot, ecs::Visibility, render::MeshMaterial3d, ecs::Without<IngotSlot>,
-               ecs::Without<StorageSlot>, ecs::Without<Particle>>
-        machine_slots,
-    ecs::Query<const StorageSlot, ecs::Visibility, render::MeshMaterial3d, ecs::Without<IngotSlot>,
-               ecs::Without<MachineSlot>, ecs::Without<Particle>>
-        storage_slots) {
+void animate_buildings(ecs::Commands commands, ecs::Res<ecs::Time> time, ecs::Res<Game> game, ecs::Res<Mats> mats,
+                       ecs::Res<Meshes3d> meshes, ecs::Res<LaunchFx> launch, ecs::Local<PulseList> pulse_list,
+                       ecs::Query<BuildingVisual, ecs::Transform, ecs::Without<BuildingLight>,
+                                  ecs::Without<MachinePart>, ecs::Without<MainCamera>>
+                           roots,
+                       ecs::Query<const BuildingLight, render::PointLight, ecs::Without<BuildingVisual>> lights,
+                       ecs::Query<const IngotSlot, ecs::Visibility, render::MeshMaterial3d, ecs::Without<MachineSlot>,
+                                  ecs::Without<StorageSlot>, ecs::Without<Particle>>
+                           ingot_slots,
+                       ecs::Query<const MachinePart, ecs::Transform, ecs::Visibility, ecs::Without<BuildingVisual>,
+                                  ecs::Without<MainCamera>, ecs::Without<Particle>>
+                           parts,
+                       ecs::Query<const MachineSlot, ecs::Visibility, render::MeshMaterial3d, ecs::Without<IngotSlot>,
+                                  ecs::Without<StorageSlot>, ecs::Without<Particle>>
+                           machine_slots,
+                       ecs::Query<const StorageSlot, ecs::Visibility, render::MeshMaterial3d, ecs::Without<IngotSlot>,
+                                  ecs::Without<MachineSlot>, ecs::Without<Particle>>
+                           storage_slots) {
   const GameState& state = game->state;
   const float dtc = std::min(std::max(time->delta, 0.0001f), 0.05f);
   const float t = static_cast<float>(time->elapsed);
@@ -152,7 +151,8 @@ void animate_buildings(
 
   // 6 and 7. Machine trays and storage windows.
   machine_slots.each([&](const MachineSlot& slot, ecs::Visibility& vis, render::MeshMaterial3d& m) {
-    if (const BuildingState* b = lookup.find(slot.building)) apply_look(*mats, machine_slot(*b, slot.index, slot.output), vis, m);
+    if (const BuildingState* b = lookup.find(slot.building))
+      apply_look(*mats, machine_slot(*b, slot.index, slot.output), vis, m);
   });
   storage_slots.each([&](const StorageSlot& slot, ecs::Visibility& vis, render::MeshMaterial3d& m) {
     if (const BuildingState* b = lookup.find(slot.building)) apply_look(*mats, storage_slot(*b, slot.index), vis, m);

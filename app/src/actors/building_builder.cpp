@@ -1,10 +1,10 @@
 #include "actors/building_builder.h"
 
-#include "render/color.h"
-#include "render/ecs_components.h"
 #include "actors/building_markers.h"
 #include "actors/building_models.h"
 #include "actors/model_parts.h"
+#include "render/color.h"
+#include "render/ecs_components.h"
 
 namespace korvan::app {
 

@@ -6,9 +6,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "world/visual_random.h"
 #include "actors/building_status.h"
 #include "actors/particles.h"
+#include "world/visual_random.h"
 
 namespace korvan::app {
 namespace {
@@ -16,15 +16,19 @@ namespace {
 using Shape = ParticleShape;
 
 // count, horizontal speed, rise, gravity, life, size, drag, grow, shape
-constexpr BurstSpec kGeneratorSmoke{1, 0.05f, 0.28f, 0.75f, 1.25f, -0.25f, 1.2f, 1.9f, 0.2f, 0.36f, 0.9f, 1.1f, Shape::Sphere};
+constexpr BurstSpec kGeneratorSmoke{1,    0.05f, 0.28f, 0.75f, 1.25f, -0.25f,       1.2f,
+                                    1.9f, 0.2f,  0.36f, 0.9f,  1.1f,  Shape::Sphere};
 constexpr BurstSpec kGeneratorSparks{2, 0.2f, 0.9f, 1.2f, 2.6f, 4.6f, 0.3f, 0.75f, 0.03f, 0.062f, 0.5f, 0, Shape::Cube};
-constexpr BurstSpec kSmelterSmoke{1, 0.04f, 0.2f, 0.6f, 1.0f, -0.22f, 0.9f, 1.5f, 0.16f, 0.28f, 0.9f, 1.0f, Shape::Sphere};
-constexpr BurstSpec kSmelterSparks{2, 0.25f, 1.25f, 0.9f, 2.6f, 4.2f, 0.32f, 0.85f, 0.028f, 0.06f, 0.8f, 0, Shape::Cube};
+constexpr BurstSpec kSmelterSmoke{1,    0.04f, 0.2f,  0.6f, 1.0f, -0.22f,       0.9f,
+                                  1.5f, 0.16f, 0.28f, 0.9f, 1.0f, Shape::Sphere};
+constexpr BurstSpec kSmelterSparks{2,     0.25f,  1.25f, 0.9f, 2.6f, 4.2f,       0.32f,
+                                   0.85f, 0.028f, 0.06f, 0.8f, 0,    Shape::Cube};
 constexpr BurstSpec kSmelterGlow{1, 0.15f, 0.6f, 0.8f, 1.8f, 3.0f, 0.35f, 0.7f, 0.035f, 0.06f, 0.7f, 0, Shape::Cube};
 constexpr BurstSpec kAssemblerSparks{2, 0.3f, 1.5f, 0.9f, 2.6f, 4.0f, 0.3f, 0.7f, 0.03f, 0.06f, 0.8f, 0, Shape::Cube};
 constexpr BurstSpec kMinerDust{2, 0.2f, 0.9f, 0.3f, 0.9f, 1.6f, 0.4f, 0.8f, 0.1f, 0.2f, 2.0f, 0.8f, Shape::Sphere};
 constexpr BurstSpec kLabMotes{1, 0.1f, 0.5f, 0.5f, 1.3f, -0.15f, 0.6f, 1.15f, 0.06f, 0.11f, 0.9f, 0.25f, Shape::Sphere};
-constexpr BurstSpec kLaunchExhaust{2, 0.25f, 0.9f, 0.2f, 0.9f, 0.3f, 0.8f, 1.5f, 0.16f, 0.32f, 1.4f, 1.3f, Shape::Sphere};
+constexpr BurstSpec kLaunchExhaust{2,    0.25f, 0.9f,  0.2f, 0.9f, 0.3f,         0.8f,
+                                   1.5f, 0.16f, 0.32f, 1.4f, 1.3f, Shape::Sphere};
 constexpr BurstSpec kLaunchFlame{1, 0.1f, 0.5f, 0.1f, 0.5f, 0.2f, 0.25f, 0.55f, 0.05f, 0.1f, 1.0f, 0.3f, Shape::Sphere};
 
 struct Burst {
@@ -44,8 +48,8 @@ struct Emitter {
   void run(float& timer, float step, float interval, glm::vec3 offset, std::initializer_list<Burst> bursts) {
     timer += step;
     if (!(timer > interval)) return;
-    const glm::vec3 at = glm::vec3(visual.x, visual.base_y, visual.z) +
-                         glm::angleAxis(visual.yaw, glm::vec3(0, 1, 0)) * offset;
+    const glm::vec3 at =
+        glm::vec3(visual.x, visual.base_y, visual.z) + glm::angleAxis(visual.yaw, glm::vec3(0, 1, 0)) * offset;
     while (timer > interval) {
       timer -= interval;
       for (const Burst& b : bursts) spawn_burst(commands, meshes, mats.*b.material, at, b.spec, seed);

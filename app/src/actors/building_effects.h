@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "actors/actor_components.h"
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "world/assets.h"
-#include "actors/actor_components.h"
 
 namespace korvan::app {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "render/color.h"
 #include "actors/ghost_models.h"
+#include "render/color.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

@@ -6,8 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "ecs/ecs.h"
-#include "world/assets.h"
 #include "shared/resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

@@ -15,10 +15,12 @@ float status_light_target(u8 kind, const BuildingState& b, bool research_current
       if (generator_active(b)) return 260000.0f * (0.82f + 0.18f * std::sin(phase + 5.6f * t));
       return 18000.0f + 5000.0f * std::sin(phase + 1.9f * t);
     case BuildingType::smelter:
-      if (smelter_working(b)) return (170000.0f + 90000.0f * std::min(pf, 1.0f)) * (0.82f + 0.18f * std::sin(phase + 6.8f * t));
+      if (smelter_working(b))
+        return (170000.0f + 90000.0f * std::min(pf, 1.0f)) * (0.82f + 0.18f * std::sin(phase + 6.8f * t));
       return 9000.0f;
     case BuildingType::assembler:
-      if (assembler_working(b)) return (110000.0f + 110000.0f * clamp01(pf)) * (0.8f + 0.2f * std::sin(phase + 6.0f * t));
+      if (assembler_working(b))
+        return (110000.0f + 110000.0f * clamp01(pf)) * (0.8f + 0.2f * std::sin(phase + 6.0f * t));
       if (pf > 0.0f) return 55000.0f;
       return 7000.0f + 60000.0f * p;
     case BuildingType::auto_miner:

@@ -45,7 +45,10 @@ BuildingModel generator() {
     p.push_back({mesh::torus, mat::coil_glow, {0, h, 0}, none, {0.66f, 0.62f, 0.66f}});
   for (int i = 0; i < 6; ++i) {
     const float a = static_cast<float>(i) * 6.2831855f / 6.0f + 0.26f;
-    p.push_back({mesh::cylinder, mat::dark_metal, {0.84f * std::cos(a), 1.0f, 0.84f * std::sin(a)}, none,
+    p.push_back({mesh::cylinder,
+                 mat::dark_metal,
+                 {0.84f * std::cos(a), 1.0f, 0.84f * std::sin(a)},
+                 none,
                  {0.07f, 1.24f, 0.07f}});
   }
   const std::vector<PartRow> top = {
@@ -115,7 +118,8 @@ BuildingModel smelter() {
 // Four item displays in a 2 × 2 square around (cx, 0.2, 0.74): index 0 at the smaller x and z.
 void assembler_slots(std::vector<PartRow>& p, float cx, MatSlot material, bool output) {
   for (std::uint64_t i = 0; i < 4; ++i) {
-    const glm::vec3 at{cx + (static_cast<float>(i % 2) - 0.5f) * 0.17f, 0.2f, 0.68f + static_cast<float>(i / 2) * 0.16f};
+    const glm::vec3 at{cx + (static_cast<float>(i % 2) - 0.5f) * 0.17f, 0.2f,
+                       0.68f + static_cast<float>(i / 2) * 0.16f};
     p.push_back(hidden({mesh::cube, material, at, none, {0.14f, 0.14f, 0.14f}}, MachineSlot{{}, i, output}));
   }
 }
@@ -159,7 +163,8 @@ BuildingModel auto_miner() {
       {mesh::cube, mat::dark_metal, {0, 0.21f, 0}, none, {1.1f, 0.42f, 1.1f}},
       {mesh::cube, mat::accent_orange, {0, 0.435f, 0}, none, {1.16f, 0.045f, 1.16f}},
   };
-  for (auto [x, z] : std::array<std::pair<float, float>, 4>{{{-0.46f, -0.46f}, {0.46f, -0.46f}, {-0.46f, 0.46f}, {0.46f, 0.46f}}})
+  for (auto [x, z] :
+       std::array<std::pair<float, float>, 4>{{{-0.46f, -0.46f}, {0.46f, -0.46f}, {-0.46f, 0.46f}, {0.46f, 0.46f}}})
     p.push_back({mesh::cylinder, mat::steel, {x, 0.47f, z}, none, {0.09f, 0.05f, 0.09f}});
   const std::vector<PartRow> mast = {
       {mesh::cylinder, mat::steel, {0, 1.02f, -0.28f}, none, {0.13f, 1.24f, 0.13f}},
@@ -209,7 +214,8 @@ BuildingModel storage() {
   p.insert(p.end(), shell.begin(), shell.end());
   for (std::uint64_t i = 0; i < 8; ++i) {
     const glm::vec3 at{-0.285f + static_cast<float>(i % 4) * 0.19f, 0.48f + static_cast<float>(i / 4) * 0.22f, 0.575f};
-    p.push_back(hidden({mesh::cube, item(ResourceId::iron_ingot), at, none, {0.16f, 0.16f, 0.16f}}, StorageSlot{{}, i}));
+    p.push_back(
+        hidden({mesh::cube, item(ResourceId::iron_ingot), at, none, {0.16f, 0.16f, 0.16f}}, StorageSlot{{}, i}));
   }
   for (float x : {-0.3f, -0.1f, 0.1f, 0.3f})
     p.push_back({mesh::cube, mat::teal_glow, {x, 0.95f, 0.53f}, none, {0.14f, 0.045f, 0.035f}});
@@ -224,9 +230,11 @@ BuildingModel lab() {
       {mesh::cylinder, mat::dark_metal, {0, 0.11f, 0}, none, {1.06f, 0.22f, 1.06f}},
       {mesh::cylinder, mat::steel, {0, 0.24f, 0}, none, {0.86f, 0.12f, 0.86f}},
       marked({mesh::sphere_fine, mat::lab_globe, {0, 0.62f, 0}, none, {0.78f, 0.78f, 0.78f}}, MachinePartKind::LabCore),
-      marked({mesh::torus, mat::lab_trim, {0, 1.05f, 0}, turn_x(0.35f), {0.62f, 0.16f, 0.62f}}, MachinePartKind::LabDish),
+      marked({mesh::torus, mat::lab_trim, {0, 1.05f, 0}, turn_x(0.35f), {0.62f, 0.16f, 0.62f}},
+             MachinePartKind::LabDish),
   };
-  for (auto [x, z] : std::array<std::pair<float, float>, 4>{{{-0.42f, 0.36f}, {0.42f, 0.36f}, {-0.42f, -0.36f}, {0.42f, -0.36f}}}) {
+  for (auto [x, z] :
+       std::array<std::pair<float, float>, 4>{{{-0.42f, 0.36f}, {0.42f, 0.36f}, {-0.42f, -0.36f}, {0.42f, -0.36f}}}) {
     p.push_back({mesh::cylinder, mat::steel, {x, 0.34f, z}, none, {0.07f, 0.5f, 0.07f}});
     p.push_back({mesh::sphere, mat::lab_trim, {x, 0.62f, z}, none, {0.09f, 0.09f, 0.09f}});
   }
@@ -246,7 +254,10 @@ std::vector<PartRow> rocket() {
   // Fins on a circle round the foot, each turned so that its local +X points away from the axis.
   for (int i = 0; i < 4; ++i) {
     const float a = 0.78f + static_cast<float>(i) * kHalfPi;
-    r.push_back({mesh::cube, mat::rocket_orange, {0.42f * std::cos(a), 0.42f, 0.42f * std::sin(a)}, turn_y(-a),
+    r.push_back({mesh::cube,
+                 mat::rocket_orange,
+                 {0.42f * std::cos(a), 0.42f, 0.42f * std::sin(a)},
+                 turn_y(-a),
                  {0.1f, 0.62f, 0.34f}});
   }
   r.push_back({mesh::cylinder, mat::dark_metal, {0, 0, 0}, none, {0.36f, 0.2f, 0.36f}});
@@ -260,7 +271,8 @@ BuildingModel cosmodrome() {
       {mesh::cube, mat::pad_metal, {0, 0.11f, 0}, none, {2.2f, 0.22f, 2.2f}},
       {mesh::cube, mat::accent_orange, {0, 0.228f, 0}, none, {1.4f, 0.018f, 1.4f}},
   };
-  for (auto [x, z] : std::array<std::pair<float, float>, 4>{{{-0.9f, 0.9f}, {0.9f, 0.9f}, {-0.9f, -0.9f}, {0.9f, -0.9f}}})
+  for (auto [x, z] :
+       std::array<std::pair<float, float>, 4>{{{-0.9f, 0.9f}, {0.9f, 0.9f}, {-0.9f, -0.9f}, {0.9f, -0.9f}}})
     p.push_back({mesh::sphere, mat::pad_light, {x, 0.3f, z}, none, {0.14f, 0.14f, 0.14f}});
   p.push_back(pivot({0, 0.24f, 0}, MachinePartKind::RocketRoot, "RocketRoot", rocket()));
   return {std::move(p), {{0, 1.6f, 0.6f}, {1, 0.66f, 0.36f}, 8}};

@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/model/ids.h"
 #include "actors/model_parts.h"
+#include "engine/model/ids.h"
 
 namespace korvan::app {
 

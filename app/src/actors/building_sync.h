@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "ecs/ecs.h"
-#include "world/assets.h"
-#include "shared/resources.h"
 #include "actors/actor_components.h"
+#include "ecs/ecs.h"
+#include "shared/resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

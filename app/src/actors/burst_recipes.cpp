@@ -57,7 +57,8 @@ void fx_assembled(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, gl
   Effects fx{c, meshes, position_seed(p, 991, 733, 0xA55E0001u)};
   fx.burst(item_material(mats, resource), p,
            {10, 0.5f, 2.2f, 0.9f, 2.8f, 5.0f, 0.3f, 0.75f, 0.045f, 0.1f, 0.7f, 0, Shape::Cube});
-  fx.burst(mats.dust, p + up(0.25f), {6, 0.4f, 1.6f, 0.2f, 0.9f, 1.8f, 0.45f, 0.9f, 0.1f, 0.22f, 2.2f, 0.6f, Shape::Sphere});
+  fx.burst(mats.dust, p + up(0.25f),
+           {6, 0.4f, 1.6f, 0.2f, 0.9f, 1.8f, 0.45f, 0.9f, 0.1f, 0.22f, 2.2f, 0.6f, Shape::Sphere});
 }
 
 void fx_block_dug(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p, u8 block) {
@@ -115,14 +116,15 @@ void fx_building_placed(ecs::Commands& c, const Meshes3d& meshes, const Mats& ma
   fx.ring(mats.lamp_green, p + up(0.05f), 0.7f, end, 0.55f);
 }
 
-void fx_gather(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p, u8 resource,
-               bool depleted) {
+void fx_gather(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p, u8 resource, bool depleted) {
   Effects fx{c, meshes, u32s(1000 * p.x) ^ (std::uint32_t{resource} * 2654435761u) ^ 0x51F15Eu};
   const render::MaterialHandle m = item_material(mats, resource);
-  fx.burst(m, p, {13u + 9u * depleted, 0.9f, 3.0f, 1.4f, 4.2f, 8.5f, 0.45f, 0.95f, 0.07f, 0.17f, 0.4f, 0, Shape::Shard});
+  fx.burst(m, p,
+           {13u + 9u * depleted, 0.9f, 3.0f, 1.4f, 4.2f, 8.5f, 0.45f, 0.95f, 0.07f, 0.17f, 0.4f, 0, Shape::Shard});
   fx.burst(m, p, {7, 0.5f, 1.8f, 0.8f, 2.4f, 6.0f, 0.35f, 0.75f, 0.05f, 0.11f, 0.8f, 0, Shape::Cube});
   if (depleted)
-    fx.burst(mats.dust, p + up(0.3f), {10, 0.8f, 2.2f, 0.3f, 1.2f, 1.6f, 0.6f, 1.2f, 0.14f, 0.3f, 1.8f, 0.4f, Shape::Sphere});
+    fx.burst(mats.dust, p + up(0.3f),
+             {10, 0.8f, 2.2f, 0.3f, 1.2f, 1.6f, 0.6f, 1.2f, 0.14f, 0.3f, 1.8f, 0.4f, Shape::Sphere});
 }
 
 }  // namespace korvan::app

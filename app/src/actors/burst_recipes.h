@@ -23,7 +23,6 @@ void fx_tech_unlocked(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats
 void fx_satellite_launched(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p);
 void fx_cycle_complete(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p);
 void fx_building_placed(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p, u8 kind);
-void fx_gather(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p, u8 resource,
-               bool depleted);
+void fx_gather(ecs::Commands& c, const Meshes3d& meshes, const Mats& mats, glm::vec3 p, u8 resource, bool depleted);
 
 }  // namespace korvan::app

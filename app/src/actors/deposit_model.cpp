@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "actors/turns.h"
 #include "render/ecs_components.h"
 #include "world/visual_random.h"
-#include "actors/turns.h"
 
 namespace korvan::app {
 namespace {
@@ -53,9 +53,8 @@ const render::MaterialHandle& crystal_material(const Mats& mats, OreKind kind) {
   return mats.crystal_stone;
 }
 
-void spawn_ore_parts(ecs::ChildSpawner& parts, const ResourceNodeState& node, std::uint32_t& seed,
-                     const float& radius, const Meshes3d& meshes, const Mats& mats,
-                     const render::MaterialHandle& crystal) {
+void spawn_ore_parts(ecs::ChildSpawner& parts, const ResourceNodeState& node, std::uint32_t& seed, const float& radius,
+                     const Meshes3d& meshes, const Mats& mats, const render::MaterialHandle& crystal) {
   for (std::uint64_t i = 0; i < kOreRocks; ++i) spawn_rock(parts, node.phase, i, seed, radius, meshes, mats);
   for (std::uint64_t j = 0; j < kOreCrystals; ++j) spawn_crystal(parts, node.phase, j, seed, radius, meshes, crystal);
   parts.spawn(render::Mesh3d{meshes.torus}, render::MeshMaterial3d{crystal},

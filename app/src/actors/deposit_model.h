@@ -34,8 +34,7 @@ const render::MaterialHandle& crystal_material(const Mats& mats, OreKind kind);
 
 // The thirteen parts under a deposit's root, in order: five rocks, six crystals, the ring and the
 // marker. The rocks take the seed's first 40 draws, the crystals the next 48; `seed` is left after them.
-void spawn_ore_parts(ecs::ChildSpawner& parts, const ResourceNodeState& node, std::uint32_t& seed,
-                     const float& radius, const Meshes3d& meshes, const Mats& mats,
-                     const render::MaterialHandle& crystal);
+void spawn_ore_parts(ecs::ChildSpawner& parts, const ResourceNodeState& node, std::uint32_t& seed, const float& radius,
+                     const Meshes3d& meshes, const Mats& mats, const render::MaterialHandle& crystal);
 
 }  // namespace korvan::app

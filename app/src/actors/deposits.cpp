@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "render/ecs_components.h"
 #include "actors/turns.h"
+#include "render/ecs_components.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -91,12 +91,11 @@ void sync_ore_visuals(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Mats
     if (!has_model(n, models)) spawn_model(commands, state, *meshes, *mats, n);
 }
 
-void update_ore_visuals(ecs::Res<ecs::Time> time, ecs::Res<Game> game,
-                        ecs::Query<ecs::Transform, ecs::Visibility, OreVisual, ecs::Opt<const ecs::Children>> roots,
-                        ecs::Query<const OreCrystal, ecs::Visibility, ecs::Without<OreVisual>, ecs::Without<OreMarker>>
-                            crystals,
-                        ecs::Query<ecs::Transform, const OreMarker, ecs::Without<OreVisual>, ecs::Without<OreCrystal>>
-                            markers) {
+void update_ore_visuals(
+    ecs::Res<ecs::Time> time, ecs::Res<Game> game,
+    ecs::Query<ecs::Transform, ecs::Visibility, OreVisual, ecs::Opt<const ecs::Children>> roots,
+    ecs::Query<const OreCrystal, ecs::Visibility, ecs::Without<OreVisual>, ecs::Without<OreMarker>> crystals,
+    ecs::Query<ecs::Transform, const OreMarker, ecs::Without<OreVisual>, ecs::Without<OreCrystal>> markers) {
   const float dt = std::min(time->delta, kMaxStep);
   const float t = static_cast<float>(time->elapsed);
   roots.each([&](ecs::Transform& tr, ecs::Visibility& vis, OreVisual& v, const ecs::Children* children) {

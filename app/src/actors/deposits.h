@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "ecs/ecs.h"
-#include "world/assets.h"
-#include "shared/resources.h"
 #include "actors/actor_components.h"
 #include "actors/deposit_model.h"
+#include "ecs/ecs.h"
+#include "shared/resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 
@@ -22,11 +22,10 @@ void sync_ore_visuals(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Mats
 // Taking ore restarts the hop: 0.46 s up and down, 0.24 m high, the pile squashing by up to a tenth at the
 // top. The pile shrinks with the square root of its fill and shows ceil(6 × fill) crystals; an empty one is
 // hidden, scaled to 0.02, but kept until its node goes.
-void update_ore_visuals(ecs::Res<ecs::Time> time, ecs::Res<Game> game,
-                        ecs::Query<ecs::Transform, ecs::Visibility, OreVisual, ecs::Opt<const ecs::Children>> roots,
-                        ecs::Query<const OreCrystal, ecs::Visibility, ecs::Without<OreVisual>, ecs::Without<OreMarker>>
-                            crystals,
-                        ecs::Query<ecs::Transform, const OreMarker, ecs::Without<OreVisual>, ecs::Without<OreCrystal>>
-                            markers);
+void update_ore_visuals(
+    ecs::Res<ecs::Time> time, ecs::Res<Game> game,
+    ecs::Query<ecs::Transform, ecs::Visibility, OreVisual, ecs::Opt<const ecs::Children>> roots,
+    ecs::Query<const OreCrystal, ecs::Visibility, ecs::Without<OreVisual>, ecs::Without<OreMarker>> crystals,
+    ecs::Query<ecs::Transform, const OreMarker, ecs::Without<OreVisual>, ecs::Without<OreCrystal>> markers);
 
 }  // namespace korvan::app

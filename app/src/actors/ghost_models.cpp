@@ -112,7 +112,7 @@ std::vector<PartRow> with_mast(std::vector<PartRow> p) {
 
 std::span<const PartRow> ghost_model(u8 kind) {
   static const std::array<std::vector<PartRow>, kBuildingTypeCount> models = {
-      with_mast(generator()), with_mast(smelter()), with_mast(assembler()), with_mast(auto_miner()),
+      with_mast(generator()), with_mast(smelter()), with_mast(assembler()),  with_mast(auto_miner()),
       with_mast(storage()),   with_mast(lab()),     with_mast(cosmodrome()),
   };
   return models[kind < models.size() ? kind : 0];
@@ -120,7 +120,8 @@ std::span<const PartRow> ghost_model(u8 kind) {
 
 const char* ghost_name(u8 kind) {
   static constexpr std::array<const char*, kBuildingTypeCount> names = {
-      "GhostGenerator", "GhostSmelter", "GhostAssembler", "GhostAutoMiner", "GhostStorage", "GhostLab", "GhostCosmodrome",
+      "GhostGenerator", "GhostSmelter", "GhostAssembler",  "GhostAutoMiner",
+      "GhostStorage",   "GhostLab",     "GhostCosmodrome",
   };
   return names[kind < names.size() ? kind : 0];
 }

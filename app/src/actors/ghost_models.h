@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "engine/model/ids.h"
 #include "actors/model_parts.h"
+#include "engine/model/ids.h"
 
 namespace korvan::app {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "world/visual_random.h"
 #include "actors/particles.h"
 #include "voxel/voxel.h"
+#include "world/visual_random.h"
 
 namespace korvan::app {
 namespace {
@@ -37,7 +37,7 @@ void fx_launch_trail(ecs::Res<ecs::Time> time, ecs::Res<Game> game, ecs::Res<Lau
   *credit += std::clamp(time->delta, 0.0f, kMaxStep);
   const float x = cosmodrome->x, z = cosmodrome->z;
   const float h = rocket_base_height(ground_height(state, x, z), launch->timer);
-  for (int n = 0; n < kMaxEmissions && *credit > kTrailInterval; ++n) {
+  for (int n = 0; n<kMaxEmissions&& * credit> kTrailInterval; ++n) {
     *credit -= kTrailInterval;
     // The seed moves with the timer, so no two emissions look alike.
     std::uint32_t seed = u32s(1000.0f * launch->timer) ^ u32s(37.0f * x) ^ kTrailSalt;

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "world/assets.h"
 #include "shared/resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 
-inline constexpr float kLaunchClimb = 2.4f;       // s the rocket climbs, and the trail lasts
+inline constexpr float kLaunchClimb = 2.4f;      // s the rocket climbs, and the trail lasts
 inline constexpr float kTrailInterval = 0.075f;  // s of frame time per emission
 
 // The height of the rocket's base over a cosmodrome whose ground is `ground`, `timer` s after the launch:

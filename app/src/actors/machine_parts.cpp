@@ -48,7 +48,8 @@ float lab_core_scale(const BuildingState& b, bool research_current, float t) {
 }
 
 glm::quat lab_dish_turn(const BuildingState& b, bool research_current, float t) {
-  const float w = lab_researching(b, research_current) ? 1.2f * (0.35f + 0.65f * std::min(b.power_fraction, 1.0f)) : 0.0f;
+  const float w =
+      lab_researching(b, research_current) ? 1.2f * (0.35f + 0.65f * std::min(b.power_fraction, 1.0f)) : 0.0f;
   const float theta = w * t + 1.3f * b.x;
   return glm::angleAxis(theta, kUp) * glm::angleAxis(0.35f, glm::vec3(1, 0, 0));
 }
@@ -66,13 +67,15 @@ BeamPose miner_beam(const GameState& state, const BuildingState& b, const Resour
   BeamPose pose;
   pose.shown = b.connected && b.power_fraction > 0.02f && inventory_total(b.output) <= 7 && b.progress > 0.0f;
   // The vein's top, seen from the model's root (which stands 0.07 m below the ground).
-  const glm::vec3 d{vein->x - b.x, (ground_height(state, vein->x, vein->z) + 0.95f) - (ground_height(state, b.x, b.z) - 0.07f),
+  const glm::vec3 d{vein->x - b.x,
+                    (ground_height(state, vein->x, vein->z) + 0.95f) - (ground_height(state, b.x, b.z) - 0.07f),
                     vein->z - b.z};
   const glm::vec3 l = glm::angleAxis(-b.yaw, kUp) * d;
   const glm::vec3 r = l - kDrillHead;
   const float length = glm::length(r);
   const glm::vec3 u = length > 0.0f ? r / length : kUp;
-  pose.transform = ecs::Transform{(kDrillHead + l) * 0.5f, turn_up_onto(u), {kBeamWidth, std::max(length, 0.01f), kBeamWidth}};
+  pose.transform =
+      ecs::Transform{(kDrillHead + l) * 0.5f, turn_up_onto(u), {kBeamWidth, std::max(length, 0.01f), kBeamWidth}};
   return pose;
 }
 

@@ -12,11 +12,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "actors/building_markers.h"
+#include "actors/rover_markers.h"
 #include "ecs/ecs.h"
 #include "engine/model/ids.h"
 #include "world/assets.h"
-#include "actors/building_markers.h"
-#include "actors/rover_markers.h"
 
 namespace korvan::app {
 

@@ -5,8 +5,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "render/ecs_components.h"
 #include "actors/turns.h"
+#include "render/ecs_components.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

@@ -19,9 +19,9 @@ struct Particle {
   glm::vec3 velocity{0.0f};  // m/s, world axes
   float life = 0;            // seconds left
   float max_life = 0;
-  float gravity = 0;  // m/s² downwards; negative drifts upwards
-  float drag = 0;     // 1/s
-  float size = 0;     // m
+  float gravity = 0;     // m/s² downwards; negative drifts upwards
+  float drag = 0;        // 1/s
+  float size = 0;        // m
   glm::vec3 spin{0.0f};  // rad/s about the world axes
   float grow = 0;        // how much it swells as its life runs out
 };

@@ -64,12 +64,10 @@ PlayerPose player_pose(const PlayerAnim& a, glm::vec3 feet, float elapsed) {
   return p;
 }
 
-void animate_player(ecs::Res<ecs::Time> time, ecs::Res<Game> game, ecs::Res<PlayerRig> rig,
-                    ecs::ResMut<PlayerAnim> anim,
-                    ecs::Query<ecs::Transform, ecs::With<PlayerRoot>, ecs::Without<PlayerPart>,
-                               ecs::Without<MainCamera>> roots,
-                    ecs::Query<ecs::Transform, ecs::With<PlayerPart>, ecs::Without<PlayerRoot>,
-                               ecs::Without<MainCamera>> parts) {
+void animate_player(
+    ecs::Res<ecs::Time> time, ecs::Res<Game> game, ecs::Res<PlayerRig> rig, ecs::ResMut<PlayerAnim> anim,
+    ecs::Query<ecs::Transform, ecs::With<PlayerRoot>, ecs::Without<PlayerPart>, ecs::Without<MainCamera>> roots,
+    ecs::Query<ecs::Transform, ecs::With<PlayerPart>, ecs::Without<PlayerRoot>, ecs::Without<MainCamera>> parts) {
   const PlayerState& player = game->state.player;
   advance_player_anim(*anim, player, time->delta);
   const PlayerPose pose = player_pose(*anim, {player.x, player.y, player.z}, static_cast<float>(time->elapsed));

@@ -7,12 +7,12 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "actors/actor_components.h"
+#include "actors/actor_resources.h"
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "shared/resources.h"
 #include "world/main_camera.h"
-#include "actors/actor_components.h"
-#include "actors/actor_resources.h"
 
 namespace korvan::app {
 
@@ -39,11 +39,9 @@ PlayerPose player_pose(const PlayerAnim& anim, glm::vec3 feet, float elapsed);
 
 // Update, Visuals set. The root is moved only when there is exactly one; rig entities that are gone or
 // lack PlayerPart are skipped.
-void animate_player(ecs::Res<ecs::Time> time, ecs::Res<Game> game, ecs::Res<PlayerRig> rig,
-                    ecs::ResMut<PlayerAnim> anim,
-                    ecs::Query<ecs::Transform, ecs::With<PlayerRoot>, ecs::Without<PlayerPart>,
-                               ecs::Without<MainCamera>> roots,
-                    ecs::Query<ecs::Transform, ecs::With<PlayerPart>, ecs::Without<PlayerRoot>,
-                               ecs::Without<MainCamera>> parts);
+void animate_player(
+    ecs::Res<ecs::Time> time, ecs::Res<Game> game, ecs::Res<PlayerRig> rig, ecs::ResMut<PlayerAnim> anim,
+    ecs::Query<ecs::Transform, ecs::With<PlayerRoot>, ecs::Without<PlayerPart>, ecs::Without<MainCamera>> roots,
+    ecs::Query<ecs::Transform, ecs::With<PlayerPart>, ecs::Without<PlayerRoot>, ecs::Without<MainCamera>> parts);
 
 }  // namespace korvan::app

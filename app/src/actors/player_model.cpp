@@ -5,10 +5,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "render/color.h"
-#include "render/ecs_components.h"
 #include "actors/actor_components.h"
 #include "actors/actor_resources.h"
+#include "render/color.h"
+#include "render/ecs_components.h"
 
 namespace korvan::app {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
-#include "world/assets.h"
 #include "shared/resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/model/inventory.h"
-#include "world/visual_random.h"
 #include "actors/particles.h"
 #include "actors/rover_model.h"
 #include "actors/turns.h"
+#include "engine/model/inventory.h"
 #include "voxel/voxel.h"
+#include "world/visual_random.h"
 
 namespace korvan::app {
 namespace {
@@ -77,7 +77,8 @@ RoverGround rover_ground(const GameState& state, const VehicleState& rover) {
 BodyAngles ground_angles(const RoverGround& g) {
   // A positive pitch dips the front and a positive roll lifts the +x side (see rover_rotation): the
   // differences are taken so that the body follows the ground rather than leaning against it.
-  return {std::atan((g.rear - g.front) / (2.0f * kHalfLength)), std::atan((g.plus_x - g.minus_x) / (2.0f * kHalfTrack))};
+  return {std::atan((g.rear - g.front) / (2.0f * kHalfLength)),
+          std::atan((g.plus_x - g.minus_x) / (2.0f * kHalfTrack))};
 }
 
 void advance_vehicle_anim(VehicleAnim& anim, const VehicleState& rover, const RoverGround& ground, float dt) {

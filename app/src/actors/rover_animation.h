@@ -9,14 +9,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "ecs/ecs.h"
-#include "engine/model/state.h"
-#include "render/ecs_components.h"
-#include "world/assets.h"
-#include "shared/resources.h"
 #include "actors/actor_components.h"
 #include "actors/actor_resources.h"
 #include "actors/rover_markers.h"
+#include "ecs/ecs.h"
+#include "engine/model/state.h"
+#include "render/ecs_components.h"
+#include "shared/resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

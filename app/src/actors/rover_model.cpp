@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "actors/model_rows.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "world/look_along.h"
-#include "actors/model_rows.h"
 
 namespace korvan::app {
 namespace {
@@ -61,15 +61,16 @@ std::vector<PartRow> rover_rows() {
       {mesh::cube, mat::suit_orange, {0.5f, 0.66f, -1.02f}, none, {0.16f, 0.08f, 0.04f}},
   };
   for (float x : kHeadlightX)
-    p.push_back(with_marker({mesh::cube, mat::suit_glow, {x, 0.78f, 1.03f}, none, {0.16f, 0.1f, 0.04f}}, VehicleLens{}));
+    p.push_back(
+        with_marker({mesh::cube, mat::suit_glow, {x, 0.78f, 1.03f}, none, {0.16f, 0.1f, 0.04f}}, VehicleLens{}));
   // Front row first, left before right in each row.
   constexpr std::array<std::pair<float, bool>, 3> kWheelRows{{{0.7f, true}, {0.0f, false}, {-0.7f, false}}};
   for (const auto& [z, front] : kWheelRows)
     for (float x : {-0.7f, 0.7f}) p.push_back(wheel(x, z, front));
   for (std::uint64_t i = 0; i < 2; ++i)
-    p.push_back(with_marker({mesh::cube, mat::accent_orange, {i == 0 ? -0.28f : 0.28f, 1.06f, -0.8f}, none,
-                             {0.34f, 0.26f, 0.42f}},
-                            VehicleCargoBox{i}, true));
+    p.push_back(with_marker(
+        {mesh::cube, mat::accent_orange, {i == 0 ? -0.28f : 0.28f, 1.06f, -0.8f}, none, {0.34f, 0.26f, 0.42f}},
+        VehicleCargoBox{i}, true));
   return p;
 }
 

@@ -7,9 +7,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "actors/rover_markers.h"
 #include "ecs/ecs.h"
 #include "world/assets.h"
-#include "actors/rover_markers.h"
 
 namespace korvan::app {
 

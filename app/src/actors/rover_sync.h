@@ -2,10 +2,10 @@
 // goes and the loaded rover's is built in the same frame, standing where the loaded rover stands.
 #pragma once
 
-#include "ecs/ecs.h"
-#include "world/assets.h"
-#include "shared/resources.h"
 #include "actors/rover_markers.h"
+#include "ecs/ecs.h"
+#include "shared/resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

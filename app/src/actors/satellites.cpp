@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "shared/state_lists.h"
 #include "actors/model_rows.h"
 #include "actors/turns.h"
+#include "shared/state_lists.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -32,7 +32,9 @@ const std::vector<PartRow>& satellite_rows() {
   return rows;
 }
 
-bool launch_shown_for(const LaunchFx& launch, const std::string& id) { return launch.building && *launch.building == id; }
+bool launch_shown_for(const LaunchFx& launch, const std::string& id) {
+  return launch.building && *launch.building == id;
+}
 
 void spawn_satellite(ecs::Commands& commands, const GameState& state, const BuildingState& cosmodrome,
                      const LaunchFx& launch, const Meshes3d& meshes, const Mats& mats) {
@@ -81,10 +83,8 @@ void sync_satellites(ecs::Commands commands, ecs::Res<Game> game, ecs::Res<Mats>
   };
   std::vector<const std::string*> kept;
   satellites.each([&](ecs::Entity e, const SatelliteVisual& s) {
-    if (launched_id(s.id))
-      kept.push_back(&s.id);
-    else
-      commands.entity(e).despawn();
+    if (launched_id(s.id)) kept.push_back(&s.id);
+    else commands.entity(e).despawn();
   });
   for (const BuildingState& b : launched)
     if (std::none_of(kept.begin(), kept.end(), [&](const std::string* id) { return *id == b.id; }))

@@ -11,8 +11,8 @@
 
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
-#include "world/assets.h"
 #include "shared/resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 
@@ -22,7 +22,7 @@ struct SatelliteVisual {
   float angle = 0;  // orbit phase, radians in [0, 6.28): fmod(|0.7·x + 1.3·z|, 6.28) of the cosmodrome
 };
 
-inline constexpr float kSatelliteHidden = 1.2f;  // s after the launch until the satellite shows
+inline constexpr float kSatelliteHidden = 1.2f;   // s after the launch until the satellite shows
 inline constexpr float kSatelliteArrives = 2.4f;  // s after the launch when it reaches its orbit
 
 float satellite_phase(float x, float z);

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/look_along.h"
 #include "voxel/voxel.h"
+#include "world/look_along.h"
 
 namespace korvan::app {
 namespace {
 
-constexpr float kPivotHeight = 1.5f;       // above the feet
-constexpr float kShoulder = 0.9f;          // to the right, as seen from the camera
+constexpr float kPivotHeight = 1.5f;  // above the feet
+constexpr float kShoulder = 0.9f;     // to the right, as seen from the camera
 constexpr float kLookAbovePivot = 0.38f;
 constexpr float kSightClearance = 0.55f;   // of the line of sight over the terrain
 constexpr float kCameraClearance = 0.85f;  // of the resolved point over the ground beneath it
@@ -26,8 +26,8 @@ float higher(float h, float candidate) { return candidate > h ? candidate : h; }
 }  // namespace
 
 glm::vec3 resolve_camera_point(const GameState& state, glm::vec3 pivot, float yaw, float pitch, float dist) {
-  const glm::vec3 d = pivot + dist * glm::vec3(std::sin(yaw) * std::cos(pitch), std::sin(pitch),
-                                               std::cos(yaw) * std::cos(pitch));
+  const glm::vec3 d =
+      pivot + dist * glm::vec3(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
   float h = d.y;
   h = higher(h, ground_height(state, d.x, d.z) + kCameraClearance);
   for (int i = 1; i <= 10; ++i) {

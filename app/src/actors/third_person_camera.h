@@ -6,12 +6,12 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "actors/actor_components.h"
+#include "actors/actor_resources.h"
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "shared/resources.h"
 #include "world/main_camera.h"
-#include "actors/actor_components.h"
-#include "actors/actor_resources.h"
 
 namespace korvan::app {
 

@@ -12,8 +12,6 @@ inline glm::quat turn_y(float angle) { return glm::angleAxis(angle, glm::vec3(0,
 inline glm::quat turn_z(float angle) { return glm::angleAxis(angle, glm::vec3(0, 0, 1)); }
 
 // Rx(a)·Ry(b)·Rz(c), normalised.
-inline glm::quat euler_xyz(float a, float b, float c) {
-  return glm::normalize(turn_x(a) * turn_y(b) * turn_z(c));
-}
+inline glm::quat euler_xyz(float a, float b, float c) { return glm::normalize(turn_x(a) * turn_y(b) * turn_z(c)); }
 
 }  // namespace korvan::app

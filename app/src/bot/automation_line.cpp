@@ -37,9 +37,10 @@ void line_running(BotFrame& f) {
       b.line_shot_taken = true;
       b.line_shot_at = f.t();
       request_shot(b, f.mode.shot_dir, "11-automation-line.png", 0.0f);
-      bot_log(b, fmt::format("линия работает: склад {}/96 (Fe {}, Cu {}), предметов на лентах {} [{}] — снимаю "
-                             "11-automation-line.png",
-                             st.total, st.fe, st.cu, belt_item_count(s), join_texts(belt_content_lines(s.conveyors), " ")));
+      bot_log(
+          b, fmt::format("линия работает: склад {}/96 (Fe {}, Cu {}), предметов на лентах {} [{}] — снимаю "
+                         "11-automation-line.png",
+                         st.total, st.fe, st.cu, belt_item_count(s), join_texts(belt_content_lines(s.conveyors), " ")));
     }
   } else if (f.t() >= b.line_shot_at + 1.15f) {
     f.go(kAutomationStorageCard);
@@ -57,8 +58,9 @@ void storage_card(BotFrame& f) {
   const StorageTotals st = storage_totals(f.state);
   if (f.first()) {
     f.queue(act::Teleport{3.1f, 0.1f, 0.0f, 0.37f, 10.4f});
-    bot_log(b, "стенд: игрок (3.1, 0.1), камера yaw=0, dist=10.4 — склад спереди-сбоку (окно со стопкой слитков), "
-               "контекстная карточка склада");
+    bot_log(b,
+            "стенд: игрок (3.1, 0.1), камера yaw=0, dist=10.4 — склад спереди-сбоку (окно со стопкой слитков), "
+            "контекстная карточка склада");
   }
   if (!b.storage_shot_taken) {
     if (f.t() >= 1.1f && st.fe >= 4 && st.cu >= 1) {
@@ -66,9 +68,10 @@ void storage_card(BotFrame& f) {
       b.storage_ok = true;
       b.storage_shot_taken = true;
       request_shot(b, f.mode.shot_dir, "13-automation-storage.png", 0.0f);
-      bot_log(b, fmt::format("склад: железных слитков {}, медных {}, всего {}/96 — контекст «Склад: {}/96», F — забрать "
-                             "всё / Shift+F — половину — снимаю 13-automation-storage.png",
-                             st.fe, st.cu, st.total, st.total));
+      bot_log(b,
+              fmt::format("склад: железных слитков {}, медных {}, всего {}/96 — контекст «Склад: {}/96», F — забрать "
+                          "всё / Shift+F — половину — снимаю 13-automation-storage.png",
+                          st.fe, st.cu, st.total, st.total));
     }
   } else if (f.t() >= b.storage_shot_at + 1.15f) {
     f.go(kAutomationSaveAndReload);
@@ -98,19 +101,21 @@ void compare_reload(BotFrame& f) {
   const StorageTotals was = before ? storage_totals(*before) : StorageTotals{};
   const StorageTotals now = after ? storage_totals(*after) : StorageTotals{};
   const std::optional<u32> version = after ? std::optional<u32>(after->version) : std::nullopt;
-  bot_log(b, fmt::format("save/load: загруженное состояние == снимку до сохранения: {} (version={}, склад {}/96 → {}/96, Fe "
-                         "{}/{} Cu {}/{}, конвейеров {} → {}, предметов на лентах {}, рецепт станка {}); save_ok={}",
-                         eq, debug_form(version), was.total, now.total, was.fe, now.fe, was.cu, now.cu,
-                         debug_form(conveyor_count(before)), debug_form(conveyor_count(after)),
-                         after ? belt_item_count(*after) : 0,
-                         assembler_recipe_text(after ? first_building(*after, BuildingType::assembler) : nullptr),
-                         b.reload_save_ok));
+  bot_log(
+      b,
+      fmt::format(
+          "save/load: загруженное состояние == снимку до сохранения: {} (version={}, склад {}/96 → {}/96, Fe "
+          "{}/{} Cu {}/{}, конвейеров {} → {}, предметов на лентах {}, рецепт станка {}); save_ok={}",
+          eq, debug_form(version), was.total, now.total, was.fe, now.fe, was.cu, now.cu,
+          debug_form(conveyor_count(before)), debug_form(conveyor_count(after)), after ? belt_item_count(*after) : 0,
+          assembler_recipe_text(after ? first_building(*after, BuildingType::assembler) : nullptr), b.reload_save_ok));
   if (both && !eq)
-    bot_log(b, fmt::format("  отличия снимок/загрузка: time {:.3f} vs {:.3f}, построек {} vs {}, конвейеров {} vs {}, edits "
-                           "{} vs {}, inventory_eq={}",
-                           before->time, after->time, before->buildings.size(), after->buildings.size(),
-                           before->conveyors.size(), after->conveyors.size(), before->voxel_edits.size(),
-                           after->voxel_edits.size(), inventories_equal(before->inventory, after->inventory)));
+    bot_log(b, fmt::format(
+                   "  отличия снимок/загрузка: time {:.3f} vs {:.3f}, построек {} vs {}, конвейеров {} vs {}, edits "
+                   "{} vs {}, inventory_eq={}",
+                   before->time, after->time, before->buildings.size(), after->buildings.size(),
+                   before->conveyors.size(), after->conveyors.size(), before->voxel_edits.size(),
+                   after->voxel_edits.size(), inventories_equal(before->inventory, after->inventory)));
 }
 
 void save_and_reload(BotFrame& f) {
@@ -120,9 +125,10 @@ void save_and_reload(BotFrame& f) {
     b.line_snapshot = s;
     f.queue(act::SaveBot{});
     const StorageTotals st = storage_totals(s);
-    bot_log(b, fmt::format("save_game(savegame.bot.json): снимок состояния — склад {}/96 (Fe {}, Cu {}), конвейеров {}, "
-                           "предметов на лентах {}, узлов {}",
-                           st.total, st.fe, st.cu, s.conveyors.size(), belt_item_count(s), s.nodes.size()));
+    bot_log(b,
+            fmt::format("save_game(savegame.bot.json): снимок состояния — склад {}/96 (Fe {}, Cu {}), конвейеров {}, "
+                        "предметов на лентах {}, узлов {}",
+                        st.total, st.fe, st.cu, s.conveyors.size(), belt_item_count(s), s.nodes.size()));
   }
   if (f.t() >= 0.45f && !b.reload_queued) {
     b.reload_queued = true;
@@ -216,12 +222,13 @@ void automation_final(BotFrame& f) {
   const Verdict v = judge(checks, kAutomationChecks, png_ok, b.fps_samples);
   const StorageTotals st = storage_totals(s);
   const EventCounters& n = f.m3.counters;
-  bot_log(b, fmt::format("финал automation: PNG {}/5, склад {}/96 (Fe {}, Cu {}), события AutoMined {}/Assembled "
-                         "{}/Smelted {}/BeltDelivered {}, пик {:.1f} кВт, min sat {:.3f}, save/load {}/{}, FPS avg {:.1f} / "
-                         "min {:.1f} → {}",
-                         good, st.total, st.fe, st.cu, n.auto_mined, n.assembled, n.smelted, n.belt_delivered,
-                         b.line_peak_demand_kw, b.line_min_satisfaction, b.reload_save_ok, b.reload_load_ok,
-                         v.fps.average, v.fps.minimum, v.pass ? "PASS" : "INCOMPLETE"));
+  bot_log(b, fmt::format(
+                 "финал automation: PNG {}/5, склад {}/96 (Fe {}, Cu {}), события AutoMined {}/Assembled "
+                 "{}/Smelted {}/BeltDelivered {}, пик {:.1f} кВт, min sat {:.3f}, save/load {}/{}, FPS avg {:.1f} / "
+                 "min {:.1f} → {}",
+                 good, st.total, st.fe, st.cu, n.auto_mined, n.assembled, n.smelted, n.belt_delivered,
+                 b.line_peak_demand_kw, b.line_min_satisfaction, b.reload_save_ok, b.reload_load_ok, v.fps.average,
+                 v.fps.minimum, v.pass ? "PASS" : "INCOMPLETE"));
   write_automation_report(b, f.mode, s, v, checks, shots, n);
   f.go(kBotFinished);
   f.exit.send(ecs::AppExit{v.pass ? 0 : 1});

@@ -31,7 +31,9 @@ const BuildingState* assembler_of(const GameState& s) { return first_building(s,
 act::PlaceAt building_at(BuildingType kind, float x, float z) {
   return act::PlaceAt{static_cast<u8>(kind), x, z, 0, 0, kAllowed};
 }
-act::PlaceAt tile_at(i32 tx, i32 tz, Dir dir) { return act::PlaceAt{kAllowed, 0.0f, 0.0f, tx, tz, static_cast<u8>(dir)}; }
+act::PlaceAt tile_at(i32 tx, i32 tz, Dir dir) {
+  return act::PlaceAt{kAllowed, 0.0f, 0.0f, tx, tz, static_cast<u8>(dir)};
+}
 
 std::string_view dir_name_ru(Dir d) {
   switch (d) {
@@ -60,18 +62,20 @@ void assembler_check(BotFrame& f) {
     return;
   }
   b.assembler_loaded_ok = a->input[R::iron_ingot] == 4 && a->assembly_recipe == AssemblyRecipeId::iron_plate;
-  bot_log(b, fmt::format("станок {} (x={:.1f}, z={:.1f}): рецепт {}, вход железо {}, в рюкзаке слитков {} — F-загрузка 4 "
-                         "слитков: {}",
-                         a->id, a->x, a->z, debug_form(a->assembly_recipe), a->input[R::iron_ingot],
-                         f.state.inventory[R::iron_ingot], ok_word(b.assembler_loaded_ok)));
+  bot_log(b,
+          fmt::format("станок {} (x={:.1f}, z={:.1f}): рецепт {}, вход железо {}, в рюкзаке слитков {} — F-загрузка 4 "
+                      "слитков: {}",
+                      a->id, a->x, a->z, debug_form(a->assembly_recipe), a->input[R::iron_ingot],
+                      f.state.inventory[R::iron_ingot], ok_word(b.assembler_loaded_ok)));
 }
 
 bool place_and_load_assembler(BotFrame& f) {
   if (f.first()) {
     f.queue(building_at(BuildingType::assembler, 5.5f, 1.5f));
     f.queue(act::Teleport{4.0f, 3.0f, 0.0f, 0.37f, 10.4f});
-    bot_log(f.bot, "стенд: PlaceAt станок «Молот» (5.5, 1.5); телепорт игрока (4.0, 3.0), камера yaw=0, dist=10.4 — "
-                   "станок виден рядом с игроком");
+    bot_log(f.bot,
+            "стенд: PlaceAt станок «Молот» (5.5, 1.5); телепорт игрока (4.0, 3.0), камера yaw=0, dist=10.4 — "
+            "станок виден рядом с игроком");
   }
   if (f.t() >= 1.05f) {
     assembler_check(f);
@@ -91,18 +95,19 @@ void run_assembler(BotFrame& f) {
       a->power_fraction > 0.5f) {
     b.press_shot_taken = true;
     request_shot(b, f.mode.shot_dir, "12-automation-press.png", 0.0f);
-    bot_log(b, fmt::format("станок в работе: рецепт «Прокат пластины», прогресс {:.0f}%, вход: {}, выход: {}, энергия 2.0 "
-                           "кВт · {:.0f}% — снимаю 12-automation-press.png",
-                           a->progress * 100.0f, inventory_text(a->input), inventory_text(a->output),
-                           a->power_fraction * 100.0f));
+    bot_log(b,
+            fmt::format("станок в работе: рецепт «Прокат пластины», прогресс {:.0f}%, вход: {}, выход: {}, энергия 2.0 "
+                        "кВт · {:.0f}% — снимаю 12-automation-press.png",
+                        a->progress * 100.0f, inventory_text(a->input), inventory_text(a->output),
+                        a->power_fraction * 100.0f));
   }
   if (a->output[R::iron_plate] > 7 && inventory_total(a->input) == 0) {
     b.press_ok = true;
     bot_log(b, "станок выдал 8 пластин (4 партии × 2.0 с = 8 с, 2 кВт): выход 8, вход пуст");
     f.go(kAutomationCollectAndCycle);
   } else if (f.t() > 16.0f) {
-    bot_log(b, fmt::format("ОШИБКА: таймаут работы станка (output={}, input={}, progress={:.2f})", a->output[R::iron_plate],
-                           inventory_total(a->input), a->progress));
+    bot_log(b, fmt::format("ОШИБКА: таймаут работы станка (output={}, input={}, progress={:.2f})",
+                           a->output[R::iron_plate], inventory_total(a->input), a->progress));
     f.go(kAutomationCollectAndCycle);
   }
 }
@@ -137,7 +142,8 @@ void cycle_recipes(BotFrame& f) {
     case 1: {
       if (b.step_timer < 0.3f) return;
       const bool wire = a && a->assembly_recipe == AssemblyRecipeId::copper_wire;
-      bot_log(b, fmt::format("рецепт после G ×1: {} (ожидалось CopperWire) — {}", assembler_recipe_text(a), ok_word(wire)));
+      bot_log(
+          b, fmt::format("рецепт после G ×1: {} (ожидалось CopperWire) — {}", assembler_recipe_text(a), ok_word(wire)));
       next_recipe_step(b);
       return;
     }
@@ -197,9 +203,10 @@ void conveyor_ghost(BotFrame& f) {
     b.ghost_ok = true;
     b.ghost_shot_taken = true;
     request_shot(b, f.mode.shot_dir, "10-automation-ghost.png", 0.0f);
-    bot_log(b, fmt::format("голограмма конвейера зелёная: клетка ({}, {}), направление {} (стрелка), подсказка «направление: "
-                           "{} · R — повернуть» — снимаю 10-automation-ghost.png",
-                           g.x, g.z, "Восток", "Восток"));
+    bot_log(b, fmt::format(
+                   "голограмма конвейера зелёная: клетка ({}, {}), направление {} (стрелка), подсказка «направление: "
+                   "{} · R — повернуть» — снимаю 10-automation-ghost.png",
+                   g.x, g.z, "Восток", "Восток"));
   }
   if (b.ghost_shot_taken && f.t() >= 2.6f) {
     f.queue(act::Cancel{});
@@ -230,8 +237,8 @@ void line_check(BotFrame& f) {
   const BuildingState* store = first_building(s, BuildingType::storage);
   const ResourceNodeState* vein = miner ? assigned_vein(s, miner->id) : nullptr;
   const std::optional<std::string> vein_id = vein ? std::optional<std::string>(vein->id) : std::nullopt;
-  const bool placed_right = miner && near(miner->x, -4.5f) && near(miner->z, -1.5f) && store && near(store->x, 1.5f) &&
-                            near(store->z, -1.5f);
+  const bool placed_right =
+      miner && near(miner->x, -4.5f) && near(miner->z, -1.5f) && store && near(store->x, 1.5f) && near(store->z, -1.5f);
   bool tiles_right = true;
   for (const auto& t : kLineTiles) tiles_right = tiles_right && std::find(tiles.begin(), tiles.end(), t) != tiles.end();
   const BuildingPlacedCounts& placed = s.stats.buildings_placed;
@@ -251,8 +258,9 @@ void lay_line(BotFrame& f) {
     for (const auto& [tx, tz] : kLineTiles) f.queue(tile_at(tx, tz, Dir::east));
     f.queue(building_at(BuildingType::auto_miner, -4.5f, -1.5f));
     f.queue(building_at(BuildingType::storage, 1.5f, -1.5f));
-    bot_log(f.bot, "PlaceAt: конвейеры (-4,-2), (-3,-2), (-1,-2), (0,-2) — все East; автобур «Крот» (-4.5, -1.5); склад "
-                   "«Ковчег» (1.5, -1.5)");
+    bot_log(f.bot,
+            "PlaceAt: конвейеры (-4,-2), (-3,-2), (-1,-2), (0,-2) — все East; автобур «Крот» (-4.5, -1.5); склад "
+            "«Ковчег» (1.5, -1.5)");
   }
   if (f.t() >= 0.6f) {
     line_check(f);
@@ -272,8 +280,8 @@ bool extra_load(BotFrame& f) {
   const u32 input = a ? inventory_total(a->input) : 0;
   const float progress = a ? a->progress : 0.0f;
   b.extra_load_ok = a && a->assembly_recipe == AssemblyRecipeId::iron_plate && (input > 0 || progress > 0.0f);
-  bot_log(b, fmt::format("станок: доп. загрузка 1 слитка (F) — вход {}, прогресс {:.2f}, слитков в рюкзаке {}: {}", input,
-                         progress, f.state.inventory[R::iron_ingot], ok_word(b.extra_load_ok)));
+  bot_log(b, fmt::format("станок: доп. загрузка 1 слитка (F) — вход {}, прогресс {:.2f}, слитков в рюкзаке {}: {}",
+                         input, progress, f.state.inventory[R::iron_ingot], ok_word(b.extra_load_ok)));
   f.queue(act::Teleport{-2.8f, 4.5f, 0.0f, 0.56f, 11.2f});
   bot_log(b, "стенд: обзор линии — игрок (-2.8, 4.5), yaw=0, pitch=0.56, dist=11.2");
   f.go(kAutomationLineRunning);

@@ -22,7 +22,8 @@ constexpr const char* kStandLines[] = {
     "    fuel=10, battery=24 кДж) и печь b2 (-1.5,-1.5); инвентарь 7 слитков Fe, 3 Cu, 8 пластин, шестерня,",
     "    схема, 4 камня, 5 угля; цели 5/5 (без оверлея).",
     "  * постановка — GameAction::PlaceAt → те же place_building/place_conveyor с проверками ядра (как ЛКМ):",
-    "    станок b3 (5.5,1.5), 4 конвейера East (-4,-2),(-3,-2),(-1,-2),(0,-2), автобур b4 (-4.5,-1.5), склад b5 (1.5,-1.5).",
+    "    станок b3 (5.5,1.5), 4 конвейера East (-4,-2),(-3,-2),(-1,-2),(0,-2), автобур b4 (-4.5,-1.5), склад b5 "
+    "(1.5,-1.5).",
     "    Итого 5 построек (b1 генератор + b2 печь предсобраны + 3 новых) и 4 конвейера — не «7 построек»:",
     "    в демо физически 2+3 постройки, что подтверждает и ядро.",
     "  * позиции игрока/камера для кадров 10–14 — стендовые Teleport (в обычном режиме игнорируются):",
@@ -50,8 +51,8 @@ std::string building_details(const GameState& s, const BuildingState& b) {
       return fmt::format("рецепт {}, прогресс {:.2f}, вход {}, выход {}", debug_form(b.active_recipe), b.progress,
                          inventory_text(b.input), inventory_text(b.output));
     case BuildingType::assembler:
-      return fmt::format("рецепт {}, прогресс {:.2f}, вход {}, выход {}, {:.1f} кВт·{:.0f}%", debug_form(b.assembly_recipe),
-                         b.progress, inventory_text(b.input), inventory_text(b.output),
+      return fmt::format("рецепт {}, прогресс {:.2f}, вход {}, выход {}, {:.1f} кВт·{:.0f}%",
+                         debug_form(b.assembly_recipe), b.progress, inventory_text(b.input), inventory_text(b.output),
                          assembler_kw(b), b.power_fraction * 100.0f);
     case BuildingType::auto_miner: {
       const ResourceNodeState* vein = assigned_vein(s, b.id);
@@ -81,10 +82,11 @@ void buildings_section(std::string& r, const GameState& s) {
 
 void counters_and_storage(std::string& r, const GameState& s, const EventCounters& n) {
   r += "\nСОБЫТИЯ ЯДРА (счётчики):\n";
-  r += fmt::format("  AutoMined: {} (Fe {}, Cu {}); Assembled: {}; Smelted: {}; BeltDelivered: {}; AssemblerLoaded: {}; "
-                   "RecipeChanged: {}; ConveyorPlaced: {}; Collected: {}\n",
-                   n.auto_mined, n.auto_mined_iron, n.auto_mined_copper, n.assembled, n.smelted, n.belt_delivered,
-                   n.assembler_loaded, n.recipe_changed, n.conveyor_placed, n.collected);
+  r += fmt::format(
+      "  AutoMined: {} (Fe {}, Cu {}); Assembled: {}; Smelted: {}; BeltDelivered: {}; AssemblerLoaded: {}; "
+      "RecipeChanged: {}; ConveyorPlaced: {}; Collected: {}\n",
+      n.auto_mined, n.auto_mined_iron, n.auto_mined_copper, n.assembled, n.smelted, n.belt_delivered,
+      n.assembler_loaded, n.recipe_changed, n.conveyor_placed, n.collected);
   r += "\nСКЛАД:\n";
   for (const BuildingState& store : collect_storages(s.buildings))
     r += fmt::format("  {}: {} / 96 ед. — {}; Fe {}, Cu {}\n", store.id, inventory_total(store.output),
@@ -97,17 +99,19 @@ void counters_and_storage(std::string& r, const GameState& s, const EventCounter
 void energy_and_save(std::string& r, const BotState& b, const Mode& mode, const GameState& s, const EventCounters& n) {
   const PowerSummary p = power_summary(s);
   r += "\nЭНЕРГИЯ:\n";
-  r += fmt::format("  пик спроса {:.2f} кВт (≥8 достигается: бур 2 + печь 4 + станок 2 во время доп. загрузки); min "
-                   "satisfaction {:.3f}; батарея {:.1f}..{:.1f} кДж; итог: генерация {:.1f} кВт, спрос {:.1f} кВт\n",
-                   b.line_peak_demand_kw, b.line_min_satisfaction, b.line_min_stored_kj, b.line_max_stored_kj,
-                   p.supply_kw, p.demand_kw);
+  r += fmt::format(
+      "  пик спроса {:.2f} кВт (≥8 достигается: бур 2 + печь 4 + станок 2 во время доп. загрузки); min "
+      "satisfaction {:.3f}; батарея {:.1f}..{:.1f} кДж; итог: генерация {:.1f} кВт, спрос {:.1f} кВт\n",
+      b.line_peak_demand_kw, b.line_min_satisfaction, b.line_min_stored_kj, b.line_max_stored_kj, p.supply_kw,
+      p.demand_kw);
   r += fmt::format("  Выплавлено всего: {} (старт демо: 1); собрано пластин: {}; добыто буром: {}\n",
                    s.stats.produced[ResourceId::iron_ingot], s.stats.produced[ResourceId::iron_plate], n.auto_mined);
   r += "\nSAVE/LOAD:\n";
-  r += fmt::format("  save_game(savegame.bot.json) → load_game → сверка: загруженное состояние == снимку до сохранения: "
-                   "{}; версия {}; склад после load {} ед.; конвейеров {}; предметов на лентах {}; рецепт станка {}\n",
-                   b.reload_save_ok, s.version, storage_totals(s).total, s.conveyors.size(), belt_item_count(s),
-                   assembler_recipe_text(first_building(s, BuildingType::assembler)));
+  r += fmt::format(
+      "  save_game(savegame.bot.json) → load_game → сверка: загруженное состояние == снимку до сохранения: "
+      "{}; версия {}; склад после load {} ед.; конвейеров {}; предметов на лентах {}; рецепт станка {}\n",
+      b.reload_save_ok, s.version, storage_totals(s).total, s.conveyors.size(), belt_item_count(s),
+      assembler_recipe_text(first_building(s, BuildingType::assembler)));
   r += fmt::format("  Файл: {}\n", mode.bot_save_path.string());
 }
 
@@ -133,9 +137,10 @@ std::string automation_report_text(const BotState& b, const Mode& mode, const Ga
   std::string& r = parts.body;
   r += fmt::format("Время симуляции: {} ({:.2f} с); реальное время прогона: {:.1f} с; FPS avg {:.1f} / min {:.1f}\n",
                    minutes_seconds(s.time), s.time, b.clock, v.fps.average, v.fps.minimum);
-  r += fmt::format("Состояние: version={}, time={:.2f}, построек={}, конвейеров={}, next_conveyor_id={}, "
-                   "next_building_id={}\n",
-                   s.version, s.time, s.buildings.size(), s.conveyors.size(), s.next_conveyor_id, s.next_building_id);
+  r += fmt::format(
+      "Состояние: version={}, time={:.2f}, построек={}, конвейеров={}, next_conveyor_id={}, "
+      "next_building_id={}\n",
+      s.version, s.time, s.buildings.size(), s.conveyors.size(), s.next_conveyor_id, s.next_building_id);
   append_section(r, "ЧЕСТНО О СТЕНДЕ (что делает бот, а что — демо/телепорт):", kStandLines);
   append_checks(r, "ПРОВЕРКИ:", checks, CheckNumbers::none);
   buildings_section(r, s);
@@ -148,8 +153,8 @@ std::string automation_report_text(const BotState& b, const Mode& mode, const Ga
 void write_automation_report(const BotState& bot, const Mode& mode, const GameState& s, const Verdict& v,
                              const std::vector<ReportCheck>& checks, const std::vector<ShotCheck>& shots,
                              const EventCounters& counters) {
-  write_report_file(mode, "bot-automation-report.txt",
-                    automation_report_text(bot, mode, s, v, checks, shots, counters), "automation-отчёт");
+  write_report_file(mode, "bot-automation-report.txt", automation_report_text(bot, mode, s, v, checks, shots, counters),
+                    "automation-отчёт");
 }
 
 }  // namespace korvan::app

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "bot/bot_state.h"
 #include "bot/report_skeleton.h"
 #include "engine/model/state.h"
-#include "bot/bot_state.h"
-#include "gameplay/mode.h"
 #include "gameplay/gameplay_resources.h"
+#include "gameplay/mode.h"
 #include "shared/state_lists.h"
 
 namespace korvan::app {

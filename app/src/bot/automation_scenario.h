@@ -26,11 +26,11 @@ inline constexpr std::uint32_t kAutomationStorageCard = 108;
 inline constexpr std::uint32_t kAutomationSaveAndReload = 109;
 inline constexpr std::uint32_t kAutomationRefill = 110;
 inline constexpr std::uint32_t kAutomationFinal = 111;  // the checks, the report, the exit
-inline constexpr std::size_t kAutomationChecks = 12;  // recorded at the end, the first one the screenshots
+inline constexpr std::size_t kAutomationChecks = 12;    // recorded at the end, the first one the screenshots
 
 inline const std::vector<std::string_view> AUTOMATION_SHOTS = {
-    "10-automation-ghost.png", "11-automation-line.png", "12-automation-press.png", "13-automation-storage.png",
-    "14-automation-save-load.png",
+    "10-automation-ghost.png",   "11-automation-line.png",      "12-automation-press.png",
+    "13-automation-storage.png", "14-automation-save-load.png",
 };
 
 // One frame: the power extremes, the stage with its F window, the frame input and the stage timer.

@@ -14,7 +14,7 @@ struct AutomationBotFields {
   float line_min_satisfaction = 1.0f;  // over frames with a demand above 0.05 kW
   float line_min_stored_kj = 24.0f;
   float line_max_stored_kj = 24.0f;
-  float step_timer = 0;  // since the last step of the recipe cycle
+  float step_timer = 0;                                             // since the last step of the recipe cycle
   float line_shot_at = 0, storage_shot_at = 0, reload_shot_at = 0;  // stage times of shots 11, 13, 14
   bool assembler_loaded_ok = false;
   bool press_shot_taken = false;

@@ -9,8 +9,8 @@
 #include "bot/research_scenario.h"
 #include "bot/shots.h"
 #include "bot/transport_scenario.h"
-#include "winwatch/winwatch.h"
 #include "winwatch/primary_window.h"
+#include "winwatch/winwatch.h"
 
 namespace korvan::app {
 
@@ -70,18 +70,10 @@ void bot_driver(ecs::Res<ecs::Time> time, ecs::Res<Mode> mode, ecs::Res<Game> ga
                 ecs::ResMut<ResearchUi> research_ui, ecs::ResMut<M4Overlay> m4_overlay, ecs::ResMut<Intent> intent,
                 ecs::ResMut<ScreenshotQueue> shots, ecs::ResMut<BotState> bot, ecs::Res<FrameStats> stats,
                 ecs::Res<BotWatch> watch, ecs::EventWriter<ecs::AppExit> exit) {
-  BotFrame f{*bot,
-             *mode,
-             game->state,
-             *ghost,
-             *overlay,
-             *aim,
-             *block_ghost,
-             *startup,
-             BotM3Inputs{*conveyor_ghost, *counters, *last_loaded, *research_ui, *m4_overlay},
-             *intent,
-             *stats,
-             exit,
+  BotFrame f{*bot,         *mode,    game->state,
+             *ghost,       *overlay, *aim,
+             *block_ghost, *startup, BotM3Inputs{*conveyor_ghost, *counters, *last_loaded, *research_ui, *m4_overlay},
+             *intent,      *stats,   exit,
              0.0f};
   run_bot_frame(f, *shots, *watch, time->delta);
 }

@@ -3,14 +3,14 @@
 
 #include <utility>
 
+#include "bot/bot_state.h"
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
-#include "bot/bot_state.h"
-#include "gameplay/mode.h"
+#include "factory/factory_resources.h"
 #include "gameplay/gameplay_resources.h"
+#include "gameplay/mode.h"
 #include "shared/resources.h"
 #include "voxel/voxel_resources.h"
-#include "factory/factory_resources.h"
 
 namespace korvan::app {
 

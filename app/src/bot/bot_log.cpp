@@ -15,6 +15,8 @@ void bot_log(BotState& bot, std::string_view message) {
   bot.log.push_back(std::move(line));
 }
 
-std::string check_line(std::string_view text, bool passed) { return fmt::format("[{}] {}", passed ? "OK" : "FAIL", text); }
+std::string check_line(std::string_view text, bool passed) {
+  return fmt::format("[{}] {}", passed ? "OK" : "FAIL", text);
+}
 
 }  // namespace korvan::app

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/model/state.h"
 #include "bot/report_check.h"
+#include "engine/model/state.h"
 
 namespace korvan::app {
 
@@ -16,24 +16,24 @@ namespace korvan::app {
 struct ResearchMarks {
   bool telemetry_started = false;  // 122
   float telemetry_start_clock = 0;
-  float rate_base_clock = 0, rate_base_progress = 0;  // 122 for Telemetry, 125 for Cosmonautics
+  float rate_base_clock = 0, rate_base_progress = 0;                 // 122 for Telemetry, 125 for Cosmonautics
   bool telemetry_rate_checked = false, progress_shot_taken = false;  // 123
   float progress_shot_clock = 0;
-  bool cosmonautics_picked = false, cosmonautics_started = false;  // 125
-  bool cosmonautics_rate_checked = false;                           // 126
+  bool cosmonautics_picked = false, cosmonautics_started = false;            // 125
+  bool cosmonautics_rate_checked = false;                                    // 126
   bool pause_queued = false, pause_checked = false, resume_checked = false;  // 127
   float pause_clock = 0, resume_clock = 0;
   bool mid_saved = false, mid_load_checked = false, after_load_rate_checked = false;  // 128
   float mid_save_clock = 0, load_check_clock = 0, load_check_progress = 0;
-  float view_clock = 0;                                  // 129, 130
+  float view_clock = 0;                                 // 129, 130
   bool launch_seen = false, launch_shot_taken = false;  // 131
   float launch_shot_clock = 0;
-  bool launch_done = false;                            // 132
+  bool launch_done = false;                                   // 132
   bool flight_shot_tried = false, flight_shot_taken = false;  // 133
-  bool dismiss_queued = false;                         // 134
-  float reload_clock = 0;                              // 135, 136
-  bool orbit_prompt_checked = false;                   // 137
-  bool final_done = false;                             // 138
+  bool dismiss_queued = false;                                // 134
+  float reload_clock = 0;                                     // 135, 136
+  bool orbit_prompt_checked = false;                          // 137
+  bool final_done = false;                                    // 138
 };
 
 struct ResearchBotFields {

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/model/ids.h"
 #include "bot/bot_automation_fields.h"
 #include "bot/bot_research_fields.h"
 #include "bot/bot_transport_fields.h"
+#include "engine/model/ids.h"
 #include "shared/voxel_cell.h"
 
 namespace korvan::app {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/model/state.h"
 #include "bot/report_check.h"
+#include "engine/model/state.h"
 
 namespace korvan::app {
 
@@ -28,8 +28,7 @@ struct TransportBotFields {
   bool drive_shot_taken = false, night_shot_taken = false;
   bool built_checked = false, base_checked = false, cargo_checked = false, boarded_checked = false,
        day_drill_checked = false, returned_checked = false, exit_queued = false, exit_checked = false,
-       save_queued = false, load_queued = false, reload_checked = false, unload_checked = false,
-       transport_done = false;
+       save_queued = false, load_queued = false, reload_checked = false, unload_checked = false, transport_done = false;
   std::optional<GameState> transport_snapshot;
 };
 

@@ -10,10 +10,11 @@ constexpr std::size_t kRule = 84;
 
 std::string tally_line(const CheckedReport& form, const Verdict& v, float game_time, float clock) {
   const std::string png = v.shots_ok ? fmt::format("{0}/{0} OK", form.shots) : std::string("FAIL");
-  return fmt::format("Проверок: {}/{}; PNG: {}; FPS avg {:.1f} / min {:.1f}; время симуляции {} (state.time {:.2f}); "
-                     "{} {:.1f} с\n",
-                     v.checks_ok, v.checks_total, png, v.fps.average, v.fps.minimum, minutes_seconds(game_time),
-                     game_time, form.clock_words, clock);
+  return fmt::format(
+      "Проверок: {}/{}; PNG: {}; FPS avg {:.1f} / min {:.1f}; время симуляции {} (state.time {:.2f}); "
+      "{} {:.1f} с\n",
+      v.checks_ok, v.checks_total, png, v.fps.average, v.fps.minimum, minutes_seconds(game_time), game_time,
+      form.clock_words, clock);
 }
 
 }  // namespace

@@ -15,10 +15,10 @@
 namespace korvan::app {
 
 struct CheckedReport {
-  std::string_view title;              // the first line after "PROJECT KORVAN — "
-  std::string_view pass_text;          // the result of a pass; a failure reads "FAIL — см. проверки ниже"
-  std::size_t shots = 0;               // the screenshots expected
-  std::string_view clock_words;        // how the tally names the bot clock
+  std::string_view title;        // the first line after "PROJECT KORVAN — "
+  std::string_view pass_text;    // the result of a pass; a failure reads "FAIL — см. проверки ниже"
+  std::size_t shots = 0;         // the screenshots expected
+  std::string_view clock_words;  // how the tally names the bot clock
   std::span<const char* const> stand;  // the lines under "Стенд (честно):"
 };
 

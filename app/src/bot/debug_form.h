@@ -29,17 +29,12 @@ inline std::string debug_form(std::string_view v) { return debug_text(v); }
 inline std::string debug_form(const std::string& v) { return debug_text(v); }
 inline std::string debug_form(const char* v) { return debug_text(v); }
 template <std::integral T>
-  requires(!std::same_as<T, bool>)
-std::string debug_form(T v) {
-  return std::to_string(v);
-}
+requires(!std::same_as<T, bool>) std::string debug_form(T v) { return std::to_string(v); }
 
 // The game's enums print their variant names (CopperWire, Stone, Iron, ...).
 template <class E>
-  requires std::is_enum_v<E> && requires(E e) { diag_name(e); }
-std::string debug_form(E v) {
-  return std::string(diag_name(v));
-}
+requires std::is_enum_v<E> && requires(E e) { diag_name(e); }
+std::string debug_form(E v) { return std::string(diag_name(v)); }
 
 std::string debug_form(const VoxelCell& c);  // its index triple
 template <class T>

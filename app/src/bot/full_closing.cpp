@@ -19,9 +19,7 @@ namespace {
 
 constexpr float kSixth = 1.0f / 6.0f;
 
-BlockKind block_at(const GameState& s, const VoxelCell& c) {
-  return voxel_at(s, c.x, c.y, c.z);
-}
+BlockKind block_at(const GameState& s, const VoxelCell& c) { return voxel_at(s, c.x, c.y, c.z); }
 
 // The voxel test's cells as they should be in the reloaded world: the pit dug, the dirt there, the
 // stone gone again.
@@ -87,12 +85,13 @@ void full_finish(BotFrame& f) {
   v.shots_ok = missing.empty() && all_shots_good(b);
   v.pass = progress.stage_complete && v.shots_ok && progress.voxel_ok;
   const std::string expected = missing.empty() ? "все 10" : "не хватает: " + join_texts(missing, ", ");
-  bot_log(b, fmt::format("финал: цели {}/5, выплавлено {}, воксель {} (копание {}, грунт {}, камень {}, копание камня {}, "
-                         "edits {}), снимков {}/{} из ожидаемых {}, FPS avg {:.1f} / min {:.1f} → {}",
-                         s.completed_objectives.size(), ingots, ok_word(progress.voxel_ok), ok_word(b.dig_ok),
-                         ok_word(b.dirt_ok), ok_word(b.stone_ok), ok_word(b.stone_dig_ok), ok_word(b.edits_persisted),
-                         count_good_shot_files(b.requested_shots), b.requested_shots.size(), expected, v.fps.average,
-                         v.fps.minimum, v.pass ? "PASS" : "INCOMPLETE"));
+  bot_log(b,
+          fmt::format("финал: цели {}/5, выплавлено {}, воксель {} (копание {}, грунт {}, камень {}, копание камня {}, "
+                      "edits {}), снимков {}/{} из ожидаемых {}, FPS avg {:.1f} / min {:.1f} → {}",
+                      s.completed_objectives.size(), ingots, ok_word(progress.voxel_ok), ok_word(b.dig_ok),
+                      ok_word(b.dirt_ok), ok_word(b.stone_ok), ok_word(b.stone_dig_ok), ok_word(b.edits_persisted),
+                      count_good_shot_files(b.requested_shots), b.requested_shots.size(), expected, v.fps.average,
+                      v.fps.minimum, v.pass ? "PASS" : "INCOMPLETE"));
   f.go(kBotFinished);
   b.finished = true;
   write_bot_report(b, f.mode, s, v, progress);

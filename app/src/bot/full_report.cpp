@@ -38,7 +38,8 @@ void voxel_section(std::string& r, const BotState& b, const GameState& s) {
   const std::uint32_t soil = s.inventory[ResourceId::soil];
   const std::uint32_t stone = s.inventory[ResourceId::stone];
   r += "\nВоксель (M4.5 — ультрамикрокубы 1/6 м; координаты — микроиндексы 1/6):\n";
-  const std::string dug = b.dug_block == 255 ? "—" : std::string(block_display_name(static_cast<BlockKind>(b.dug_block)));
+  const std::string dug =
+      b.dug_block == 255 ? "—" : std::string(block_display_name(static_cast<BlockKind>(b.dug_block)));
   const float dig_height_now = b.dig_cell ? column_height(s, *b.dig_cell) : b.dig_surface;
   r += fmt::format(
       "  Копание травы/грунта (X): {} — микроцель {}, блок {}, поверхность {:.4f} → {:.4f} м (Δ −1/6 = −{:.4f}), "
@@ -48,7 +49,8 @@ void voxel_section(std::string& r, const BotState& b, const GameState& s) {
   r += fmt::format("  Установка грунта (3 + Enter): {} — микроячейка {}, блок сейчас {}, грунт в рюкзаке {}\n",
                    ok_word(b.dirt_ok), debug_form(b.dirt_cell), debug_form(block_now(s, b.dirt_cell)), soil);
   r += fmt::format(
-      "  Установка камня (4 + Enter): {} — микроячейка {}, камень в рюкзаке {} (поставлен и затем выкопан — см. ниже)\n",
+      "  Установка камня (4 + Enter): {} — микроячейка {}, камень в рюкзаке {} (поставлен и затем выкопан — см. "
+      "ниже)\n",
       ok_word(b.stone_ok), debug_form(b.stone_cell), stone);
   const float stone_height_now = column_height(s, b.stone_dig_cell.value_or(VoxelCell{0, 0, 0}));
   r += fmt::format(
@@ -57,8 +59,8 @@ void voxel_section(std::string& r, const BotState& b, const GameState& s) {
       "{} (без прироста)\n",
       ok_word(b.stone_dig_ok), debug_form(b.stone_dig_cell), debug_form(block_now(s, b.stone_dig_cell)), b.stone_top,
       stone_height_now, kSixth, debug_form(std::optional<ResourceId>()), b.stone_before_dig, stone);
-  r += fmt::format("  Save/load с edits: {} — микроправок в состоянии {}, после загрузки {}\n", ok_word(b.edits_persisted),
-                   s.voxel_edits.size(), b.loaded_edit_count);
+  r += fmt::format("  Save/load с edits: {} — микроправок в состоянии {}, после загрузки {}\n",
+                   ok_word(b.edits_persisted), s.voxel_edits.size(), b.loaded_edit_count);
   r += fmt::format("  Правки: {}\n", debug_form(voxel_edit_rows(s.voxel_edits)));
 }
 
@@ -72,13 +74,12 @@ std::string full_report_text(const BotState& b, const Mode& mode, const GameStat
   r += fmt::format("Время симуляции: {} ({:.1f} с)\n", minutes_seconds(s.time), s.time);
   r += fmt::format("Цели: {}/5 [{}]\n", s.completed_objectives.size(), join_texts(s.completed_objectives, ", "));
   r += fmt::format("Добыто: камень {}, железо {}, медь {}, уголь {}; выплавлено слитков: {}\n",
-                   st.gathered[ResourceId::stone], st.gathered[ResourceId::iron_ore], st.gathered[ResourceId::copper_ore],
-                   st.gathered[ResourceId::coal], inventory_total(st.produced));
+                   st.gathered[ResourceId::stone], st.gathered[ResourceId::iron_ore],
+                   st.gathered[ResourceId::copper_ore], st.gathered[ResourceId::coal], inventory_total(st.produced));
   r += fmt::format("Построек: {}; уголь загружен: {}\n", s.buildings.size(), st.coal_loaded);
   r += fmt::format("Средний FPS: {:.1f}; минимальный FPS: {:.1f}\n", v.fps.average, v.fps.minimum);
   r += fmt::format("Сохранение бота: {}\n", mode.bot_save_path.string());
-  r += fmt::format("Проверка save/load: {}\n",
-                   !b.save_load_ok ? "не выполнялась" : *b.save_load_ok ? "OK" : "FAIL");
+  r += fmt::format("Проверка save/load: {}\n", !b.save_load_ok ? "не выполнялась" : *b.save_load_ok ? "OK" : "FAIL");
   voxel_section(r, b, s);
   append_shot_table(r, kShotTable, check_expected_shots(EXPECTED_SHOTS, b.requested_shots), b);
   return report_text(parts, b.log);

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "bot/bot_state.h"
 #include "bot/report_skeleton.h"
 #include "engine/model/state.h"
-#include "bot/bot_state.h"
 #include "gameplay/mode.h"
 
 namespace korvan::app {

@@ -29,15 +29,18 @@ inline constexpr std::array<GatherTarget, 5> GATHER_TARGETS = {{
     {"coal-a", ResourceId::coal, 3},
 }};
 
-inline constexpr std::array<GroundPoint, 4> kGeneratorSites = {{{0.6f, -2.2f}, {-0.9f, -2.6f}, {1.5f, -1.7f}, {-0.4f, -1.2f}}};
-inline constexpr std::array<GroundPoint, 4> kSmelterSites = {{{-2.8f, 1.2f}, {2.7f, 1.1f}, {-3.1f, 0.5f}, {2.4f, 2.2f}}};
+inline constexpr std::array<GroundPoint, 4> kGeneratorSites = {
+    {{0.6f, -2.2f}, {-0.9f, -2.6f}, {1.5f, -1.7f}, {-0.4f, -1.2f}}};
+inline constexpr std::array<GroundPoint, 4> kSmelterSites = {
+    {{-2.8f, 1.2f}, {2.7f, 1.1f}, {-3.1f, 0.5f}, {2.4f, 2.2f}}};
 inline constexpr std::array<GroundPoint, 4> kAimStands = {{{5.0f, 4.6f}, {4.7f, 4.2f}, {5.3f, 4.9f}, {4.2f, 4.0f}}};
 inline constexpr GroundPoint kPitStand = {5.0f, 2.1f};
 inline constexpr std::array<GroundPoint, 4> kStoneStands = {{{4.6f, 2.1f}, {4.0f, 2.1f}, {5.0f, 2.1f}, {4.3f, 2.6f}}};
 
 inline const std::vector<std::string_view> EXPECTED_SHOTS = {
-    "01-start.png", "02-gather.png", "03-build-generator.png", "03b-build-smelter.png", "04-smelt.png",
-    "05-complete.png", "06-ingot-collected.png", "07-dig-voxel.png", "08-place-block.png", "09-voxel-build.png",
+    "01-start.png",       "02-gather.png",      "03-build-generator.png", "03b-build-smelter.png",
+    "04-smelt.png",       "05-complete.png",    "06-ingot-collected.png", "07-dig-voxel.png",
+    "08-place-block.png", "09-voxel-build.png",
 };
 
 // Stages: 0, then 1–3 once per gathering target, 10–23 for the machines, 30–41 for the voxels, 24 for

@@ -280,8 +280,8 @@ bool full_survival_step(BotFrame& f, FrameInput& input) {
     case kFullWalkToDeposit: walk_to_deposit(f, input); break;
     case kFullGather: gather(f, input); break;
     case kFullHeadForGeneratorSite:
-      return head_for_site(f, input, f.bot.generator_site, BuildingType::generator, kGeneratorSites,
-                           "место генератора", "ОШИБКА: не найдено место для генератора", true, kFullSelectGenerator,
+      return head_for_site(f, input, f.bot.generator_site, BuildingType::generator, kGeneratorSites, "место генератора",
+                           "ОШИБКА: не найдено место для генератора", true, kFullSelectGenerator,
                            "таймаут дороги к месту генератора");
     case kFullSelectGenerator:
       select_building(f, BuildingType::generator, "03-build-generator.png", 1.2f,

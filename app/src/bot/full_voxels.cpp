@@ -47,9 +47,7 @@ std::optional<AimWithNormal> aimed_cell_and_face(const AimState& aim) {
 
 VoxelCell ghost_cell(const BlockGhost& g) { return {g.x, g.y, g.z}; }
 
-BlockKind block_at(const GameState& s, const VoxelCell& c) {
-  return voxel_at(s, c.x, c.y, c.z);
-}
+BlockKind block_at(const GameState& s, const VoxelCell& c) { return voxel_at(s, c.x, c.y, c.z); }
 
 std::string ok_word(bool ok) { return ok ? "OK" : "FAIL"; }
 
@@ -105,9 +103,10 @@ void aim_and_dig(BotFrame& f, FrameInput& input) {
     const float reach = std::sqrt((cx - f.state.player.x) * (cx - f.state.player.x) +
                                   (cy - (f.state.player.y + kEyeHeight)) * (cy - (f.state.player.y + kEyeHeight)) +
                                   (cz - f.state.player.z) * (cz - f.state.player.z));
-    bot_log(b, fmt::format("воксель: прицел на верхней грани микроблока {} ({}, {}, {}) [центр {:.3f}, {:.3f}, {:.3f} м], "
-                           "до рук {:.2f} м, поверхность колонки {:.4f} м — жму X (копать микроблок 1/6 м)",
-                           block_display_name(block), a.x, a.y, a.z, cx, cy, cz, reach, b.dig_surface));
+    bot_log(b,
+            fmt::format("воксель: прицел на верхней грани микроблока {} ({}, {}, {}) [центр {:.3f}, {:.3f}, {:.3f} м], "
+                        "до рук {:.2f} м, поверхность колонки {:.4f} м — жму X (копать микроблок 1/6 м)",
+                        block_display_name(block), a.x, a.y, a.z, cx, cy, cz, reach, b.dig_surface));
     f.queue(act::Dig{});
     f.go(kFullCheckDig);
   } else if (!valid && on_stand && f.t() > 1.9f) {
@@ -181,9 +180,10 @@ void place_dirt(BotFrame& f, FrameInput& input) {
   if (g.active && g.block == code(BlockKind::dirt) && g.valid && b.dirt_selected && on_stand && !b.dirt_confirm_at &&
       f.t() >= 0.8f) {
     const auto [cx, cy, cz] = voxel_centre(ghost_cell(g));
-    bot_log(b, fmt::format("воксель: голограмма грунта зелёная в микроячейке ({}, {}, {}) [центр {:.3f}, {:.3f}, {:.3f} м] "
-                           "— снимаю 08-place-block.png",
-                           g.x, g.y, g.z, cx, cy, cz));
+    bot_log(
+        b, fmt::format("воксель: голограмма грунта зелёная в микроячейке ({}, {}, {}) [центр {:.3f}, {:.3f}, {:.3f} м] "
+                       "— снимаю 08-place-block.png",
+                       g.x, g.y, g.z, cx, cy, cz));
     request_shot(b, f.mode.shot_dir, "08-place-block.png", 0.12f);
     b.dirt_confirm_at = f.t() + 0.6f;
   }
@@ -193,10 +193,11 @@ void place_dirt(BotFrame& f, FrameInput& input) {
     f.queue(act::Place{});
     f.go(kFullCheckDirt);
   } else if (!b.dirt_confirm_at && f.t() > 9.0f) {
-    end_voxel_part(f, fmt::format("ОШИБКА: куб-голограмма грунта не стала зелёной за 9 с (active={}, valid={}, block={}, "
-                                  "err={}, aim={}, in_reach={}, dist={:.3f})",
-                                  g.active, g.valid, debug_form(static_cast<BlockKind>(g.block)), ghost_refusal(g),
-                                  debug_form(aimed_cell(f.aim)), f.aim.in_reach, distance_to(f.state, kPitStand)));
+    end_voxel_part(f,
+                   fmt::format("ОШИБКА: куб-голограмма грунта не стала зелёной за 9 с (active={}, valid={}, block={}, "
+                               "err={}, aim={}, in_reach={}, dist={:.3f})",
+                               g.active, g.valid, debug_form(static_cast<BlockKind>(g.block)), ghost_refusal(g),
+                               debug_form(aimed_cell(f.aim)), f.aim.in_reach, distance_to(f.state, kPitStand)));
   }
 }
 
@@ -207,15 +208,15 @@ void check_dirt(BotFrame& f) {
     const BlockKind now = block_at(f.state, *b.dirt_cell);
     const std::uint32_t soil = f.state.inventory[ResourceId::soil];
     // The dig gave one soil and the placement took it back.
-    b.dirt_ok = now == BlockKind::dirt &&
-                (soil == b.soil_before_dig || (b.dig_drop == ResourceId::soil && soil == 0));
+    b.dirt_ok = now == BlockKind::dirt && (soil == b.soil_before_dig || (b.dig_drop == ResourceId::soil && soil == 0));
     const auto [x, y, z] = *b.dirt_cell;
     bot_log(b, fmt::format("воксель: проверка установки грунта — микроячейка ({},{},{}) сейчас {}; грунт в рюкзаке {} "
                            "(был {} до копания); итог {}",
                            x, y, z, debug_form(now), soil, b.soil_before_dig, ok_word(b.dirt_ok)));
   }
   f.queue(act::Select{static_cast<u8>(ToolKind::Block), code(BlockKind::stone)});
-  bot_log(b, "воксель: выбираю «Каменный блок» (4); смещаюсь на соседний стенд, чтобы поставить камень рядом с грунтом");
+  bot_log(b,
+          "воксель: выбираю «Каменный блок» (4); смещаюсь на соседний стенд, чтобы поставить камень рядом с грунтом");
   b.stone_stand = 0;
   f.go(kFullWalkToStoneStand);
 }
@@ -252,16 +253,18 @@ void place_stone(BotFrame& f, FrameInput& input) {
     }
     b.stone_cell = ghost_cell(g);
     const auto [cx, cy, cz] = voxel_centre(*b.stone_cell);
-    bot_log(b, fmt::format("воксель: голограмма камня зелёная в микроячейке ({}, {}, {}) [центр {:.3f}, {:.3f}, {:.3f} м] "
-                           "— подтверждаю (Enter)",
-                           g.x, g.y, g.z, cx, cy, cz));
+    bot_log(b,
+            fmt::format("воксель: голограмма камня зелёная в микроячейке ({}, {}, {}) [центр {:.3f}, {:.3f}, {:.3f} м] "
+                        "— подтверждаю (Enter)",
+                        g.x, g.y, g.z, cx, cy, cz));
     f.queue(act::Place{});
     f.go(kFullCheckStone);
   } else if (on_stand && !green && f.t() > 2.4f) {
-    next_stone_stand(f, fmt::format("ОШИБКА: куб-голограмма камня не стала зелёной (active={}, valid={}, block={}, err={}, "
-                                    "aim={}, dist={:.3f})",
-                                    g.active, g.valid, debug_form(static_cast<BlockKind>(g.block)), ghost_refusal(g),
-                                    debug_form(aimed_cell(f.aim)), distance_to(f.state, stand)));
+    next_stone_stand(
+        f, fmt::format("ОШИБКА: куб-голограмма камня не стала зелёной (active={}, valid={}, block={}, err={}, "
+                       "aim={}, dist={:.3f})",
+                       g.active, g.valid, debug_form(static_cast<BlockKind>(g.block)), ghost_refusal(g),
+                       debug_form(aimed_cell(f.aim)), distance_to(f.state, stand)));
   } else if (!on_stand && f.t() > 10.0f) {
     end_voxel_part(f, "ОШИБКА: таймаут выбора клетки для камня");
   }
@@ -280,7 +283,9 @@ void check_stone(BotFrame& f) {
                            x, y, z, debug_form(now), stone, ok_word(b.stone_ok)));
   }
   f.queue(act::Cancel{});
-  bot_log(b, "воксель: снимаю выбор (Esc) — видны микрояма 1/6 м и оба поставленных микроблока; прицел подсвечивает камень");
+  bot_log(
+      b,
+      "воксель: снимаю выбор (Esc) — видны микрояма 1/6 м и оба поставленных микроблока; прицел подсвечивает камень");
   f.go(kFullPhotographBuild);
 }
 
@@ -298,8 +303,9 @@ void dig_stone(BotFrame& f) {
   BotState& b = f.bot;
   if (f.first()) {
     b.stone_before_dig = f.state.inventory[ResourceId::stone];
-    bot_log(b, "воксель: копаю поставленный каменный микроблок (X) — BlockDug для Stone без ресурса: resource=None, "
-               "amount=0 → тост «Камень разрушен», без «+0»");
+    bot_log(b,
+            "воксель: копаю поставленный каменный микроблок (X) — BlockDug для Stone без ресурса: resource=None, "
+            "amount=0 → тост «Камень разрушен», без «+0»");
   }
   const AimState& a = f.aim;
   if (b.stone_cell && aimed_cell(a) == b.stone_cell && a.block == code(BlockKind::stone) && a.in_reach &&
@@ -307,13 +313,15 @@ void dig_stone(BotFrame& f) {
     b.stone_dig_cell = b.stone_cell;
     b.stone_top = (static_cast<float>(a.y) + 1.0f) / 6.0f;
     f.queue(act::Dig{});
-    bot_log(b, fmt::format("воксель: прицел на каменном микроблоке ({}, {}, {}) (боковая грань +Z) — жму X (копать камень "
-                           "1/6 м)",
-                           a.x, a.y, a.z));
+    bot_log(b,
+            fmt::format("воксель: прицел на каменном микроблоке ({}, {}, {}) (боковая грань +Z) — жму X (копать камень "
+                        "1/6 м)",
+                        a.x, a.y, a.z));
     f.go(kFullCheckStoneDig);
   } else if (f.t() > 3.0f && !b.stone_dig_checked) {
-    bot_log(b, fmt::format("ОШИБКА: прицел не на поставленном камне {} (aim={}, in_reach={}) — копание камня не проверено",
-                           debug_form(b.stone_cell), debug_form(aimed_cell(a)), a.in_reach));
+    bot_log(b,
+            fmt::format("ОШИБКА: прицел не на поставленном камне {} (aim={}, in_reach={}) — копание камня не проверено",
+                        debug_form(b.stone_cell), debug_form(aimed_cell(a)), a.in_reach));
     b.stone_dig_ok = false;
     b.stone_dig_checked = true;
     f.go(kFullSaveCheck);
@@ -332,12 +340,12 @@ void check_stone_dig(BotFrame& f) {
       b.stone_dig_ok = now == BlockKind::air && std::fabs(height - (b.stone_top - kSixth)) <= kHeightTolerance &&
                        stone == b.stone_before_dig;
       const auto [x, y, z] = c;
-      bot_log(b, fmt::format("воксель: проверка копания камня — микроблок ({},{},{}) Stone → {}; поверхность {:.4f} → "
-                             "{:.4f} м (ожидалось −1/6 = {:.4f}); BlockDug: drop_resource(Stone)={} (ожидалось None), "
-                             "камень в рюкзаке {} → {} (без прироста); итог {}",
-                             x, y, z, debug_form(now), b.stone_top, height, kSixth,
-                             debug_form(std::optional<ResourceId>()), b.stone_before_dig, stone,
-                             ok_word(b.stone_dig_ok)));
+      bot_log(
+          b, fmt::format("воксель: проверка копания камня — микроблок ({},{},{}) Stone → {}; поверхность {:.4f} → "
+                         "{:.4f} м (ожидалось −1/6 = {:.4f}); BlockDug: drop_resource(Stone)={} (ожидалось None), "
+                         "камень в рюкзаке {} → {} (без прироста); итог {}",
+                         x, y, z, debug_form(now), b.stone_top, height, kSixth, debug_form(std::optional<ResourceId>()),
+                         b.stone_before_dig, stone, ok_word(b.stone_dig_ok)));
     }
   }
   if (b.stone_dig_checked && f.t() >= 0.9f) {

@@ -76,22 +76,17 @@ bool json_values_equal(const JsonValue& a, const JsonValue& b) {
   const JsonKind kind = json_kind(a);
   if (kind != json_kind(b)) return false;
   switch (kind) {
-    case JsonKind::floating:
-      return a.get<double>() == b.get<double>();  // so -0.0 equals 0.0
-    case JsonKind::unsigned_int:
-      return json_unsigned(a) == json_unsigned(b);
-    case JsonKind::negative_int:
-      return json_signed(a) == json_signed(b);  // -0 is a signed 0
-    case JsonKind::array:
-      return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), json_values_equal);
+    case JsonKind::floating: return a.get<double>() == b.get<double>();  // so -0.0 equals 0.0
+    case JsonKind::unsigned_int: return json_unsigned(a) == json_unsigned(b);
+    case JsonKind::negative_int: return json_signed(a) == json_signed(b);  // -0 is a signed 0
+    case JsonKind::array: return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), json_values_equal);
     case JsonKind::object: {
       if (a.size() != b.size()) return false;
       for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
         if (ia.key() != ib.key() || !json_values_equal(*ia, *ib)) return false;
       return true;
     }
-    default:
-      return a == b;
+    default: return a == b;
   }
 }
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/state.h"
 #include "bot/report_skeleton.h"
-#include "save/json_value.h"
+#include "engine/model/state.h"
 #include "gameplay/gameplay_resources.h"
+#include "save/json_value.h"
 
 namespace korvan::app {
 

@@ -67,7 +67,10 @@ void check_v1(BotFrame& f) {
 
 void migrate_v2_scenario(BotFrame& f) {
   migrate_frame(
-      f, [](const Mode& m) { return fmt::format("migrate_v2: проверяю миграцию v2/v3/v4/v5/v6→v7 из {}", m.save_path.string()); },
+      f,
+      [](const Mode& m) {
+        return fmt::format("migrate_v2: проверяю миграцию v2/v3/v4/v5/v6→v7 из {}", m.save_path.string());
+      },
       check_v2);
 }
 

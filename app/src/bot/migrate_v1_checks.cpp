@@ -34,10 +34,10 @@ bool has_objective(const GameState& s, std::string_view id) {
 
 // The reloaded copy holds the first stage as it was saved, nothing researched or launched.
 bool copy_as_saved(const GameState& s) {
-  return s.version == kSaveVersion && s.completed_objectives.size() == kObjectives && s.buildings.size() == kBuildings &&
-         s.inventory[ResourceId::iron_ingot] == kIngotsCarried && s.inventory[ResourceId::soil] == 0 &&
-         s.voxel_edits.empty() && s.conveyors.empty() && s.research.completed.empty() &&
-         s.stats.satellites_launched == 0;
+  return s.version == kSaveVersion && s.completed_objectives.size() == kObjectives &&
+         s.buildings.size() == kBuildings && s.inventory[ResourceId::iron_ingot] == kIngotsCarried &&
+         s.inventory[ResourceId::soil] == 0 && s.voxel_edits.empty() && s.conveyors.empty() &&
+         s.research.completed.empty() && s.stats.satellites_launched == 0;
 }
 
 }  // namespace
@@ -64,12 +64,12 @@ MigrateRun run_migrate_v1_checks(const MigrateInputs& in) {
   checks.push_back({"у всех построек assembly_recipe == None", no_assembly_recipes(s)});
 
   const M4Defaults d = m4_defaults(s);
-  checks.push_back({fmt::format("M4-поля по умолчанию (v1→v7): research пуст (completed {}, current {}, progress {}), "
-                                "satellites_launched {}, buildings_placed lab/cosmodrome {}/{}, launch_started у всех "
-                                "false ({})",
-                                d.completed, d.current, d.progress_entries, d.satellites, d.labs, d.cosmodromes,
-                                flag(d.no_launch)),
-                    d.ok()});
+  checks.push_back(
+      {fmt::format("M4-поля по умолчанию (v1→v7): research пуст (completed {}, current {}, progress {}), "
+                   "satellites_launched {}, buildings_placed lab/cosmodrome {}/{}, launch_started у всех "
+                   "false ({})",
+                   d.completed, d.current, d.progress_entries, d.satellites, d.labs, d.cosmodromes, flag(d.no_launch)),
+       d.ok()});
   const bool wild_ok = wild_nodes_canonical(s), rover = s.vehicle.has_value();
   const bool nodes_ok = s.nodes.size() == kNodes && wild_ok && !rover;
   checks.push_back({fmt::format("M5-поля по умолчанию (v1→v7): узлов {} (40 = 36 старых + 4 wild), wild канонические "
@@ -81,21 +81,24 @@ MigrateRun run_migrate_v1_checks(const MigrateInputs& in) {
   const u32 smelted = s.stats.produced[ResourceId::iron_ingot];
   checks.push_back({fmt::format("выплавлено слитков 6 (сейчас {})", smelted), smelted == kIngotsSmelted});
   const float expected_time = kSavedTime + in.clock;
-  checks.push_back({fmt::format("время продолжено с 109.70 с (сейчас {:.2f}, ожидалось ≈{:.2f})", s.time, expected_time),
-                    std::abs(s.time - expected_time) < 0.25f});
+  checks.push_back(
+      {fmt::format("время продолжено с 109.70 с (сейчас {:.2f}, ожидалось ≈{:.2f})", s.time, expected_time),
+       std::abs(s.time - expected_time) < 0.25f});
   bool progress_kept = true;
   for (const char* id : kObjectiveIds) progress_kept = progress_kept && has_objective(s, id);
   checks.push_back({"выеденный прогресс: цели gather/generator/fuel/smelter/ingot", progress_kept});
 
   const std::string text = serialize_state(s);
-  checks.push_back({"serialize_state → v7 (version=7, soil, voxel_edits, conveyors, assembly_recipe, research, "
-                    "satellites_launched, launch_started, lab/cosmodrome, vehicle)",
-                    written_as_current(text)});
+  checks.push_back(
+      {"serialize_state → v7 (version=7, soil, voxel_edits, conveyors, assembly_recipe, research, "
+       "satellites_launched, launch_started, lab/cosmodrome, vehicle)",
+       written_as_current(text)});
   const SaveResult<GameState> reparsed = parse_save(text);
-  checks.push_back({"parse_save(serialize_state(state)) == state (идемпотентно)", reparsed.ok() && states_equal(reparsed.value(), s)});
+  checks.push_back({"parse_save(serialize_state(state)) == state (идемпотентно)",
+                    reparsed.ok() && states_equal(reparsed.value(), s)});
 
-  CopyRoundTrip copy = round_trip_copy(run.copy_path, s, "migrate: ОШИБКА записи v7 {}: {}",
-                                       "migrate: ОШИБКА повторного чтения {}: {}");
+  CopyRoundTrip copy =
+      round_trip_copy(run.copy_path, s, "migrate: ОШИБКА записи v7 {}: {}", "migrate: ОШИБКА повторного чтения {}: {}");
   run.log_lines = std::move(copy.log_lines);
   checks.push_back({fmt::format("запись/чтение v7-файла {} ", run.copy_path.string()),
                     copy.reloaded && copy_as_saved(*copy.reloaded)});
@@ -113,11 +116,11 @@ std::string migrate_v1_report(const MigrateInputs& in, const MigrateRun& run, co
                            : "FAIL — см. проверки ниже",
   };
   std::string& r = parts.body;
-  r += fmt::format("Состояние: version={}, time={:.2f}, построек={}, целей={}, iron_ingot={}, soil={}, edits={}, "
-                   "конвейеров={}\n",
-                   s.version, s.time, s.buildings.size(), s.completed_objectives.size(),
-                   s.inventory[ResourceId::iron_ingot], s.inventory[ResourceId::soil], s.voxel_edits.size(),
-                   s.conveyors.size());
+  r += fmt::format(
+      "Состояние: version={}, time={:.2f}, построек={}, целей={}, iron_ingot={}, soil={}, edits={}, "
+      "конвейеров={}\n",
+      s.version, s.time, s.buildings.size(), s.completed_objectives.size(), s.inventory[ResourceId::iron_ingot],
+      s.inventory[ResourceId::soil], s.voxel_edits.size(), s.conveyors.size());
   append_checks(r, "Проверки:", run.checks, CheckNumbers::none);
   append_load_error_section(r, in.startup);
   return report_text(parts, log);

@@ -37,10 +37,11 @@ void research_checks(MigrateRun& run, std::uint64_t version, const JsonValue* ol
   if (version < 5) {
     const M4Defaults d = m4_defaults(loaded);
     run.checks.push_back(
-        {fmt::format("M4-поля по умолчанию ({}→v6): research пуст (completed {}, current {}, progress {}), "
-                     "satellites_launched {}, buildings_placed lab/cosmodrome {}/{}, launch_started у всех false ({}) — {}",
-                     label, d.completed, d.current, d.progress_entries, d.satellites, d.labs, d.cosmodromes,
-                     flag(d.no_launch), ok_word(d.ok())),
+        {fmt::format(
+             "M4-поля по умолчанию ({}→v6): research пуст (completed {}, current {}, progress {}), "
+             "satellites_launched {}, buildings_placed lab/cosmodrome {}/{}, launch_started у всех false ({}) — {}",
+             label, d.completed, d.current, d.progress_entries, d.satellites, d.labs, d.cosmodromes, flag(d.no_launch),
+             ok_word(d.ok())),
          d.ok()});
     return;
   }
@@ -66,13 +67,13 @@ void research_checks(MigrateRun& run, std::uint64_t version, const JsonValue* ol
 void version2_checks(MigrateRun& run, const GameState& loaded) {
   const BuildingPlacedCounts& placed = loaded.stats.buildings_placed;
   run.checks.push_back({"новые ресурсы M3 = 0 во всех сумках (v2→v3)", crafted_items_zero(loaded)});
-  run.checks.push_back({fmt::format("conveyors пуст ({}), next_conveyor_id == 1 ({})", loaded.conveyors.size(),
-                                    loaded.next_conveyor_id),
-                        loaded.conveyors.empty() && loaded.next_conveyor_id == 1});
-  run.checks.push_back({fmt::format("stats.conveyors_placed == 0 ({}), buildings_placed новые 0 ({}/{}/{})",
-                                    loaded.stats.conveyors_placed, placed.assembler, placed.auto_miner, placed.storage),
-                        loaded.stats.conveyors_placed == 0 && placed.assembler == 0 && placed.auto_miner == 0 &&
-                            placed.storage == 0});
+  run.checks.push_back(
+      {fmt::format("conveyors пуст ({}), next_conveyor_id == 1 ({})", loaded.conveyors.size(), loaded.next_conveyor_id),
+       loaded.conveyors.empty() && loaded.next_conveyor_id == 1});
+  run.checks.push_back(
+      {fmt::format("stats.conveyors_placed == 0 ({}), buildings_placed новые 0 ({}/{}/{})",
+                   loaded.stats.conveyors_placed, placed.assembler, placed.auto_miner, placed.storage),
+       loaded.stats.conveyors_placed == 0 && placed.assembler == 0 && placed.auto_miner == 0 && placed.storage == 0});
   run.checks.push_back({fmt::format("assembly_recipe у всех построек None (построек {})", loaded.buildings.size()),
                         no_assembly_recipes(loaded)});
 }
@@ -86,11 +87,12 @@ void kept_counts_check(MigrateRun& run, const JsonValue* old_state, const GameSt
     buildings = array_size_or(path_in(old_state, {"buildings"}), kMissing);
   }
   const std::uint64_t soil_now = loaded.inventory[ResourceId::soil];
-  const bool ok = soil == soil_now && goals == loaded.completed_objectives.size() && buildings == loaded.buildings.size();
-  run.checks.push_back({fmt::format("soil сохранён: {} {} → v7 {}; цели: {} → {}; построек: {} → {}", run.label, soil,
-                                    soil_now, goals, loaded.completed_objectives.size(), buildings,
-                                    loaded.buildings.size()),
-                        ok});
+  const bool ok =
+      soil == soil_now && goals == loaded.completed_objectives.size() && buildings == loaded.buildings.size();
+  run.checks.push_back(
+      {fmt::format("soil сохранён: {} {} → v7 {}; цели: {} → {}; построек: {} → {}", run.label, soil, soil_now, goals,
+                   loaded.completed_objectives.size(), buildings, loaded.buildings.size()),
+       ok});
 }
 
 void time_check(MigrateRun& run, const JsonValue* old_state, const MigrateInputs& in) {
@@ -99,8 +101,9 @@ void time_check(MigrateRun& run, const JsonValue* old_state, const MigrateInputs
   const double clock = in.clock, loaded = in.loaded.time, now = in.current.time;
   const bool ok = std::abs(loaded - old_time) < 0.02 && std::abs(now - (old_time + clock)) < 0.25;
   run.checks.push_back(
-      {fmt::format("время сохранено: {} {:.2f} → сразу после load {:.2f}; идёт: {:.2f} + {:.2f} с ≈ {:.2f} (сейчас {:.2f})",
-                   run.label, old_time, loaded, old_time, clock, old_time + clock, now),
+      {fmt::format(
+           "время сохранено: {} {:.2f} → сразу после load {:.2f}; идёт: {:.2f} + {:.2f} с ≈ {:.2f} (сейчас {:.2f})",
+           run.label, old_time, loaded, old_time, clock, old_time + clock, now),
        ok});
 }
 
@@ -153,12 +156,13 @@ MigrateRun run_migrate_v2_checks(const MigrateInputs& in, const OldSave& old) {
   const std::size_t old_nodes = array_size_or(path_in(old_state, {"nodes"}), 0);
   const bool wild_ok = wild_nodes_canonical(loaded), no_rover = !loaded.vehicle.has_value();
   const bool nodes_ok = loaded.nodes.size() == old_nodes + 4 && wild_ok && no_rover;
-  checks.push_back({fmt::format("M5-поля ({}→v7): узлов {} = вход {} + 4 wild; wild канонические "
-                                "(id/kind/max/x,z/phase/variant, remaining=max): {}; vehicle=None: {}; старые узлы 0..{} "
-                                "сохранены без изменений — {}",
-                                run.label, loaded.nodes.size(), old_nodes, flag(wild_ok), flag(no_rover), old_nodes,
-                                ok_word(nodes_ok)),
-                    nodes_ok});
+  checks.push_back(
+      {fmt::format("M5-поля ({}→v7): узлов {} = вход {} + 4 wild; wild канонические "
+                   "(id/kind/max/x,z/phase/variant, remaining=max): {}; vehicle=None: {}; старые узлы 0..{} "
+                   "сохранены без изменений — {}",
+                   run.label, loaded.nodes.size(), old_nodes, flag(wild_ok), flag(no_rover), old_nodes,
+                   ok_word(nodes_ok)),
+       nodes_ok});
 
   kept_counts_check(run, old_state, loaded);
   time_check(run, old_state, in);
@@ -170,8 +174,9 @@ MigrateRun run_migrate_v2_checks(const MigrateInputs& in, const OldSave& old) {
   CopyRoundTrip copy = round_trip_copy(run.copy_path, in.current, "migrate_v2: ОШИБКА записи {}: {}",
                                        "migrate_v2: ОШИБКА чтения {}: {}");
   run.log_lines = std::move(copy.log_lines);
-  checks.push_back({fmt::format("запись/чтение v7-файла {} (== state)", run.copy_path.string()),
-                    copy.reloaded && states_equal(*copy.reloaded, in.current) && copy.reloaded->version == kSaveVersion});
+  checks.push_back(
+      {fmt::format("запись/чтение v7-файла {} (== state)", run.copy_path.string()),
+       copy.reloaded && states_equal(*copy.reloaded, in.current) && copy.reloaded->version == kSaveVersion});
 
   for (std::size_t i = 0; i < run.differences.size() && i < kLoggedDifferences; ++i)
     run.log_lines.push_back(fmt::format("  отличие: {}", run.differences[i]));
@@ -187,19 +192,19 @@ std::string migrate_v2_report(const MigrateInputs& in, const MigrateRun& run, co
   ReportParts parts{
       .title = title,
       .rule = 68,
-      .preamble = fmt::format("\nВход: {} ({})\nВыход v7: {}\n", in.save_path.string(), run.label,
-                              run.copy_path.string()),
+      .preamble =
+          fmt::format("\nВход: {} ({})\nВыход v7: {}\n", in.save_path.string(), run.label, run.copy_path.string()),
       .result = run.pass() ? fmt::format("PASS — {}-сохранение загружено и мигрировано в v7 (ультрамикровоксели 1/6 + "
                                          "наука M4 + транспорт M5) без потерь",
                                          run.label)
                            : std::string("FAIL — см. проверки ниже"),
   };
   std::string& r = parts.body;
-  r += fmt::format("Состояние (сразу после load): version={}, time={:.2f}, построек={}, целей={}, soil={}, edits={} "
-                   "(вход: {}), конвейеров={}\n",
-                   loaded.version, loaded.time, loaded.buildings.size(), loaded.completed_objectives.size(),
-                   loaded.inventory[ResourceId::soil], loaded.voxel_edits.size(), run.input_edits,
-                   in.current.conveyors.size());
+  r += fmt::format(
+      "Состояние (сразу после load): version={}, time={:.2f}, построек={}, целей={}, soil={}, edits={} "
+      "(вход: {}), конвейеров={}\n",
+      loaded.version, loaded.time, loaded.buildings.size(), loaded.completed_objectives.size(),
+      loaded.inventory[ResourceId::soil], loaded.voxel_edits.size(), run.input_edits, in.current.conveyors.size());
   append_checks(r, "Проверки:", run.checks, CheckNumbers::none);
   if (!run.differences.empty()) {
     r += "\nОтличия старых полей (вход → v7):\n";

@@ -141,7 +141,7 @@ VoxelExpectation expect_voxel_edits(const std::vector<VoxelEdit>& old_edits, Old
 }
 
 ReportCheck voxel_edit_check(const std::string& label, OldEditGrid grid, std::size_t input_edits,
-                            const VoxelExpectation& e, const GameState& loaded) {
+                             const VoxelExpectation& e, const GameState& loaded) {
   const bool ok = e.expected == loaded.voxel_edits;
   const BlockCounts want = count_blocks(e.expected), have = count_blocks(loaded.voxel_edits);
   std::string input;
@@ -168,8 +168,8 @@ ReportCheck pit_check(OldEditGrid grid, const VoxelExpectation& e, const GameSta
     for (i32 a = 0; a < 2; ++a)
       for (i32 c = 0; c < 2; ++c) {
         const i32 fx = 2 * x + a, fz = 2 * z + c;
-        const float g = ground_height(loaded, (static_cast<float>(fx) + 0.5f) * kSixth,
-                                      (static_cast<float>(fz) + 0.5f) * kSixth);
+        const float g =
+            ground_height(loaded, (static_cast<float>(fx) + 0.5f) * kSixth, (static_cast<float>(fz) + 0.5f) * kSixth);
         ++measured;
         floors_ok = floors_ok && static_cast<double>(g) <= floor_m + 0.001;
         if (samples.size() < 3)
@@ -191,10 +191,11 @@ ReportCheck pit_check(OldEditGrid grid, const VoxelExpectation& e, const GameSta
   const bool ok = floors_ok && air == cells;
   std::string joined;
   for (std::size_t i = 0; i < samples.size(); ++i) joined += (i ? "; " : "") + samples[i];
-  return {fmt::format("ямы/полости сохранены: Air-ячеек старых правок осталось Air {}/{}; верхние ямы: {} старых колонок "
-                      "(Air в верхнем слое) → {} новых подколонок, поверхность не выше старой ({}); — {}",
-                      air, cells, e.pits.size(), measured, joined, ok ? "OK" : "FAIL"),
-          ok};
+  return {
+      fmt::format("ямы/полости сохранены: Air-ячеек старых правок осталось Air {}/{}; верхние ямы: {} старых колонок "
+                  "(Air в верхнем слое) → {} новых подколонок, поверхность не выше старой ({}); — {}",
+                  air, cells, e.pits.size(), measured, joined, ok ? "OK" : "FAIL"),
+      ok};
 }
 
 }  // namespace korvan::app

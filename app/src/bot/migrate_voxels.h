@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "bot/report_check.h"
 #include "engine/model/state.h"
 #include "save/json_value.h"
-#include "bot/report_check.h"
 
 namespace korvan::app {
 
@@ -26,15 +26,15 @@ OldEditGrid old_edit_grid(std::uint64_t state_version);
 std::vector<VoxelEdit> parse_old_edits(const JsonValue* old_state, std::vector<std::string>& differences);
 
 struct VoxelExpectation {
-  std::vector<VoxelEdit> old_cells;       // the old edits on the 1/3 m grid (sixth-metre ones as they are)
-  std::set<std::pair<i32, i32>> pits;     // 1/3 m columns whose top voxel was dug out
-  std::vector<VoxelEdit> expected;        // the sixth-metre edits the loaded state must hold
+  std::vector<VoxelEdit> old_cells;    // the old edits on the 1/3 m grid (sixth-metre ones as they are)
+  std::set<std::pair<i32, i32>> pits;  // 1/3 m columns whose top voxel was dug out
+  std::vector<VoxelEdit> expected;     // the sixth-metre edits the loaded state must hold
 };
 VoxelExpectation expect_voxel_edits(const std::vector<VoxelEdit>& old_edits, OldEditGrid grid, u32 seed);
 
 // The voxel check; passes when the loaded edits equal the expected ones.
 ReportCheck voxel_edit_check(const std::string& label, OldEditGrid grid, std::size_t input_edits,
-                            const VoxelExpectation& e, const GameState& loaded);
+                             const VoxelExpectation& e, const GameState& loaded);
 // Every cell the old air edits cover is air, and no dug column's ground stands above its old floor.
 ReportCheck pit_check(OldEditGrid grid, const VoxelExpectation& e, const GameState& loaded, u32 seed);
 

@@ -29,7 +29,8 @@ std::string msk_clock_now() {
 
 std::string minutes_seconds(float time) {
   std::uint32_t whole = 0;
-  if (time >= static_cast<float>(std::numeric_limits<std::uint32_t>::max())) whole = std::numeric_limits<std::uint32_t>::max();
+  if (time >= static_cast<float>(std::numeric_limits<std::uint32_t>::max()))
+    whole = std::numeric_limits<std::uint32_t>::max();
   else if (time > 0) whole = static_cast<std::uint32_t>(time);
   return fmt::format("{:02}:{:02}", whole / 60, whole % 60);
 }

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bot/report_figures.h"
 #include "bot/bot_state.h"
-#include "gameplay/mode.h"
 #include "bot/report_check.h"
+#include "bot/report_figures.h"
+#include "gameplay/mode.h"
 #include "shared/state_lists.h"
 
 namespace korvan::app {
@@ -64,8 +64,8 @@ std::string shot_check_line(const ShotCheck& check, std::size_t width = 26);
 // How a report tables its expected screenshots.
 struct ShotTable {
   std::string_view heading;
-  std::size_t width = 26;       // of the name column
-  std::string_view fail_mark;   // after a file that is not good: "[FAIL]"
+  std::size_t width = 26;      // of the name column
+  std::string_view fail_mark;  // after a file that is not good: "[FAIL]"
 };
 // The table of the expected shots, "Файлы:" with each requested file's length ("НЕ НАЙДЕН" when it cannot
 // be read) and "[OK]" for a good one, then the shots not received.

@@ -51,22 +51,25 @@ void place_cosmodrome(BotFrame& f) {
   if (!c) return;
   const Inventory& inv = s.inventory;
   const bool cost_ok = inv[ResourceId::iron_plate] == 9 && inv[ResourceId::gear] == 5 &&
-                       inv[ResourceId::circuit] == 3 && inv[ResourceId::copper_wire] == 6 && inv[ResourceId::stone] == 4;
+                       inv[ResourceId::circuit] == 3 && inv[ResourceId::copper_wire] == 6 &&
+                       inv[ResourceId::stone] == 4;
   const u32 placed = s.stats.buildings_placed[BuildingType::cosmodrome];
   const bool ok = cost_ok && placed == 1 && c->connected && !c->launch_started && c->progress == 0.0f;
-  record_research_check(b, fmt::format("Космодром построен ({:.2f}, {:.2f}): списание OK (пластины 14→9, шестерни 7→5, "
-                                       "схемы 5→3, провод 8→6, камень 8→4)={}, buildings_placed.cosmodrome={}, "
-                                       "connected={}, launch_started={}, progress={:.2f} — {}",
-                                       c->x, c->z, cost_ok, placed, c->connected, c->launch_started, c->progress,
-                                       ok_word(ok)),
-                        ok);
+  record_research_check(
+      b,
+      fmt::format("Космодром построен ({:.2f}, {:.2f}): списание OK (пластины 14→9, шестерни 7→5, "
+                  "схемы 5→3, провод 8→6, камень 8→4)={}, buildings_placed.cosmodrome={}, "
+                  "connected={}, launch_started={}, progress={:.2f} — {}",
+                  c->x, c->z, cost_ok, placed, c->connected, c->launch_started, c->progress, ok_word(ok)),
+      ok);
   b.view_candidate = 0;
   b.research_marks.view_clock = b.clock;
   teleport_to_view(f, *c, 0);
   const auto [vx, vz] = view_of(*c, 0);
-  bot_log(b, fmt::format("телепорт к Космодрому: кандидат 0 ({:.2f}, {:.2f}), yaw=0, pitch=0.30, dist=10.5 — ищу точку, "
-                         "где find_interact_target = Космодром и prompt «Запустить «Зарю-1»» (key=F)",
-                         vx, vz));
+  bot_log(b,
+          fmt::format("телепорт к Космодрому: кандидат 0 ({:.2f}, {:.2f}), yaw=0, pitch=0.30, dist=10.5 — ищу точку, "
+                      "где find_interact_target = Космодром и prompt «Запустить «Зарю-1»» (key=F)",
+                      vx, vz));
   f.go(kResearchFindViewPoint);
 }
 
@@ -81,9 +84,10 @@ void find_view_point(BotFrame& f) {
   const bool prompt_ok = prompt && prompt_offers_launch(*prompt);
   if (target_ok && prompt_ok) {
     b.view_point = GroundPoint{s.player.x, s.player.z};
-    record_research_check(b, fmt::format("у Космодрома: точка ({:.2f}, {:.2f}), find_interact_target = Космодром, prompt "
-                                         "«{}» (key={}, detail «{}») — OK",
-                                         s.player.x, s.player.z, prompt->text, debug_form(prompt->key), prompt->detail),
+    record_research_check(b,
+                          fmt::format("у Космодрома: точка ({:.2f}, {:.2f}), find_interact_target = Космодром, prompt "
+                                      "«{}» (key={}, detail «{}») — OK",
+                                      s.player.x, s.player.z, prompt->text, debug_form(prompt->key), prompt->detail),
                           true);
     f.go(kResearchLaunch);
     return;
@@ -93,9 +97,10 @@ void find_view_point(BotFrame& f) {
   const std::uint64_t i = b.view_candidate;
   b.view_candidate = i + 1;
   if (i >= 3) {
-    record_research_check(b, fmt::format("НЕ нашли точку у Космодрома с prompt «Запустить «Зарю-1»» / key=F "
-                                         "(target_ok={}, prompt_ok={})",
-                                         target_ok, prompt_ok),
+    record_research_check(b,
+                          fmt::format("НЕ нашли точку у Космодрома с prompt «Запустить «Зарю-1»» / key=F "
+                                      "(target_ok={}, prompt_ok={})",
+                                      target_ok, prompt_ok),
                           false);
     f.go(kResearchLaunch);
     return;
@@ -126,9 +131,10 @@ void launch(ResearchFrame& r) {
       b.launch_f_time = s.time;
       const bool ok = f.m3.counters.launch_started != 0 && std::fabs(r.demand - 3.0f) < 0.1f &&
                       c->power_fraction > 0.99f && std::fabs(research_rate(s)) < 0.0001f;
-      record_research_check(b, fmt::format("F на Космодроме: launch_started=true, progress {:.2f} (растёт), "
-                                           "LaunchStarted; demand {:.1f} кВт, power_fraction {:.2f}, ставка науки 0 — {}",
-                                           c->progress, r.demand, c->power_fraction, ok_word(ok)),
+      record_research_check(b,
+                            fmt::format("F на Космодроме: launch_started=true, progress {:.2f} (растёт), "
+                                        "LaunchStarted; demand {:.1f} кВт, power_fraction {:.2f}, ставка науки 0 — {}",
+                                        c->progress, r.demand, c->power_fraction, ok_word(ok)),
                             ok);
     }
     if (!m.launch_shot_taken && c->progress >= 0.08f) {
@@ -156,12 +162,13 @@ void launch_complete(ResearchFrame& r) {
   const bool goal = cosmic_goal(s).completed;
   const bool ok = std::fabs(c->progress - 1.0f) < 0.00001f && c->launch_started && s.stats.satellites_launched == 1 &&
                   n.satellite_launched != 0 && n.m4_completed != 0 && goal && r.demand < 0.05f;
-  record_research_check(b, fmt::format("запуск завершён (t={:.2f} с, подготовка {:.2f} с): progress=1.0, "
-                                       "launch_started=true, satellites_launched=1, события SatelliteLaunched={} + "
-                                       "M4Completed={}, cosmic_goal.completed={}, demand=0 — {}",
-                                       s.time, s.time - b.launch_f_time, n.satellite_launched, n.m4_completed, goal,
-                                       ok_word(ok)),
-                        ok);
+  record_research_check(
+      b,
+      fmt::format("запуск завершён (t={:.2f} с, подготовка {:.2f} с): progress=1.0, "
+                  "launch_started=true, satellites_launched=1, события SatelliteLaunched={} + "
+                  "M4Completed={}, cosmic_goal.completed={}, demand=0 — {}",
+                  s.time, s.time - b.launch_f_time, n.satellite_launched, n.m4_completed, goal, ok_word(ok)),
+      ok);
   const float x = c->x + 2.0f, z = c->z + 6.0f;
   f.queue(act::Teleport{x, z, 0.0f, 0.1f, 15.5f});
   bot_log(b, fmt::format("телепорт для кадров 18–19 (широкий): ({:.2f}, {:.2f}), yaw=0, pitch=0.10, dist=15.5; ждём "
@@ -188,9 +195,10 @@ void flight_shots(BotFrame& f) {
   }
   if (m.flight_shot_taken && overlay.visible) {
     request_shot(b, f.mode.shot_dir, "19-research-complete.png", 0.35f);
-    bot_log(b, fmt::format("M4Overlay.visible (pending 2.2 с → visible): кадр 19 — «СПУТНИК НА ОРБИТЕ», спутник на небе, "
-                           "7/7, цель M4 зелёная (timer {:.2f})",
-                           overlay.timer));
+    bot_log(b,
+            fmt::format("M4Overlay.visible (pending 2.2 с → visible): кадр 19 — «СПУТНИК НА ОРБИТЕ», спутник на небе, "
+                        "7/7, цель M4 зелёная (timer {:.2f})",
+                        overlay.timer));
     f.go(kResearchDismissOverlay);
   }
 }
@@ -253,16 +261,19 @@ void save_after_launch(BotFrame& f) {
   const SaveResult<GameState> parsed = parse_save(text);
   const bool parse_eq = parsed.ok() && state_matches(*b.launch_snapshot, parsed.value());
   const bool ok = l.eq && l.version == 7u && parse_eq;
-  record_research_check(b, fmt::format("load после запуска: version={} ({}), completed={}, satellites_launched={}, progress "
-                                       "Космодрома={:.2f}, launch_started={}, cosmic_goal.completed={}, GameState == "
-                                       "снимку (полное равенство): {}, save→parse == снимок: {} — {}",
-                                       debug_form(l.version), 7, l.completed, l.satellites, l.cosmodrome_progress,
-                                       l.launch_started, l.goal, l.eq, parse_eq, ok_word(ok)),
-                        ok);
+  record_research_check(
+      b,
+      fmt::format("load после запуска: version={} ({}), completed={}, satellites_launched={}, progress "
+                  "Космодрома={:.2f}, launch_started={}, cosmic_goal.completed={}, GameState == "
+                  "снимку (полное равенство): {}, save→parse == снимок: {} — {}",
+                  debug_form(l.version), 7, l.completed, l.satellites, l.cosmodrome_progress, l.launch_started, l.goal,
+                  l.eq, parse_eq, ok_word(ok)),
+      ok);
   b.research_marks.reload_clock = b.clock;
   f.queue(act::LoadBot{});
-  bot_log(b, "LoadBot → загружаю состояние после запуска (WorldReset: LaunchFx/оверлеи сбрасываются; ракета не летит, "
-             "спутник на небе)");
+  bot_log(b,
+          "LoadBot → загружаю состояние после запуска (WorldReset: LaunchFx/оверлеи сбрасываются; ракета не летит, "
+          "спутник на небе)");
   f.go(kResearchAfterReload);
 }
 
@@ -275,16 +286,18 @@ void after_reload(BotFrame& f) {
   const bool sky = c && c->progress >= 1.0f && c->launch_started;
   const bool overlay_closed = !f.m3.m4_overlay.visible, tree_closed = !f.m3.research_ui.open;
   const bool ok = eq && overlay_closed && tree_closed && sky;
-  record_research_check(b, fmt::format("LoadBot после запуска: загруженное состояние == снимку до save (полное равенство "
-                                       "GameState): {}, оверлей закрыт ({}), дерево закрыто ({}), спутник на небе "
-                                       "(progress==1.0: {}), version={} — {}",
-                                       eq, overlay_closed, tree_closed, sky, s.version, ok_word(ok)),
+  record_research_check(b,
+                        fmt::format("LoadBot после запуска: загруженное состояние == снимку до save (полное равенство "
+                                    "GameState): {}, оверлей закрыт ({}), дерево закрыто ({}), спутник на небе "
+                                    "(progress==1.0: {}), version={} — {}",
+                                    eq, overlay_closed, tree_closed, sky, s.version, ok_word(ok)),
                         ok);
   if (c) {
     f.queue(act::Teleport{c->x, c->z + 1.8f, 0.0f, 0.26f, 11.2f});
-    bot_log(b, fmt::format("телепорт к Космодрому (точка обзора {:.2f}, {:.2f}), yaw=0, pitch=0.26, dist=11.2 — проверяю "
-                           "prompt и карточку после загрузки; спутник на небе (+6.2 м)",
-                           c->x, c->z + 1.8f));
+    bot_log(b,
+            fmt::format("телепорт к Космодрому (точка обзора {:.2f}, {:.2f}), yaw=0, pitch=0.26, dist=11.2 — проверяю "
+                        "prompt и карточку после загрузки; спутник на небе (+6.2 м)",
+                        c->x, c->z + 1.8f));
   }
   b.research_marks.reload_clock = b.clock;
   f.go(kResearchOrbitChecks);
@@ -302,10 +315,11 @@ void orbit_checks(BotFrame& f) {
     const std::optional<InteractionPrompt> prompt = interaction_prompt(s);
     const InteractionPrompt shown = prompt.value_or(InteractionPrompt{});
     const bool ok = prompt && prompt_shows_orbit(*prompt) && target_ok && s.stats.satellites_launched == 1;
-    record_research_check(b, fmt::format("после загрузки запущенного: prompt «{}» (key={}, detail «{}»), "
-                                         "find_interact_target = Космодром: {}, satellites_launched={} — {}",
-                                         shown.text, debug_form(shown.key), shown.detail, target_ok,
-                                         s.stats.satellites_launched, ok_word(ok)),
+    record_research_check(b,
+                          fmt::format("после загрузки запущенного: prompt «{}» (key={}, detail «{}»), "
+                                      "find_interact_target = Космодром: {}, satellites_launched={} — {}",
+                                      shown.text, debug_form(shown.key), shown.detail, target_ok,
+                                      s.stats.satellites_launched, ok_word(ok)),
                           ok);
   }
   if (!m.orbit_prompt_checked || b.clock < m.reload_clock + 1.6f) return;
@@ -313,15 +327,17 @@ void orbit_checks(BotFrame& f) {
   const M4Overlay& overlay = f.m3.m4_overlay;
   const bool ok = s.stats.satellites_launched == 1 && n.satellite_launched == b.base_satellite_launched &&
                   n.m4_completed == b.base_m4_completed && !overlay.visible && !overlay.pending;
-  record_research_check(b, fmt::format("после загрузки 1.5 с тика: SatelliteLaunched/M4Completed не повторились "
-                                       "(счётчики {}/{}, было {}/{}), satellites_launched==1, оверлей не показан повторно "
-                                       "— {}",
-                                       n.satellite_launched, n.m4_completed, b.base_satellite_launched,
-                                       b.base_m4_completed, ok_word(ok)),
-                        ok);
+  record_research_check(
+      b,
+      fmt::format("после загрузки 1.5 с тика: SatelliteLaunched/M4Completed не повторились "
+                  "(счётчики {}/{}, было {}/{}), satellites_launched==1, оверлей не показан повторно "
+                  "— {}",
+                  n.satellite_launched, n.m4_completed, b.base_satellite_launched, b.base_m4_completed, ok_word(ok)),
+      ok);
   request_shot(b, f.mode.shot_dir, "20-research-save-load.png", 0.15f);
-  bot_log(b, "кадр 20: после загрузки запущенного — оверлей закрыт, спутник на небе, «готово 7/7», цель M4 выполнена, "
-             "карточка «Космодром «Заря» · Спутник «Заря-1» на орбите · запуск выполнен»");
+  bot_log(b,
+          "кадр 20: после загрузки запущенного — оверлей закрыт, спутник на небе, «готово 7/7», цель M4 выполнена, "
+          "карточка «Космодром «Заря» · Спутник «Заря-1» на орбите · запуск выполнен»");
   f.go(kResearchFinal);
 }
 
@@ -342,10 +358,11 @@ void research_final(BotFrame& f) {
   // this the report would call the run passed with the overlay never closed.
   v.pass = v.pass && b.research_timeouts == 0;
   v.report_time = msk_clock_now();
-  bot_log(b, fmt::format("финал research: проверок {}/{}, PNG {}/6, склад технологий {}/7, спутников {}, FPS avg {:.1f} / "
-                         "min {:.1f} → {}",
-                         v.checks_ok, v.checks_total, present, s.research.completed.size(), s.stats.satellites_launched,
-                         v.fps.average, v.fps.minimum, v.pass ? "PASS" : "FAIL"));
+  bot_log(b,
+          fmt::format("финал research: проверок {}/{}, PNG {}/6, склад технологий {}/7, спутников {}, FPS avg {:.1f} / "
+                      "min {:.1f} → {}",
+                      v.checks_ok, v.checks_total, present, s.research.completed.size(), s.stats.satellites_launched,
+                      v.fps.average, v.fps.minimum, v.pass ? "PASS" : "FAIL"));
   write_research_report(b, f.mode, s, v, size_lines, f.m3.counters);
   f.go(kBotFinished);
   f.exit.send(ecs::AppExit{v.pass ? 0 : 1});

@@ -116,8 +116,8 @@ bool prompt_offers_launch(const InteractionPrompt& prompt) {
 }
 
 bool prompt_shows_orbit(const InteractionPrompt& prompt) {
-  return !prompt.key && (prompt.text.find("на орбите") != std::string::npos ||
-                         prompt.detail.find("на орбите") != std::string::npos);
+  return !prompt.key &&
+         (prompt.text.find("на орбите") != std::string::npos || prompt.detail.find("на орбите") != std::string::npos);
 }
 
 bool state_matches(const GameState& a, GameState b) { return states_equal(a, b); }

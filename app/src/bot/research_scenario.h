@@ -35,13 +35,15 @@ inline constexpr std::uint32_t kResearchDismissOverlay = 134;
 inline constexpr std::uint32_t kResearchSaveAfterLaunch = 135;
 inline constexpr std::uint32_t kResearchAfterReload = 136;
 inline constexpr std::uint32_t kResearchOrbitChecks = 137;
-inline constexpr std::uint32_t kResearchFinal = 138;  // the verdict, the report, the exit
+inline constexpr std::uint32_t kResearchFinal = 138;    // the verdict, the report, the exit
 inline constexpr float kResearchOverallLimit = 150.0f;  // bot seconds
 inline constexpr std::size_t kResearchMinChecks = 18;
 
-inline constexpr std::array<GroundPoint, 4> COSMODROME_SPOTS = {{{2.5f, -1.5f}, {5.5f, -1.5f}, {8.5f, -1.5f}, {6.5f, -1.5f}}};
+inline constexpr std::array<GroundPoint, 4> COSMODROME_SPOTS = {
+    {{2.5f, -1.5f}, {5.5f, -1.5f}, {8.5f, -1.5f}, {6.5f, -1.5f}}};
 // Where the player looks for the launch prompt, as offsets from the placed cosmodrome.
-inline constexpr std::array<GroundPoint, 4> kCosmodromeViews = {{{0.0f, 1.8f}, {1.6f, 1.2f}, {-1.6f, 1.2f}, {0.0f, -1.8f}}};
+inline constexpr std::array<GroundPoint, 4> kCosmodromeViews = {
+    {{0.0f, 1.8f}, {1.6f, 1.2f}, {-1.6f, 1.2f}, {0.0f, -1.8f}}};
 
 inline const std::vector<std::string_view> RESEARCH_SHOTS = {
     "15-research-tree.png",   "16-research-progress.png", "17-research-cosmodrome.png",

@@ -8,7 +8,7 @@ namespace korvan::app {
 
 struct ResearchFrame {
   BotFrame& f;
-  float demand = 0;  // kW of this frame's power summary
+  float demand = 0;           // kW of this frame's power summary
   bool launch_frame = false;  // the one frame of F in stage 131
 };
 

@@ -37,13 +37,13 @@ void demo_check(BotFrame& f) {
   if (f.t() < 1.0f) return;
   const Refs<BuildingState> labs = collect_labs(s.buildings);
   const bool labs_ok = labs.size() == 2 && labs[0].get().connected && labs[1].get().connected;
-  const bool demo_ok = s.buildings.size() == 4 && labs_ok && s.research.completed.size() == 5 &&
-                       !s.research.current && s.stats.satellites_launched == 0 &&
-                       s.inventory[ResourceId::iron_plate] == 14 && s.inventory[ResourceId::circuit] == 5 &&
-                       can_afford_building(s, BuildingType::cosmodrome);
-  record_research_check(b, fmt::format("демо: построек 4 (2 Lab, обе connected), технологий 5/7, inventory "
-                                       "14/8/7/5/8/6/4/8, хватает на Космодром — {}",
-                                       ok_word(demo_ok)),
+  const bool demo_ok = s.buildings.size() == 4 && labs_ok && s.research.completed.size() == 5 && !s.research.current &&
+                       s.stats.satellites_launched == 0 && s.inventory[ResourceId::iron_plate] == 14 &&
+                       s.inventory[ResourceId::circuit] == 5 && can_afford_building(s, BuildingType::cosmodrome);
+  record_research_check(b,
+                        fmt::format("демо: построек 4 (2 Lab, обе connected), технологий 5/7, inventory "
+                                    "14/8/7/5/8/6/4/8, хватает на Космодром — {}",
+                                    ok_word(demo_ok)),
                         demo_ok);
   bool found = false;
   b.cosmodrome_spot = COSMODROME_SPOTS[0];
@@ -54,9 +54,11 @@ void demo_check(BotFrame& f) {
       break;
     }
   }
-  record_research_check(b, fmt::format("до «Космонавтики» Космодром закрыт: validate_placement({}) == Err(TechLocked) — {}",
-                                       debug_form(b.cosmodrome_spot), ok_word(found)),
-                        found);
+  record_research_check(
+      b,
+      fmt::format("до «Космонавтики» Космодром закрыт: validate_placement({}) == Err(TechLocked) — {}",
+                  debug_form(b.cosmodrome_spot), ok_word(found)),
+      found);
   b.min_satisfaction = 2.0f;
   b.battery_min_kj = 999.0f;
   b.battery_max_kj = 0.0f;
@@ -78,10 +80,11 @@ void open_tree(BotFrame& f) {
   if (f.t() < 0.85f) return;
   const bool ok = ui.open && ui.cursor == 5 && !s.research.current && !can_research(s, T::telemetry) &&
                   !missing_prerequisites(s, T::cosmonautics).empty();
-  record_research_check(b, fmt::format("дерево наук (15): open={}, курсор={} (ожидалось 5 — «Телеметрия»), 5 ГОТОВО, "
-                                       "«Телеметрия» ДОСТУПНО, «Космонавтика» ЗАКРЫТА (нужна «Телеметрия»), "
-                                       "current=None — {}",
-                                       ui.open, ui.cursor, ok_word(ok)),
+  record_research_check(b,
+                        fmt::format("дерево наук (15): open={}, курсор={} (ожидалось 5 — «Телеметрия»), 5 ГОТОВО, "
+                                    "«Телеметрия» ДОСТУПНО, «Космонавтика» ЗАКРЫТА (нужна «Телеметрия»), "
+                                    "current=None — {}",
+                                    ui.open, ui.cursor, ok_word(ok)),
                         ok);
   f.go(kResearchStartTelemetry);
 }
@@ -131,9 +134,10 @@ void telemetry_rate_and_shot(ResearchFrame& r) {
     m.telemetry_rate_checked = true;
     b.telemetry_rate = (p - m.rate_base_progress) / elapsed;
     const bool ok = std::fabs(b.telemetry_rate - 2.0f) <= 0.2f;
-    record_research_check(b, fmt::format("ставка «Телеметрии»: Δprogress/Δt = {:.2f} очк/с за {:.2f} с (2 Lab × 1.0; "
-                                         "ожидалось 2.0 ±10%) — {}",
-                                         b.telemetry_rate, elapsed, ok_word(ok)),
+    record_research_check(b,
+                          fmt::format("ставка «Телеметрии»: Δprogress/Δt = {:.2f} очк/с за {:.2f} с (2 Lab × 1.0; "
+                                      "ожидалось 2.0 ±10%) — {}",
+                                      b.telemetry_rate, elapsed, ok_word(ok)),
                           ok);
   }
   if (m.telemetry_rate_checked && !m.progress_shot_taken && p >= 12.0f && f.t() >= 1.9f) {
@@ -144,8 +148,8 @@ void telemetry_rate_and_shot(ResearchFrame& r) {
     const std::string aim = target && target->kind == InteractTargetKind::Facility ? target->id : "—";
     bot_log(b, fmt::format("кадр 16: прогресс {:.2f} (≈{:.1f} с), Lab светится, печь работает (demand {:.1f} кВт), HUD "
                            "«Телеметрия · {:.0f}% · +{:.1f} очк/с · Лаборатории 2/2», цель F — {}",
-                           p, b.clock - m.telemetry_start_clock, r.demand, fraction_of(s.research, T::telemetry) * 100.0f,
-                           research_rate(s), aim));
+                           p, b.clock - m.telemetry_start_clock, r.demand,
+                           fraction_of(s.research, T::telemetry) * 100.0f, research_rate(s), aim));
   }
   if (m.progress_shot_taken && b.clock >= m.progress_shot_clock + 0.7f) f.go(kResearchTelemetryDone);
 }
@@ -157,11 +161,12 @@ void smelter_check(BotState& b) {
   for (std::size_t i = 1; i < t.size(); ++i) intervals.push_back(t[i] - t[i - 1]);
   bool ok = t.size() == 4 && std::fabs(t[0] - 3.36f) <= 0.25f;
   for (float d : intervals) ok = ok && std::fabs(d - 3.36f) <= 0.12f;
-  record_research_check(b, fmt::format("печь с «Термообработкой»: слитков {} (ожидалось 4), первый через {:.2f} с, "
-                                       "интервалы {} (цикл 3.36 с ±0.12; 4.2 × 0.8) — {}",
-                                       t.size(), t.empty() ? 0.0f : t[0], debug_form(format_f32_list(intervals)),
-                                       ok_word(ok)),
-                        ok);
+  record_research_check(
+      b,
+      fmt::format("печь с «Термообработкой»: слитков {} (ожидалось 4), первый через {:.2f} с, "
+                  "интервалы {} (цикл 3.36 с ±0.12; 4.2 × 0.8) — {}",
+                  t.size(), t.empty() ? 0.0f : t[0], debug_form(format_f32_list(intervals)), ok_word(ok)),
+      ok);
 }
 
 void telemetry_done(ResearchFrame& r) {
@@ -170,13 +175,16 @@ void telemetry_done(ResearchFrame& r) {
   const GameState& s = f.state;
   if (!is_completed(s.research, T::telemetry)) return;
   bool labs_idle = true;
-  for (const BuildingState& lab : collect_labs(s.buildings)) labs_idle = labs_idle && std::fabs(lab.progress) < 0.00001f;
+  for (const BuildingState& lab : collect_labs(s.buildings))
+    labs_idle = labs_idle && std::fabs(lab.progress) < 0.00001f;
   const bool ok = !s.research.current && std::fabs(research_rate(s)) < 0.0001f && r.demand < 0.05f &&
                   std::fabs(effective_lab_rate(s) - 1.5f) < 0.0001f && labs_idle;
-  record_research_check(b, fmt::format("«Телеметрия» завершена (t={:.2f} с): current=None, rate=0, effective_lab_rate=1.5, "
-                                       "lab.progress=0, demand=0 — {}",
-                                       s.time, ok_word(ok)),
-                        ok);
+  record_research_check(
+      b,
+      fmt::format("«Телеметрия» завершена (t={:.2f} с): current=None, rate=0, effective_lab_rate=1.5, "
+                  "lab.progress=0, demand=0 — {}",
+                  s.time, ok_word(ok)),
+      ok);
   smelter_check(b);
   f.queue(act::ToggleResearch{});
   bot_log(b, "T — открываю дерево; выбираю «Космонавтику»");
@@ -216,9 +224,10 @@ void cosmonautics_rate_and_pause(BotFrame& f) {
     m.cosmonautics_rate_checked = true;
     b.cosmonautics_rate = (p - m.rate_base_progress) / elapsed;
     const bool ok = std::fabs(b.cosmonautics_rate - 3.0f) <= 0.3f;
-    record_research_check(b, fmt::format("ставка «Космонавтики»: {:.2f} очк/с за {:.2f} с (2 Lab × 1.5; ожидалось 3.0 "
-                                         "±10%) — {}",
-                                         b.cosmonautics_rate, elapsed, ok_word(ok)),
+    record_research_check(b,
+                          fmt::format("ставка «Космонавтики»: {:.2f} очк/с за {:.2f} с (2 Lab × 1.5; ожидалось 3.0 "
+                                      "±10%) — {}",
+                                      b.cosmonautics_rate, elapsed, ok_word(ok)),
                           ok);
   }
   if (p >= 16.0f && p <= 22.0f) {
@@ -252,13 +261,14 @@ void pause_and_resume(ResearchFrame& r) {
       m.pause_checked = true;
       b.pause_rate = research_rate(s);
       b.pause_demand_kw = r.demand;
-      const bool ok = std::fabs(b.pause_rate) < 0.0001f && std::fabs(held - b.pause_progress) < 0.005f &&
-                      b.pause_demand_kw < 0.05f;
-      record_research_check(b, fmt::format("пауза: current=None, прогресс {:.2f} (на паузе {:.2f}) → {:.2f} — не "
-                                           "меняется 0.8 с, rate={:.2f}, demand={:.2f} — {}",
-                                           b.pause_request_progress, b.pause_progress, held, b.pause_rate,
-                                           b.pause_demand_kw, ok_word(ok)),
-                            ok);
+      const bool ok =
+          std::fabs(b.pause_rate) < 0.0001f && std::fabs(held - b.pause_progress) < 0.005f && b.pause_demand_kw < 0.05f;
+      record_research_check(
+          b,
+          fmt::format("пауза: current=None, прогресс {:.2f} (на паузе {:.2f}) → {:.2f} — не "
+                      "меняется 0.8 с, rate={:.2f}, demand={:.2f} — {}",
+                      b.pause_request_progress, b.pause_progress, held, b.pause_rate, b.pause_demand_kw, ok_word(ok)),
+          ok);
       f.queue(act::ConfirmResearch{});
       b.resume_progress = held;
       m.resume_clock = b.clock;
@@ -270,9 +280,10 @@ void pause_and_resume(ResearchFrame& r) {
     const float p = progress(s, T::cosmonautics);
     const float rate = research_rate(s);
     const bool ok = p > b.resume_progress + 0.5f && std::fabs(rate - 3.0f) <= 0.3f;
-    record_research_check(b, fmt::format("возобновление: current=Cosmonautics, прогресс {:.2f} → {:.2f}, ставка {:.2f} "
-                                         "очк/с — {}",
-                                         b.resume_progress, p, rate, ok_word(ok)),
+    record_research_check(b,
+                          fmt::format("возобновление: current=Cosmonautics, прогресс {:.2f} → {:.2f}, ставка {:.2f} "
+                                      "очк/с — {}",
+                                      b.resume_progress, p, rate, ok_word(ok)),
                           ok);
     f.queue(act::ToggleResearch{});
     f.go(kResearchMidwaySave);
@@ -291,10 +302,11 @@ void check_midway_load(BotFrame& f) {
   const float live = progress(s, T::cosmonautics);
   const bool ok = eq && std::fabs(held - b.mid_save_progress) < 0.01f && live >= b.mid_save_progress - 0.0001f &&
                   is_current(s, T::cosmonautics);
-  record_research_check(b, fmt::format("load в середине «Космонавтики»: загруженное состояние == снимку до save "
-                                       "(полное равенство GameState: research/inventory/buildings/stats/nodes): {}, "
-                                       "current=Cosmonautics, прогресс при загрузке {:.2f} (был {:.2f}), version={} — {}",
-                                       eq, held, b.mid_save_progress, s.version, ok_word(ok)),
+  record_research_check(b,
+                        fmt::format("load в середине «Космонавтики»: загруженное состояние == снимку до save "
+                                    "(полное равенство GameState: research/inventory/buildings/stats/nodes): {}, "
+                                    "current=Cosmonautics, прогресс при загрузке {:.2f} (был {:.2f}), version={} — {}",
+                                    eq, held, b.mid_save_progress, s.version, ok_word(ok)),
                         ok);
   m.load_check_progress = live;
   m.load_check_clock = b.clock;
@@ -311,10 +323,11 @@ void cosmonautics_done(BotFrame& f) {
                   !validate_placement(s, BuildingType::cosmodrome, x, z) && circuits == 2 &&
                   std::fabs(buffer - 36.0f) < 0.001f && std::fabs(lab_rate - 1.5f) < 0.0001f &&
                   std::fabs(smelt - 3.36f) < 0.001f && std::fabs(miner - 0.8f) < 0.001f;
-  record_research_check(b, fmt::format("«Космонавтика» завершена (t={:.2f} с): current=None, can_research → "
-                                       "AlreadyCompleted, validate_placement(spot) → Ok; helper'ы: Circuit×{}, буфер "
-                                       "{:.0f} кДж, ставка Lab {:.1f}, печь {:.2f} с, бур {:.2f} с — {}",
-                                       s.time, circuits, buffer, lab_rate, smelt, miner, ok_word(ok)),
+  record_research_check(b,
+                        fmt::format("«Космонавтика» завершена (t={:.2f} с): current=None, can_research → "
+                                    "AlreadyCompleted, validate_placement(spot) → Ok; helper'ы: Circuit×{}, буфер "
+                                    "{:.0f} кДж, ставка Lab {:.1f}, печь {:.2f} с, бур {:.2f} с — {}",
+                                    s.time, circuits, buffer, lab_rate, smelt, miner, ok_word(ok)),
                         ok);
   f.go(kResearchPlaceCosmodrome);
 }
@@ -330,9 +343,10 @@ void midway_save_and_completion(BotFrame& f) {
     b.mid_save_progress = p;
     b.mid_snapshot = s;
     const bool saved = !save_game(f.mode.bot_save_path, s);
-    record_research_check(b, fmt::format("save в середине «Космонавтики» (прогресс {:.2f}, t={:.2f} с): "
-                                         "save_game(savegame.bot.json) — {}",
-                                         p, s.time, ok_word(saved)),
+    record_research_check(b,
+                          fmt::format("save в середине «Космонавтики» (прогресс {:.2f}, t={:.2f} с): "
+                                      "save_game(savegame.bot.json) — {}",
+                                      p, s.time, ok_word(saved)),
                           saved);
     f.queue(act::LoadBot{});
     bot_log(b, "LoadBot → load_game(savegame.bot.json); ждём WorldReset и сверяем состояние");
@@ -345,9 +359,11 @@ void midway_save_and_completion(BotFrame& f) {
     m.after_load_rate_checked = true;
     const float rate = research_rate(s);
     const bool ok = std::fabs(rate - 3.0f) <= 0.35f && p > m.load_check_progress + 0.5f;
-    record_research_check(b, fmt::format("после load ставка снова {:.2f} очк/с (прогресс {:.2f} → {:.2f} за {:.2f} с) — {}",
-                                         rate, m.load_check_progress, p, b.clock - m.load_check_clock, ok_word(ok)),
-                          ok);
+    record_research_check(
+        b,
+        fmt::format("после load ставка снова {:.2f} очк/с (прогресс {:.2f} → {:.2f} за {:.2f} с) — {}", rate,
+                    m.load_check_progress, p, b.clock - m.load_check_clock, ok_word(ok)),
+        ok);
   }
   if (m.mid_load_checked && is_completed(s.research, T::cosmonautics)) cosmonautics_done(f);
 }

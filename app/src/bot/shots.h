@@ -33,7 +33,8 @@ bool all_shots_good(const BotState& bot);
 std::optional<bool> shot_file_check(const std::vector<std::string>& requested, std::string_view name);
 std::size_t count_good_shot_files(const std::vector<std::string>& paths);
 // No shot was given up on, and every named file in the directory is good.
-bool named_shots_good(const BotState& bot, const std::filesystem::path& dir, const std::vector<std::string_view>& names);
+bool named_shots_good(const BotState& bot, const std::filesystem::path& dir,
+                      const std::vector<std::string_view>& names);
 std::vector<ShotCheck> check_expected_shots(const std::vector<std::string_view>& expected,
                                             const std::vector<std::string>& requested);
 

@@ -16,15 +16,15 @@ constexpr float kGridReach = 17.5f;  // a machine's site must have a generator t
 
 // The refusals the bot's log names: the player's own texts, up to the last one the bot knows of.
 constexpr u8 kLoggedPlacementErrors = 12;  // UnknownBuilding .. BlockedByVehicle
-constexpr u8 kLoggedConveyorErrors = 11;  // CannotAffordBelt .. VehicleHere
+constexpr u8 kLoggedConveyorErrors = 11;   // CannotAffordBelt .. VehicleHere
 constexpr u8 kLoggedBlockEditErrors = 10;  // OutOfWorld .. BelowFloor
 
 // How far a standing point keeps from each kind of building, in BuildingType order.
 constexpr std::array<float, kBuildingTypeCount> kBuildingClearance = {2.05f, 2.15f, 1.8f, 1.5f, 1.5f, 1.7f, 2.1f};
 
 constexpr std::array<float, 5> kApproachRadii = {2.35f, 2.1f, 2.6f, 1.9f, 2.9f};
-constexpr std::array<float, 11> kApproachOffsets = {0.0f, 0.3f, -0.3f, 0.6f, -0.6f, 0.95f, -0.95f,
-                                                    1.35f, -1.35f, 1.8f, -1.8f};
+constexpr std::array<float, 11> kApproachOffsets = {0.0f,   0.3f,  -0.3f,  0.6f, -0.6f, 0.95f,
+                                                    -0.95f, 1.35f, -1.35f, 1.8f, -1.8f};
 constexpr float kApproachRadius = 2.35f;
 constexpr float kMaxFromOrigin = 38.6f;
 constexpr float kDryGround = 0.9f;

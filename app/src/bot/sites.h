@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/model/state.h"
 #include "bot/bot_state.h"
+#include "engine/model/state.h"
 
 namespace korvan::app {
 

@@ -9,8 +9,8 @@ namespace korvan::app {
 namespace {
 
 constexpr float kWaypointReached = 0.24f;
-constexpr float kWalkSpeed = 5.5f;          // m/s, the reference for "too little progress"
-constexpr float kStuckProgress = 0.35f;     // share of that speed
+constexpr float kWalkSpeed = 5.5f;       // m/s, the reference for "too little progress"
+constexpr float kStuckProgress = 0.35f;  // share of that speed
 constexpr float kStuckAfter = 0.3f;
 constexpr float kBackoffTime = 0.55f;
 constexpr float kBackoffForward = 0.25f;
@@ -48,7 +48,9 @@ void set_path(BotState& bot, const GameState& s, const std::vector<GroundPoint>&
 }
 
 std::pair<FrameInput, bool> follow_path(BotState& bot, const GameState& s, float dt) {
-  const auto distance_to = [&](const GroundPoint& p) { return std::hypot(p.first - s.player.x, p.second - s.player.z); };
+  const auto distance_to = [&](const GroundPoint& p) {
+    return std::hypot(p.first - s.player.x, p.second - s.player.z);
+  };
   while (!bot.path.empty() && distance_to(bot.path.front()) < kWaypointReached) bot.path.pop_front();
   if (bot.path.empty()) return {FrameInput{}, true};
 

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "bot/bot_state.h"
 #include "engine/model/state.h"
 #include "engine/step.h"
-#include "bot/bot_state.h"
 
 namespace korvan::app {
 

@@ -25,9 +25,16 @@ using R = ResourceId;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // The whole demo backpack, as Shift+F puts it into the hold.
-const Inventory kDemoCargo = inventory_of({{R::iron_ore, 6}, {R::copper_ore, 2}, {R::coal, 8}, {R::stone, 4},
-                                           {R::iron_ingot, 3}, {R::copper_ingot, 2}, {R::iron_plate, 7},
-                                           {R::copper_wire, 4}, {R::gear, 2}, {R::circuit, 1}});
+const Inventory kDemoCargo = inventory_of({{R::iron_ore, 6},
+                                           {R::copper_ore, 2},
+                                           {R::coal, 8},
+                                           {R::stone, 4},
+                                           {R::iron_ingot, 3},
+                                           {R::copper_ingot, 2},
+                                           {R::iron_plate, 7},
+                                           {R::copper_wire, 4},
+                                           {R::gear, 2},
+                                           {R::circuit, 1}});
 
 bool near(float a, float b, float within) { return std::fabs(a - b) <= within; }
 
@@ -45,11 +52,13 @@ void demo_check(BotFrame& f) {
   const bool ok = s.version == 7 && !s.vehicle && s.nodes.size() == 40 && wild_full && covers &&
                   s.buildings.size() == 4 && s.completed_objectives.size() == 5 && s.research.completed.size() == 7 &&
                   valid;
-  record_check(b, fmt::format("демо: version={} ({}), узлов {} (wild: {} полные), vehicle={}, covers(ROVER.cost)={}, "
-                              "построек {} (gen/smelt/assembler/storage), целей {}, технологий {}, validate_game_state={} — {}",
-                              s.version, 7, s.nodes.size(), wild.size(), s.vehicle.has_value(), covers, s.buildings.size(),
-                              s.completed_objectives.size(), s.research.completed.size(), valid, ok_word(ok)),
-               ok);
+  record_check(
+      b,
+      fmt::format("демо: version={} ({}), узлов {} (wild: {} полные), vehicle={}, covers(ROVER.cost)={}, "
+                  "построек {} (gen/smelt/assembler/storage), целей {}, технологий {}, validate_game_state={} — {}",
+                  s.version, 7, s.nodes.size(), wild.size(), s.vehicle.has_value(), covers, s.buildings.size(),
+                  s.completed_objectives.size(), s.research.completed.size(), valid, ok_word(ok)),
+      ok);
   f.go(kTransportBuildRover);
 }
 
@@ -63,12 +72,13 @@ void build_check(BotFrame& f) {
                   near(v.battery_kj, 36.0f, 0.01f) && inventory_total(v.cargo) == 0 && !v.occupied && !v.lights_on &&
                   f.m3.counters.vehicle_built != 0 && inv[R::iron_plate] == 7 && inv[R::copper_wire] == 4 &&
                   inv[R::gear] == 2 && inv[R::circuit] == 1 && inv[R::stone] == 4 && valid;
-  record_check(b, fmt::format("сборка (B): VehicleBuilt={} id={}, позиция ({:.2f}, {:.2f}) yaw={:.3f} (≈π/2), заряд "
-                              "{:.1f}/36, отсек {}, occupied={}, lights_on={}; списание: пластины 12→{}, провод 8→{}, "
-                              "шестерни 4→{}, схемы 3→{}, камень 6→{} (ожидалось 7/4/2/1/4); validate={} — {}",
-                              f.m3.counters.vehicle_built, v.id, v.x, v.z, v.yaw, v.battery_kj, inventory_total(v.cargo),
-                              v.occupied, v.lights_on, inv[R::iron_plate], inv[R::copper_wire], inv[R::gear],
-                              inv[R::circuit], inv[R::stone], valid, ok_word(ok)),
+  record_check(b,
+               fmt::format("сборка (B): VehicleBuilt={} id={}, позиция ({:.2f}, {:.2f}) yaw={:.3f} (≈π/2), заряд "
+                           "{:.1f}/36, отсек {}, occupied={}, lights_on={}; списание: пластины 12→{}, провод 8→{}, "
+                           "шестерни 4→{}, схемы 3→{}, камень 6→{} (ожидалось 7/4/2/1/4); validate={} — {}",
+                           f.m3.counters.vehicle_built, v.id, v.x, v.z, v.yaw, v.battery_kj, inventory_total(v.cargo),
+                           v.occupied, v.lights_on, inv[R::iron_plate], inv[R::copper_wire], inv[R::gear],
+                           inv[R::circuit], inv[R::stone], valid, ok_word(ok)),
                ok);
   b.battery_built = v.battery_kj;
 }
@@ -84,8 +94,9 @@ void build_rover(BotFrame& f) {
     b.built_checked = true;
     build_check(f);
     f.queue(act::Teleport{4.6f, 3.6f, 0.0f, 0.30f, 10.8f});
-    bot_log(b, "Teleport к роверу: (4.60, 3.60), yaw=0.0, pitch=0.30, dist=10.8 — ровер (2.8,1.5) в 2.77 м (≤3.0), "
-               "слева от игрока в кадре");
+    bot_log(b,
+            "Teleport к роверу: (4.60, 3.60), yaw=0.0, pitch=0.30, dist=10.8 — ровер (2.8,1.5) в 2.77 м (≤3.0), "
+            "слева от игрока в кадре");
     f.go(kTransportLookAtRover);
   } else if (f.t() > 4.0f) {
     bot_log(b, "ОШИБКА: ровер не появился после BuildVehicle");
@@ -97,25 +108,29 @@ void look_at_rover(BotFrame& f) {
   BotState& b = f.bot;
   if (f.first()) {
     request_shot(b, f.mode.shot_dir, "21-rover-base.png", 0.45f);
-    bot_log(b, "кадр 21: ровер «Странник» собран у базы (6 колёс, кабина, антенна, фары); prompt «Ровер «Странник» · "
-               "отсек пуст»; камера (−1.20, 0.30, 10.8)");
+    bot_log(b,
+            "кадр 21: ровер «Странник» собран у базы (6 колёс, кабина, антенна, фары); prompt «Ровер «Странник» · "
+            "отсек пуст»; камера (−1.20, 0.30, 10.8)");
   }
   if (f.t() >= 0.45f && !b.base_checked) {
     b.base_checked = true;
     const bool target = targets_rover(f.state);
     const PromptShown p = prompt_shown(f.state);
     const bool ok = target && p.prompt && !p.prompt->key;
-    record_check(b, fmt::format("у ровера пешком: find_interact_target=Vehicle(v1)={}, prompt «{}» (key={}), key=None — {}",
-                                target, p.text, p.key, ok_word(ok)),
-                 ok);
+    record_check(
+        b,
+        fmt::format("у ровера пешком: find_interact_target=Vehicle(v1)={}, prompt «{}» (key={}), key=None — {}", target,
+                    p.text, p.key, ok_word(ok)),
+        ok);
   }
   if (f.t() >= 1.05f) f.go(kTransportLoadCargo);
 }
 
 void load_cargo(BotFrame& f) {
   f.queue(act::WithdrawHalf{});
-  bot_log(f.bot, "Shift+F у ровера — загрузка рюкзака в отсек (Half = до 60, порядок ResourceId::ALL): ядро грузит "
-                 "весь рюкзак (39 ед.) → отсек 39/60");
+  bot_log(f.bot,
+          "Shift+F у ровера — загрузка рюкзака в отсек (Half = до 60, порядок ResourceId::ALL): ядро грузит "
+          "весь рюкзак (39 ед.) → отсек 39/60");
   f.go(kTransportShowCargo);
 }
 
@@ -127,13 +142,15 @@ void cargo_check(BotFrame& f) {
   const PromptShown p = prompt_shown(s);
   const bool ok = inv[R::coal] == 0 && inv[R::iron_plate] == 0 && inv[R::iron_ore] == 0 && cargo == kDemoCargo &&
                   f.m3.counters.cargo_loaded != 0 && p.prompt && prompt_unloads_39(*p.prompt);
-  record_check(b, fmt::format("погрузка (Shift+F, Half = до 60): CargoLoaded={}, отсек {}/60 = весь рюкзак (Fe-руда "
-                              "6, Cu-руда 2, уголь 8, камень 4, слитки Fe 3/Cu 2, пластины 7, провод 4, шестерни 2, схемы "
-                              "1); рюкзак опустел: уголь 8→{}, пластины 7→{}, Fe-руда 6→{} (total {}); prompt «{}» (key={}) "
-                              "— {}",
-                              f.m3.counters.cargo_loaded, inventory_total(cargo), inv[R::coal], inv[R::iron_plate],
-                              inv[R::iron_ore], inventory_total(inv), p.text, p.key, ok_word(ok)),
-               ok);
+  record_check(
+      b,
+      fmt::format("погрузка (Shift+F, Half = до 60): CargoLoaded={}, отсек {}/60 = весь рюкзак (Fe-руда "
+                  "6, Cu-руда 2, уголь 8, камень 4, слитки Fe 3/Cu 2, пластины 7, провод 4, шестерни 2, схемы "
+                  "1); рюкзак опустел: уголь 8→{}, пластины 7→{}, Fe-руда 6→{} (total {}); prompt «{}» (key={}) "
+                  "— {}",
+                  f.m3.counters.cargo_loaded, inventory_total(cargo), inv[R::coal], inv[R::iron_plate],
+                  inv[R::iron_ore], inventory_total(inv), p.text, p.key, ok_word(ok)),
+      ok);
 }
 
 void show_cargo(BotFrame& f) {
@@ -142,8 +159,9 @@ void show_cargo(BotFrame& f) {
     request_shot(b, f.mode.shot_dir, "22-rover-cargo.png", 0.35f);
     // 39, not 10: Shift+F has put the whole backpack into the hold (stage 203), and the cargo check
     // below expects those 39 items and the «+39» prompt, so the line says what the frame shows.
-    bot_log(b, "кадр 22: ровер с грузом 39/60 (2 ящика на решётке — 1 ящик при >0), prompt «Разгрузить ровер «Странник» "
-               "(+39)» (F)");
+    bot_log(b,
+            "кадр 22: ровер с грузом 39/60 (2 ящика на решётке — 1 ящик при >0), prompt «Разгрузить ровер «Странник» "
+            "(+39)» (F)");
   }
   if (f.t() >= 0.25f && !b.cargo_checked) {
     b.cargo_checked = true;
@@ -162,12 +180,14 @@ void boarding_check(BotFrame& f) {
   const bool no_prompt = !interaction_prompt(s);
   const bool ok = on_rover && facing && near(s.camera.pitch, 0.34f, 0.01f) && near(s.camera.distance, 11.8f, 0.01f) &&
                   no_target && no_prompt && f.m3.counters.vehicle_boarded != 0 && v.speed == 0.0f;
-  record_check(b, fmt::format("посадка (V): VehicleBoarded={}, occupied=true, player==ровер ({}), facing==yaw ({}), camera "
-                              "pitch={:.2f}/distance={:.1f} (0.34/11.8), speed=0, find_interact_target=None ({}), "
-                              "prompt=None ({}) — {}",
-                              f.m3.counters.vehicle_boarded, on_rover, facing, s.camera.pitch, s.camera.distance, no_target,
-                              no_prompt, ok_word(ok)),
-               ok);
+  record_check(
+      b,
+      fmt::format("посадка (V): VehicleBoarded={}, occupied=true, player==ровер ({}), facing==yaw ({}), camera "
+                  "pitch={:.2f}/distance={:.1f} (0.34/11.8), speed=0, find_interact_target=None ({}), "
+                  "prompt=None ({}) — {}",
+                  f.m3.counters.vehicle_boarded, on_rover, facing, s.camera.pitch, s.camera.distance, no_target,
+                  no_prompt, ok_word(ok)),
+      ok);
 }
 
 void board(BotFrame& f) {
@@ -186,15 +206,16 @@ void board(BotFrame& f) {
     const float expected = wrap_pi(s.vehicle->yaw + kPi);
     const float delta = std::fabs(wrap_pi(s.camera.yaw - expected));
     if (delta < 0.05f) {
-      bot_log(b, fmt::format("камера погони: yaw={:.3f} ≈ wrap_pi(yaw+π)={:.3f} (Δ={:.3f}) — OK", s.camera.yaw, expected,
-                             delta));
+      bot_log(b, fmt::format("камера погони: yaw={:.3f} ≈ wrap_pi(yaw+π)={:.3f} (Δ={:.3f}) — OK", s.camera.yaw,
+                             expected, delta));
       f.go(kTransportDriveOut);
       return;
     }
     if (f.t() > 2.5f) {
-      record_check(b, fmt::format("камера погони: yaw={:.3f} vs ожидалось {:.3f} (Δ={:.3f}) — FAIL", s.camera.yaw, expected,
-                                  delta),
-                   false);
+      record_check(
+          b,
+          fmt::format("камера погони: yaw={:.3f} vs ожидалось {:.3f} (Δ={:.3f}) — FAIL", s.camera.yaw, expected, delta),
+          false);
       f.go(kTransportDriveOut);
       return;
     }

@@ -43,12 +43,14 @@ void exit_check(BotFrame& f) {
   const PromptShown p = prompt_shown(s);
   const bool ok = d >= 1.18f && d <= 1.26f && f.m3.counters.vehicle_left != 0 && v.speed == 0.0f && h <= 39.5f &&
                   target && std::fabs(s.player.y - surface) <= 0.001f && p.prompt && prompt_unloads_53(*p.prompt);
-  record_check(b, fmt::format("выход (V): VehicleLeft={}, occupied=false, speed=0, игрок в {:.3f} м от ровера (1.18–1.26), "
-                              "hypot(игрок)={:.2f} (≤39.5), player.y={:.3f}==surface={:.3f}; target=Vehicle({}), prompt «{}» "
-                              "(key={}) — {}",
-                              f.m3.counters.vehicle_left, d, h, s.player.y, surface, target ? kVehicleId : "—", p.text,
-                              p.key, ok_word(ok)),
-               ok);
+  record_check(
+      b,
+      fmt::format("выход (V): VehicleLeft={}, occupied=false, speed=0, игрок в {:.3f} м от ровера (1.18–1.26), "
+                  "hypot(игрок)={:.2f} (≤39.5), player.y={:.3f}==surface={:.3f}; target=Vehicle({}), prompt «{}» "
+                  "(key={}) — {}",
+                  f.m3.counters.vehicle_left, d, h, s.player.y, surface, target ? kVehicleId : "—", p.text, p.key,
+                  ok_word(ok)),
+      ok);
 }
 
 void after_exit(BotFrame& f) {
@@ -88,14 +90,16 @@ void reload_check(BotFrame& f) {
   const VehicleState v = l.vehicle.value_or(VehicleState{});
   const u32 cargo = l.vehicle ? inventory_total(v.cargo) : 0;
   const bool ok = full && keys && wild_ok && rolled_back && cargo == 53 && l.version == 7 && loaded;
-  record_check(b, fmt::format("save/load: last_loaded == снимок до SaveBot (полное равенство: "
-                              "time/vehicle/nodes/camera/inventory/research/buildings): {}; version={} ({}), ровер "
-                              "({:.2f},{:.2f}) yaw={:.2f} заряд {:.1f} кДж, отсек {}/60, occupied={}, lights_on={}; nodes={} "
-                              "(40), wild-iron-1 remaining=0/max=14 ({}); ключевые поля state == снимку "
-                              "(inventory/research/цели/постройки/ровер/узлы): {}; откат времени: {:.2f} → {:.2f} ({}) — {}",
-                              full, l.version, 7, v.x, v.z, v.yaw, v.battery_kj, cargo, v.occupied, v.lights_on,
-                              l.nodes.size(), wild_ok, keys, b.time_before_load, l.time, rolled_back, ok_word(ok)),
-               ok);
+  record_check(
+      b,
+      fmt::format("save/load: last_loaded == снимок до SaveBot (полное равенство: "
+                  "time/vehicle/nodes/camera/inventory/research/buildings): {}; version={} ({}), ровер "
+                  "({:.2f},{:.2f}) yaw={:.2f} заряд {:.1f} кДж, отсек {}/60, occupied={}, lights_on={}; nodes={} "
+                  "(40), wild-iron-1 remaining=0/max=14 ({}); ключевые поля state == снимку "
+                  "(inventory/research/цели/постройки/ровер/узлы): {}; откат времени: {:.2f} → {:.2f} ({}) — {}",
+                  full, l.version, 7, v.x, v.z, v.yaw, v.battery_kj, cargo, v.occupied, v.lights_on, l.nodes.size(),
+                  wild_ok, keys, b.time_before_load, l.time, rolled_back, ok_word(ok)),
+      ok);
 }
 
 void save_and_reload(BotFrame& f) {
@@ -108,16 +112,18 @@ void save_and_reload(BotFrame& f) {
     b.save_queued = true;
     b.stamp_clock = b.clock;
     const VehicleState v = s.vehicle.value_or(VehicleState{});
-    bot_log(b, fmt::format("save/load: SaveBot (снимок: time={:.2f}, ровер ({:.2f},{:.2f}) yaw={:.2f}, заряд {:.1f}, отсек {}, "
-                           "occupied=false, lights_on=true, nodes=40, wild-iron-1 remaining=0)",
-                           s.time, v.x, v.z, v.yaw, v.battery_kj, cargo_total(s)));
+    bot_log(b, fmt::format(
+                   "save/load: SaveBot (снимок: time={:.2f}, ровер ({:.2f},{:.2f}) yaw={:.2f}, заряд {:.1f}, отсек {}, "
+                   "occupied=false, lights_on=true, nodes=40, wild-iron-1 remaining=0)",
+                   s.time, v.x, v.z, v.yaw, v.battery_kj, cargo_total(s)));
   }
   if (b.save_queued && !b.load_queued && b.clock >= b.stamp_clock + 0.45f) {
     b.load_queued = true;
     b.time_before_load = s.time;
     b.load_clock = b.clock;
     f.queue(act::LoadBot{});
-    bot_log(b, fmt::format("LoadBot (через 0.45 с после SaveBot): time до загрузки {:.2f} → откат к сохранённому", s.time));
+    bot_log(
+        b, fmt::format("LoadBot (через 0.45 с после SaveBot): time до загрузки {:.2f} → откат к сохранённому", s.time));
   }
   if (b.load_queued && !b.reload_checked && b.clock >= b.load_clock + 0.6f) {
     b.reload_checked = true;
@@ -146,17 +152,19 @@ void unload(BotFrame& f, FrameInput& input) {
     b.unload_checked = true;
     const PromptShown p = prompt_shown(s);
     const bool ok = p.prompt && !p.prompt->key && p.text.find("отсек пуст") != std::string::npos;
-    record_check(b, fmt::format("выгрузка (F): CargoUnloaded={}, отсек {}/60, рюкзак: Fe-руда 6→{}, уголь 2→{}, пластины "
-                                "3→{}; prompt «{}» (key={}) — {}",
-                                f.m3.counters.cargo_unloaded, cargo_total(s), inv[R::iron_ore], inv[R::coal],
-                                inv[R::iron_plate], p.text, p.key, ok_word(ok)),
+    record_check(b,
+                 fmt::format("выгрузка (F): CargoUnloaded={}, отсек {}/60, рюкзак: Fe-руда 6→{}, уголь 2→{}, пластины "
+                             "3→{}; prompt «{}» (key={}) — {}",
+                             f.m3.counters.cargo_unloaded, cargo_total(s), inv[R::iron_ore], inv[R::coal],
+                             inv[R::iron_plate], p.text, p.key, ok_word(ok)),
                  ok);
     const GroundPoint rover = s.vehicle ? GroundPoint{s.vehicle->x, s.vehicle->z} : kBaseParking;
     const float x = rover.first + 1.9f, z = rover.second + 1.4f;
     f.queue(act::Teleport{x, z, 0.0f, 0.30f, 10.8f});
-    bot_log(b, fmt::format("Teleport для кадра 25: ({:.2f}, {:.2f}), yaw=0.0, pitch=0.30, dist=10.8 — ровер ({:.2f},{:.2f}) в "
-                           "{:.2f} м слева от игрока, база в кадре; 0.45 с → 25-rover-unload.png",
-                           x, z, rover.first, rover.second, std::hypot(1.9f, 1.4f)));
+    bot_log(b, fmt::format(
+                   "Teleport для кадра 25: ({:.2f}, {:.2f}), yaw=0.0, pitch=0.30, dist=10.8 — ровер ({:.2f},{:.2f}) в "
+                   "{:.2f} м слева от игрока, база в кадре; 0.45 с → 25-rover-unload.png",
+                   x, z, rover.first, rover.second, std::hypot(1.9f, 1.4f)));
     b.unload_shot_clock = b.clock;
     request_shot(b, f.mode.shot_dir, "25-rover-unload.png", 0.45f);
   }
@@ -181,19 +189,21 @@ float charging_and_state_checks(BotFrame& f) {
   const PowerSummary p = power_summary(s);
   const bool charged = charge_kw >= 1.2f && charge_kw <= 2.1f && std::fabs(p.demand_kw - 2.0f) <= 0.05f &&
                        std::fabs(p.delivered_kw - 2.0f) <= 0.05f && p.producing;
-  record_check(b, fmt::format("зарядка на базе после рейса: заряд {:.1f} → {:.1f} кДж за {:.2f} с = {:.2f} кВт (ожидалось "
-                              "1.2–2.1; нетто 2.0·sat − 0.15 idle), demand={:.1f} кВт, served={:.1f}, online={} — {}",
-                              before, now, s.time - b.stop_time, charge_kw, p.demand_kw, p.delivered_kw, p.producing,
-                              ok_word(charged)),
+  record_check(b,
+               fmt::format("зарядка на базе после рейса: заряд {:.1f} → {:.1f} кДж за {:.2f} с = {:.2f} кВт (ожидалось "
+                           "1.2–2.1; нетто 2.0·sat − 0.15 idle), demand={:.1f} кВт, served={:.1f}, online={} — {}",
+                           before, now, s.time - b.stop_time, charge_kw, p.demand_kw, p.delivered_kw, p.producing,
+                           ok_word(charged)),
                charged);
   const bool valid = !validate_game_state(s);
   const VehicleState rover = s.vehicle.value_or(VehicleState{});
-  record_check(b, fmt::format("итог: validate_game_state={}, version={}, узлов {} (wild 4, wild-iron-1 remaining=0), "
-                              "построек {}, целей {}, технологий {}, ровер: заряд {:.1f}, отсек {}, occupied={} — {}",
-                              valid, s.version, s.nodes.size(), s.buildings.size(), s.completed_objectives.size(),
-                              s.research.completed.size(), rover.battery_kj, cargo_total(s), rover.occupied,
-                              ok_word(valid)),
-               valid);
+  record_check(
+      b,
+      fmt::format("итог: validate_game_state={}, version={}, узлов {} (wild 4, wild-iron-1 remaining=0), "
+                  "построек {}, целей {}, технологий {}, ровер: заряд {:.1f}, отсек {}, occupied={} — {}",
+                  valid, s.version, s.nodes.size(), s.buildings.size(), s.completed_objectives.size(),
+                  s.research.completed.size(), rover.battery_kj, cargo_total(s), rover.occupied, ok_word(valid)),
+      valid);
   return charge_kw;
 }
 
@@ -221,11 +231,11 @@ void finish(BotFrame& f, RunEnd& end) {
   BotState& b = f.bot;
   end.charge_kw = charging_and_state_checks(f);
   const Verdict v = judge_run(b, end);
-  bot_log(b, fmt::format("финал transport: проверок {}/{}, PNG 5/5 ({}), ровер: заряд {:.1f} кДж, отсек 0/60, max speed {:.1f} "
-                         "м/с, out {:.1f} с / back {:.1f} с, страховка out={} back={}; FPS avg {:.1f} / min {:.1f} → {}",
-                         v.checks_ok, v.checks_total, ok_word(v.shots_ok), rover_battery(f.state), b.max_speed,
-                         b.out_secs, b.back_secs, b.out_rescued, b.back_rescued, v.fps.average, v.fps.minimum,
-                         v.pass ? "PASS" : "FAIL"));
+  bot_log(b, fmt::format(
+                 "финал transport: проверок {}/{}, PNG 5/5 ({}), ровер: заряд {:.1f} кДж, отсек 0/60, max speed {:.1f} "
+                 "м/с, out {:.1f} с / back {:.1f} с, страховка out={} back={}; FPS avg {:.1f} / min {:.1f} → {}",
+                 v.checks_ok, v.checks_total, ok_word(v.shots_ok), rover_battery(f.state), b.max_speed, b.out_secs,
+                 b.back_secs, b.out_rescued, b.back_rescued, v.fps.average, v.fps.minimum, v.pass ? "PASS" : "FAIL"));
   end_run(f, v, end);
 }
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "bot/bot_state.h"
 #include "bot/report_skeleton.h"
 #include "engine/model/state.h"
-#include "bot/bot_state.h"
-#include "gameplay/mode.h"
 #include "gameplay/gameplay_resources.h"
+#include "gameplay/mode.h"
 
 namespace korvan::app {
 
@@ -21,7 +21,6 @@ std::string transport_report_text(const BotState& bot, const GameState& s, const
 
 // Writes the report and prints one "[BOT] " line naming the file or the error.
 void write_transport_report(const BotState& bot, const Mode& mode, const GameState& s, const Verdict& v,
-                            const std::vector<std::string>& shot_texts, float charge_kw,
-                            const EventCounters& counters);
+                            const std::vector<std::string>& shot_texts, float charge_kw, const EventCounters& counters);
 
 }  // namespace korvan::app

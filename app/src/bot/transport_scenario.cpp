@@ -27,8 +27,9 @@ void log_fps_dip(BotFrame& f) {
   if (tenths == b.last_fps_tenths) return;
   b.last_fps_tenths = tenths;
   const bool lights = f.state.vehicle && f.state.vehicle->lights_on;
-  bot_log(b, fmt::format("  [fps-dip] sample {:.1f} FPS при t={:.1f} (state.time={:.2f}, стадия {}, charged={}, lights={})",
-                         rate, b.clock, f.state.time, b.stage, vehicle_can_charge(f.state), lights));
+  bot_log(
+      b, fmt::format("  [fps-dip] sample {:.1f} FPS при t={:.1f} (state.time={:.2f}, стадия {}, charged={}, lights={})",
+                     rate, b.clock, f.state.time, b.stage, vehicle_can_charge(f.state), lights));
 }
 
 void count_speed(BotState& b, const GameState& s) {

@@ -31,9 +31,9 @@ inline constexpr std::uint32_t kTransportLeaveRover = 212;
 inline constexpr std::uint32_t kTransportAfterExit = 213;
 inline constexpr std::uint32_t kTransportSaveAndReload = 214;
 inline constexpr std::uint32_t kTransportUnload = 216;
-inline constexpr std::uint32_t kTransportFinal = 217;  // the charging and final checks, the verdict, the report
+inline constexpr std::uint32_t kTransportFinal = 217;   // the charging and final checks, the verdict, the report
 inline constexpr std::size_t kTransportMinChecks = 13;  // more than 12 checks recorded
-inline constexpr float kTransportFinalLimit = 30.0f;     // seconds in the final stage before the run gives up
+inline constexpr float kTransportFinalLimit = 30.0f;    // seconds in the final stage before the run gives up
 
 inline constexpr GroundPoint kBaseParking = {2.0f, 2.5f};
 inline constexpr float kBaseRadius = 2.2f, kDepositRadius = 3.2f;

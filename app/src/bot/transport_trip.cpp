@@ -75,13 +75,16 @@ void arrival_check(BotFrame& f) {
   const float dist = rover_distance_to(s, b.drive_target);
   const bool target = targets_node(s, kFarDeposit);
   const PromptShown p = prompt_shown(s);
-  const bool ok = dist <= 3.4f && f.m3.counters.vehicle_boarded != 0 && target && p.prompt && prompt_drills_iron(*p.prompt);
-  record_check(b, fmt::format("прибытие к wild-iron-1: dist={:.2f} (≤3.4), speed={:.2f} (≤0.1), заряд {:.1f} кДж (был 36), "
-                              "путь {:.1f} с{}; find_interact_target=Node(wild-iron-1) ({}), prompt «{}» (key={}); залежь "
-                              "remaining={} — {}",
-                              dist, rover_speed(s), b.battery_at_deposit, b.out_secs, rescued(b.out_rescued), target,
-                              p.text, p.key, deposit_left(s), ok_word(ok)),
-               ok);
+  const bool ok =
+      dist <= 3.4f && f.m3.counters.vehicle_boarded != 0 && target && p.prompt && prompt_drills_iron(*p.prompt);
+  record_check(
+      b,
+      fmt::format("прибытие к wild-iron-1: dist={:.2f} (≤3.4), speed={:.2f} (≤0.1), заряд {:.1f} кДж (был 36), "
+                  "путь {:.1f} с{}; find_interact_target=Node(wild-iron-1) ({}), prompt «{}» (key={}); залежь "
+                  "remaining={} — {}",
+                  dist, rover_speed(s), b.battery_at_deposit, b.out_secs, rescued(b.out_rescued), target, p.text, p.key,
+                  deposit_left(s), ok_word(ok)),
+      ok);
 }
 
 void drive_out(BotFrame& f, FrameInput& input) {
@@ -100,9 +103,10 @@ void drive_out(BotFrame& f, FrameInput& input) {
   if (!b.drive_shot_taken && speed >= 9.0f && rover_distance_to(s, b.drive_target) > 5.0f) {
     b.drive_shot_taken = true;
     request_shot(b, f.mode.shot_dir, "23-rover-drive.png", 0.55f);
-    bot_log(b, fmt::format("кадр 23 (через 0.55 с): езда со скоростью {:.1f} м/с — ровер в движении, пыль из-под колёс, "
-                           "камера погони, панель «ЗА РУЛЁМ»",
-                           speed));
+    bot_log(b,
+            fmt::format("кадр 23 (через 0.55 с): езда со скоростью {:.1f} м/с — ровер в движении, пыль из-под колёс, "
+                        "камера погони, панель «ЗА РУЛЁМ»",
+                        speed));
   }
   if (arrived && speed <= 0.02f) {
     arrival_check(f);
@@ -130,12 +134,14 @@ void day_drill(BotFrame& f, FrameInput& input) {
     const DayPhase phase = day_phase(s.time);
     const bool ok = mined >= 8 && cargo_holds(s, 47, 14) && left == 6 && s.inventory[R::iron_ore] == 0 &&
                     s.stats.gathered[R::iron_ore] == 22 && phase == DayPhase::Dusk;
-    record_check(b, fmt::format("бур днём: VehicleMined={} (8 ед.), отсек {}/60 (Fe-руда 14 = 6 из рюкзака + 8 бура, уголь 8, "
-                                "пластины 7), рюкзак Fe-руды {} (не изменился: 0), stats.gathered[iron_ore]={} (14+8=22), "
-                                "remaining={} (6), фаза {} — {}",
-                                mined, cargo_total(s), s.inventory[R::iron_ore], s.stats.gathered[R::iron_ore], left,
-                                diag_name(phase), ok_word(ok)),
-                 ok);
+    record_check(
+        b,
+        fmt::format("бур днём: VehicleMined={} (8 ед.), отсек {}/60 (Fe-руда 14 = 6 из рюкзака + 8 бура, уголь 8, "
+                    "пластины 7), рюкзак Fe-руды {} (не изменился: 0), stats.gathered[iron_ore]={} (14+8=22), "
+                    "remaining={} (6), фаза {} — {}",
+                    mined, cargo_total(s), s.inventory[R::iron_ore], s.stats.gathered[R::iron_ore], left,
+                    diag_name(phase), ok_word(ok)),
+        ok);
     f.go(kTransportWaitForNight);
     return;
   }
@@ -155,9 +161,10 @@ void wait_for_night(BotFrame& f) {
     const DayPhase phase = day_phase(s.time);
     const float light = daylight(s.time);
     b.battery_at_night = rover_battery(s);
-    record_check(b, fmt::format("ночь: t={:.1f} (≥211), day_phase={}, daylight={:.3f} (<0.05), заряд в кресле на стоянке "
-                                "{:.1f} кДж",
-                                s.time, diag_name(phase), light, b.battery_at_night),
+    record_check(b,
+                 fmt::format("ночь: t={:.1f} (≥211), day_phase={}, daylight={:.3f} (<0.05), заряд в кресле на стоянке "
+                             "{:.1f} кДж",
+                             s.time, diag_name(phase), light, b.battery_at_night),
                  light < 0.05f && phase == DayPhase::Night);
     f.go(kTransportHeadlights);
   } else if (f.t() > 30.0f) {
@@ -176,8 +183,9 @@ void headlights(BotFrame& f) {
   }
   if (s.vehicle && s.vehicle->lights_on) {
     const bool ok = f.m3.counters.vehicle_lights != 0;
-    record_check(b, fmt::format("фары (H): VehicleLights={} on=true, lights_on={}, заряд {:.1f} кДж (>0 → горят) — {}",
-                                f.m3.counters.vehicle_lights, s.vehicle->lights_on, s.vehicle->battery_kj, ok_word(ok)),
+    record_check(b,
+                 fmt::format("фары (H): VehicleLights={} on=true, lights_on={}, заряд {:.1f} кДж (>0 → горят) — {}",
+                             f.m3.counters.vehicle_lights, s.vehicle->lights_on, s.vehicle->battery_kj, ok_word(ok)),
                  ok);
     f.go(kTransportNightDrill);
   } else if (f.t() > 2.0f) {
@@ -206,14 +214,15 @@ void night_drill(BotFrame& f, FrameInput& input) {
     const ResourceNodeState* n = find_wild_iron_1(s.nodes);
     const bool no_target = !find_interact_target(s), no_prompt = !interaction_prompt(s);
     const u32 mined = f.m3.counters.vehicle_mined;
-    const bool ok = mined >= 14 && cargo_holds(s, 53, 20) && n && n->max == 14 && no_target && no_prompt &&
-                    b.night_shot_taken;
-    record_check(b, fmt::format("бур ночью: всего VehicleMined={} (14), отсек {}/60 (Fe-руда 20 = 6 из рюкзака + 14 бура, "
-                                "уголь 8, пластины 7, + прочий демо-груз), remaining=0/max=14, find_interact_target=None ({}), "
-                                "prompt=None ({}), заряд {:.1f} кДж, кадр 24 снят={} — {}",
-                                mined, cargo_total(s), no_target, no_prompt, rover_battery(s), b.night_shot_taken,
-                                ok_word(ok)),
-                 ok);
+    const bool ok =
+        mined >= 14 && cargo_holds(s, 53, 20) && n && n->max == 14 && no_target && no_prompt && b.night_shot_taken;
+    record_check(
+        b,
+        fmt::format("бур ночью: всего VehicleMined={} (14), отсек {}/60 (Fe-руда 20 = 6 из рюкзака + 14 бура, "
+                    "уголь 8, пластины 7, + прочий демо-груз), remaining=0/max=14, find_interact_target=None ({}), "
+                    "prompt=None ({}), заряд {:.1f} кДж, кадр 24 снят={} — {}",
+                    mined, cargo_total(s), no_target, no_prompt, rover_battery(s), b.night_shot_taken, ok_word(ok)),
+        ok);
     f.go(kTransportDriveBack);
     return;
   }
@@ -249,16 +258,17 @@ void returned_check(BotFrame& f) {
   const float from_origin = s.vehicle ? std::hypot(s.vehicle->x, s.vehicle->z) : 0.0f;
   const float speed = rover_speed(s);
   const bool ok = b.battery_at_base > 0.0f && grid_ok && std::fabs(speed) <= 0.1f && from_origin <= 38.9f;
-  record_check(b, fmt::format("возврат: dist до цели {:.2f}, speed={:.2f} (≤0.1), hypot(ровер)={:.2f} (≤38.9), заряд {:.1f} "
-                              "кДж (>0), путь {:.1f} с{}; энергосеть: demand={:.1f} кВт (ожидалось 2.0), served={:.1f}, "
-                              "satisfaction={:.3f} (зарядка 2.0 кВт), online={} — {}",
-                              rover_distance_to(s, b.drive_target), speed, from_origin, b.battery_at_base, b.back_secs,
-                              rescued(b.back_rescued), p.demand_kw, p.delivered_kw, p.satisfaction, p.producing,
-                              ok_word(ok)),
-               ok);
+  record_check(
+      b,
+      fmt::format("возврат: dist до цели {:.2f}, speed={:.2f} (≤0.1), hypot(ровер)={:.2f} (≤38.9), заряд {:.1f} "
+                  "кДж (>0), путь {:.1f} с{}; энергосеть: demand={:.1f} кВт (ожидалось 2.0), served={:.1f}, "
+                  "satisfaction={:.3f} (зарядка 2.0 кВт), online={} — {}",
+                  rover_distance_to(s, b.drive_target), speed, from_origin, b.battery_at_base, b.back_secs,
+                  rescued(b.back_rescued), p.demand_kw, p.delivered_kw, p.satisfaction, p.producing, ok_word(ok)),
+      ok);
   if (b.speed_frames > 0)
-    bot_log(b, fmt::format("скорость: max {:.1f} м/с (лимит 12.0), средняя в движении {:.1f} м/с по {} кадрам", b.max_speed,
-                           b.speed_sum / static_cast<float>(b.speed_frames), b.speed_frames));
+    bot_log(b, fmt::format("скорость: max {:.1f} м/с (лимит 12.0), средняя в движении {:.1f} м/с по {} кадрам",
+                           b.max_speed, b.speed_sum / static_cast<float>(b.speed_frames), b.speed_frames));
 }
 
 void drive_back(BotFrame& f, FrameInput& input) {

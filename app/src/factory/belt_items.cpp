@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "automation/conveyors.h"
 #include "actors/turns.h"
+#include "automation/conveyors.h"
 
 namespace korvan::app {
 namespace {
@@ -67,15 +67,14 @@ float chevron_x(float t, std::uint64_t index) {
   return (phase - 0.5f) * kChevronTravel;
 }
 
-void update_belt_visuals(
-    ecs::Commands commands, ecs::Res<ecs::Time> time, ecs::Res<Game> game, ecs::Res<Mats> mats,
-    ecs::Res<Meshes3d> meshes, ecs::Local<BeltScratch> scratch,
-    ecs::Query<const BeltChevron, ecs::Transform, ecs::Without<BeltItemVisual>> chevrons,
-    ecs::Query<ecs::Entity, const BeltItemVisual> items,
-    ecs::Query<ecs::Transform, render::MeshMaterial3d, ecs::Visibility, ecs::With<BeltItemVisual>,
-               ecs::Without<BeltChevron>>
-        item_looks,
-    ecs::Query<const ConveyorVisual, const ecs::Transform> segments) {
+void update_belt_visuals(ecs::Commands commands, ecs::Res<ecs::Time> time, ecs::Res<Game> game, ecs::Res<Mats> mats,
+                         ecs::Res<Meshes3d> meshes, ecs::Local<BeltScratch> scratch,
+                         ecs::Query<const BeltChevron, ecs::Transform, ecs::Without<BeltItemVisual>> chevrons,
+                         ecs::Query<ecs::Entity, const BeltItemVisual> items,
+                         ecs::Query<ecs::Transform, render::MeshMaterial3d, ecs::Visibility, ecs::With<BeltItemVisual>,
+                                    ecs::Without<BeltChevron>>
+                             item_looks,
+                         ecs::Query<const ConveyorVisual, const ecs::Transform> segments) {
   const float t = static_cast<float>(time->elapsed);
   const GameState& state = game->state;
   const std::vector<ConveyorState>& conveyors = state.conveyors;

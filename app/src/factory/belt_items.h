@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "ecs/ecs.h"
-#include "render/ecs_components.h"
-#include "world/assets.h"
-#include "shared/resources.h"
 #include "factory/conveyor_index.h"
 #include "factory/conveyor_models.h"
+#include "render/ecs_components.h"
+#include "shared/resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 
@@ -33,14 +33,13 @@ float chevron_x(float t, std::uint64_t index);
 // Items ride at the height of the segment that carries them, not of the ground under it: a belt whose
 // ground is dug away keeps its items on it. Until the segment exists (the frame a tile is laid or a save
 // loaded) they take the height the segment is being built at.
-void update_belt_visuals(
-    ecs::Commands commands, ecs::Res<ecs::Time> time, ecs::Res<Game> game, ecs::Res<Mats> mats,
-    ecs::Res<Meshes3d> meshes, ecs::Local<BeltScratch> scratch,
-    ecs::Query<const BeltChevron, ecs::Transform, ecs::Without<BeltItemVisual>> chevrons,
-    ecs::Query<ecs::Entity, const BeltItemVisual> items,
-    ecs::Query<ecs::Transform, render::MeshMaterial3d, ecs::Visibility, ecs::With<BeltItemVisual>,
-               ecs::Without<BeltChevron>>
-        item_looks,
-    ecs::Query<const ConveyorVisual, const ecs::Transform> segments);
+void update_belt_visuals(ecs::Commands commands, ecs::Res<ecs::Time> time, ecs::Res<Game> game, ecs::Res<Mats> mats,
+                         ecs::Res<Meshes3d> meshes, ecs::Local<BeltScratch> scratch,
+                         ecs::Query<const BeltChevron, ecs::Transform, ecs::Without<BeltItemVisual>> chevrons,
+                         ecs::Query<ecs::Entity, const BeltItemVisual> items,
+                         ecs::Query<ecs::Transform, render::MeshMaterial3d, ecs::Visibility, ecs::With<BeltItemVisual>,
+                                    ecs::Without<BeltChevron>>
+                             item_looks,
+                         ecs::Query<const ConveyorVisual, const ecs::Transform> segments);
 
 }  // namespace korvan::app

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "actors/turns.h"
 #include "automation/conveyors.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "actors/turns.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -36,8 +36,7 @@ void update_conveyor_ghost(ecs::Res<Game> game, ecs::Res<Selection> selection, e
 }
 
 void setup_conveyor_ghost(ecs::Commands commands, ecs::Res<Meshes3d> meshes, ecs::Res<Mats> mats) {
-  commands
-      .spawn(ecs::Name{"ConveyorGhostVisual"}, ConveyorGhostVisual{}, ecs::Transform{}, ecs::Visibility::Hidden)
+  commands.spawn(ecs::Name{"ConveyorGhostVisual"}, ConveyorGhostVisual{}, ecs::Transform{}, ecs::Visibility::Hidden)
       .with_children([&](ecs::ChildSpawner& parts) { spawn_conveyor_ghost_model(parts, *meshes, *mats); });
 }
 

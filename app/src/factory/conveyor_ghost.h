@@ -5,10 +5,10 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "world/assets.h"
-#include "shared/resources.h"
-#include "factory/factory_resources.h"
 #include "factory/conveyor_models.h"
+#include "factory/factory_resources.h"
+#include "shared/resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

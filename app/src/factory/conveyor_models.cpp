@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "render/ecs_components.h"
 #include "actors/model_parts.h"
 #include "actors/model_rows.h"
+#include "render/ecs_components.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -81,9 +81,7 @@ void spawn_conveyor_segment(ecs::ChildSpawner& parts, const Meshes3d& meshes, co
   const PartAssets assets{meshes, mats, kNoBuilding};
   spawn_parts(parts, belt_rows(), assets);
   for (std::uint64_t i = 0; i < 4; ++i) {
-    parts
-        .spawn(ecs::Transform::from_xyz(0, kChevronLift, 0), ecs::Visibility::Inherited,
-               BeltChevron{conveyor.id, i})
+    parts.spawn(ecs::Transform::from_xyz(0, kChevronLift, 0), ecs::Visibility::Inherited, BeltChevron{conveyor.id, i})
         .with_children([&](ecs::ChildSpawner& arms) { spawn_parts(arms, chevron_arm_rows(), assets); });
   }
 }

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "render/ecs_components.h"
 #include "actors/turns.h"
+#include "render/ecs_components.h"
 
 namespace korvan::app {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ecs/ecs.h"
-#include "world/assets.h"
-#include "shared/resources.h"
 #include "factory/conveyor_index.h"
 #include "factory/conveyor_models.h"
+#include "shared/resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

@@ -216,13 +216,17 @@ void apply_action(ActionContext& ctx, const GameAction& action) {
         else if constexpr (std::is_same_v<A, act::RotateConveyor>) rotate_conveyor(ctx);
         else if constexpr (std::is_same_v<A, act::CycleRecipe>) cycle_recipe(ctx);
         else if constexpr (std::is_same_v<A, act::WithdrawHalf>) withdraw_half(ctx);
-        else if constexpr (std::is_same_v<A, act::PlaceAt>) { if (bot) place_at(ctx, a); }
-        else if constexpr (std::is_same_v<A, act::Teleport>) { if (bot) teleport(ctx, a); }
-        else if constexpr (std::is_same_v<A, act::Save>) save_to(ctx, false);
+        else if constexpr (std::is_same_v<A, act::PlaceAt>) {
+          if (bot) place_at(ctx, a);
+        } else if constexpr (std::is_same_v<A, act::Teleport>) {
+          if (bot) teleport(ctx, a);
+        } else if constexpr (std::is_same_v<A, act::Save>) save_to(ctx, false);
         else if constexpr (std::is_same_v<A, act::Load>) load_from(ctx, false);
-        else if constexpr (std::is_same_v<A, act::SaveBot>) { if (bot) save_to(ctx, true); }
-        else if constexpr (std::is_same_v<A, act::LoadBot>) { if (bot) load_from(ctx, true); }
-        else if constexpr (std::is_same_v<A, act::DismissOverlay>) dismiss_overlay(ctx);
+        else if constexpr (std::is_same_v<A, act::SaveBot>) {
+          if (bot) save_to(ctx, true);
+        } else if constexpr (std::is_same_v<A, act::LoadBot>) {
+          if (bot) load_from(ctx, true);
+        } else if constexpr (std::is_same_v<A, act::DismissOverlay>) dismiss_overlay(ctx);
         else if constexpr (std::is_same_v<A, act::ToggleResearch>) toggle_research(ctx);
         else if constexpr (std::is_same_v<A, act::MoveTechCursor>) move_tech_cursor(ctx, a.delta);
         else if constexpr (std::is_same_v<A, act::ConfirmResearch>) confirm_research(ctx);
@@ -247,13 +251,25 @@ void apply_queued_actions(ActionContext& ctx) {
 
 void apply_actions(ecs::ResMut<Game> game, ecs::ResMut<Intent> intent, ecs::ResMut<Selection> selection,
                    ecs::ResMut<EngineEvents> events, ecs::Res<Mode> mode, ecs::ResMut<Overlay> overlay,
-                   ecs::ResMut<SaveStatus> save, ecs::ResMut<WorldReset> reset,
-                   ecs::ResMut<LastLoaded> last_loaded, ecs::ResMut<ResearchUi> research,
-                   ecs::ResMut<M4Overlay> m4, ecs::ResMut<DigCooldown> dig, ecs::Res<AimState> aim,
-                   ecs::Res<ConveyorGhost> conveyor_ghost, ecs::EventWriter<ToastEvent> toasts) {
+                   ecs::ResMut<SaveStatus> save, ecs::ResMut<WorldReset> reset, ecs::ResMut<LastLoaded> last_loaded,
+                   ecs::ResMut<ResearchUi> research, ecs::ResMut<M4Overlay> m4, ecs::ResMut<DigCooldown> dig,
+                   ecs::Res<AimState> aim, ecs::Res<ConveyorGhost> conveyor_ghost,
+                   ecs::EventWriter<ToastEvent> toasts) {
   if (intent->actions.empty()) return;
-  ActionContext ctx{*game,   *intent, *selection, *events, *mode, *overlay, *save, *reset, *last_loaded,
-                    *research, *m4,   *dig,       *aim,    *conveyor_ghost,
+  ActionContext ctx{*game,
+                    *intent,
+                    *selection,
+                    *events,
+                    *mode,
+                    *overlay,
+                    *save,
+                    *reset,
+                    *last_loaded,
+                    *research,
+                    *m4,
+                    *dig,
+                    *aim,
+                    *conveyor_ghost,
                     [] {
                       return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
                                                            std::chrono::system_clock::now().time_since_epoch())

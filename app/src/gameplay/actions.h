@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "ecs/ecs.h"
+#include "factory/factory_resources.h"
+#include "gameplay/gameplay_resources.h"
 #include "gameplay/mode.h"
 #include "gameplay/refusal_texts.h"
-#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
-#include "voxel/voxel_resources.h"
-#include "factory/factory_resources.h"
 #include "voxel/voxel.h"
+#include "voxel/voxel_resources.h"
 
 namespace korvan::app {
 
@@ -39,12 +39,14 @@ struct ActionContext {
 };
 
 inline constexpr float kPlaceAhead = 4.3f;
-inline constexpr float kDigPause = 0.15f;     // after a dig
-inline constexpr float kDigRefusal = 0.3f;    // after a refusal or with nothing aimed
+inline constexpr float kDigPause = 0.15f;   // after a dig
+inline constexpr float kDigRefusal = 0.3f;  // after a refusal or with nothing aimed
 
 // The building tool's spot: 4.3 m ahead of the player along the camera's view, tile-centred for the
 // kinds that sit on the tile grid.
-struct PlaceSpot { float x, z, yaw; };
+struct PlaceSpot {
+  float x, z, yaw;
+};
 PlaceSpot building_spot(const GameState& s, BuildingType kind);
 
 // The conveyor direction a freshly picked conveyor tool takes from the camera yaw.
@@ -58,9 +60,8 @@ void apply_action(ActionContext& ctx, const GameAction& action);
 
 void apply_actions(ecs::ResMut<Game> game, ecs::ResMut<Intent> intent, ecs::ResMut<Selection> selection,
                    ecs::ResMut<EngineEvents> events, ecs::Res<Mode> mode, ecs::ResMut<Overlay> overlay,
-                   ecs::ResMut<SaveStatus> save, ecs::ResMut<WorldReset> reset,
-                   ecs::ResMut<LastLoaded> last_loaded, ecs::ResMut<ResearchUi> research,
-                   ecs::ResMut<M4Overlay> m4, ecs::ResMut<DigCooldown> dig, ecs::Res<AimState> aim,
-                   ecs::Res<ConveyorGhost> conveyor_ghost, ecs::EventWriter<ToastEvent> toasts);
+                   ecs::ResMut<SaveStatus> save, ecs::ResMut<WorldReset> reset, ecs::ResMut<LastLoaded> last_loaded,
+                   ecs::ResMut<ResearchUi> research, ecs::ResMut<M4Overlay> m4, ecs::ResMut<DigCooldown> dig,
+                   ecs::Res<AimState> aim, ecs::Res<ConveyorGhost> conveyor_ghost, ecs::EventWriter<ToastEvent> toasts);
 
 }  // namespace korvan::app

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ecs/ecs.h"
-#include "gameplay/mode.h"
 #include "gameplay/gameplay_resources.h"
+#include "gameplay/mode.h"
 #include "shared/resources.h"
 
 namespace korvan::app {

@@ -8,18 +8,22 @@
 #include <string_view>
 
 #include "actors/burst_recipes.h"
+#include "actors/particles.h"
 #include "content/content.h"
 #include "engine/status_texts.h"
-#include "actors/particles.h"
 #include "voxel/voxel.h"
 #include "voxel/voxel_chunks.h"
 
 namespace korvan::app {
 namespace {
 
-constexpr std::array<std::string_view, 7> kBuildingNames = {
-    "Угольный генератор", "Плавильная печь",  "Сборочный станок", "Автобур", "Складской контейнер",
-    "Исследовательская лаборатория", "Космодром"};
+constexpr std::array<std::string_view, 7> kBuildingNames = {"Угольный генератор",
+                                                            "Плавильная печь",
+                                                            "Сборочный станок",
+                                                            "Автобур",
+                                                            "Складской контейнер",
+                                                            "Исследовательская лаборатория",
+                                                            "Космодром"};
 constexpr std::array<std::string_view, 4> kBlockNames = {"Воздух", "Трава", "Блок грунта", "Каменный блок"};
 constexpr std::array<std::string_view, 4> kDirNames = {"Север", "Восток", "Юг", "Запад"};
 
@@ -51,7 +55,6 @@ const render::MaterialHandle& block_material(const Mats& m, BlockKind b) {
     default: return m.spark_soil;
   }
 }
-
 
 glm::vec3 voxel_centre(i32 i, i32 j, i32 k) {
   return {(static_cast<float>(i) + 0.5f) / 6.0f, (static_cast<float>(j) + 0.5f) / 6.0f,
@@ -130,8 +133,7 @@ struct Handler {
     hit_ore(e.node);
     if (e.depleted)
       toast(fmt::format("Добыто: {} +{} · жила истощена", item_name(e.resource), e.amount), ToastKind::Warning);
-    else
-      toast(fmt::format("Добыто: {} +{}", item_name(e.resource), e.amount), ToastKind::Success);
+    else toast(fmt::format("Добыто: {} +{}", item_name(e.resource), e.amount), ToastKind::Success);
   }
   void operator()(const ev::FuelLoaded& e) {
     loading_puff(e.building, {0.5f, 2.6f, -0.32f}, &Mats::smoke);
@@ -179,12 +181,9 @@ struct Handler {
       fx_block_dug(c, m, mats, voxel_centre(e.x, e.y, e.z), static_cast<u8>(e.block));
     });
     shake(0.24f);
-    if (e.resource)
-      toast(fmt::format("Добыто: {} +{}", item_name(*e.resource), e.amount), ToastKind::Success);
-    else if (e.block == BlockKind::stone)
-      toast("Камень разрушен", ToastKind::Info);
-    else
-      toast(fmt::format("Блок разрушен: {}", pick(kBlockNames, static_cast<u8>(e.block))), ToastKind::Info);
+    if (e.resource) toast(fmt::format("Добыто: {} +{}", item_name(*e.resource), e.amount), ToastKind::Success);
+    else if (e.block == BlockKind::stone) toast("Камень разрушен", ToastKind::Info);
+    else toast(fmt::format("Блок разрушен: {}", pick(kBlockNames, static_cast<u8>(e.block))), ToastKind::Info);
   }
   void operator()(const ev::BlockPlaced& e) {
     mark_voxel_dirty(out.dirty, e.x, e.z);
@@ -222,7 +221,8 @@ struct Handler {
   void operator()(const ev::Assembled& e) {
     ++out.counters.assembled;
     effects([&](auto& c, auto& m, auto& mats) {
-      if (auto p = building_point(e.building, {0, 1.02f, 0.56f})) fx_assembled(c, m, mats, *p, static_cast<u8>(e.resource));
+      if (auto p = building_point(e.building, {0, 1.02f, 0.56f}))
+        fx_assembled(c, m, mats, *p, static_cast<u8>(e.resource));
     });
     shake(0.22f);
     toast(fmt::format("Собрано: {} ×{}", item_name(e.resource), e.amount), ToastKind::Highlight);
@@ -326,8 +326,8 @@ struct Handler {
     effects([&](auto& c, auto& m, auto& mats) {
       if (auto p = node_point(e.node, 0.9f)) fx_mined(c, m, mats, *p, static_cast<u8>(e.resource));
     });
-    spdlog::info("[m5] борт-бур {}: {} → {} +{}, осталось {}, depleted={}", e.vehicle, e.node,
-                 item_name(e.resource), e.amount, e.remaining, e.depleted);
+    spdlog::info("[m5] борт-бур {}: {} → {} +{}, осталось {}, depleted={}", e.vehicle, e.node, item_name(e.resource),
+                 e.amount, e.remaining, e.depleted);
   }
   void operator()(const ev::CargoLoaded& e) {
     ++out.counters.cargo_loaded;
@@ -352,9 +352,9 @@ void feedback_event(const GameState& state, const EngineEvent& event, FeedbackTa
 void handle_engine_events(ecs::Commands commands, ecs::ResMut<EngineEvents> events, ecs::Res<Game> game,
                           ecs::Res<Meshes3d> meshes, ecs::Res<Mats> mats, ecs::EventWriter<ToastEvent> toasts,
                           ecs::ResMut<CameraRig> rig, ecs::ResMut<VoxelDirty> dirty,
-                          ecs::ResMut<EventCounters> counters, ecs::ResMut<Overlay> overlay,
-                          ecs::ResMut<M4Overlay> m4, ecs::ResMut<LaunchFx> launch,
-                          ecs::Query<OreVisual> ores, ecs::Query<BuildingVisual> buildings) {
+                          ecs::ResMut<EventCounters> counters, ecs::ResMut<Overlay> overlay, ecs::ResMut<M4Overlay> m4,
+                          ecs::ResMut<LaunchFx> launch, ecs::Query<OreVisual> ores,
+                          ecs::Query<BuildingVisual> buildings) {
   korvan::Events taken = std::move(events->events);
   events->events.clear();
   std::vector<ToastEvent> sent;

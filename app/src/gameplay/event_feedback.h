@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "actors/actor_components.h"
+#include "actors/actor_resources.h"
 #include "ecs/ecs.h"
 #include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "voxel/voxel_resources.h"
-#include "actors/actor_components.h"
-#include "actors/actor_resources.h"
 #include "world/assets.h"
 
 namespace korvan::app {
@@ -46,8 +46,8 @@ void feedback_event(const GameState& state, const EngineEvent& event, FeedbackTa
 void handle_engine_events(ecs::Commands commands, ecs::ResMut<EngineEvents> events, ecs::Res<Game> game,
                           ecs::Res<Meshes3d> meshes, ecs::Res<Mats> mats, ecs::EventWriter<ToastEvent> toasts,
                           ecs::ResMut<CameraRig> rig, ecs::ResMut<VoxelDirty> dirty,
-                          ecs::ResMut<EventCounters> counters, ecs::ResMut<Overlay> overlay,
-                          ecs::ResMut<M4Overlay> m4, ecs::ResMut<LaunchFx> launch,
-                          ecs::Query<OreVisual> ores, ecs::Query<BuildingVisual> buildings);
+                          ecs::ResMut<EventCounters> counters, ecs::ResMut<Overlay> overlay, ecs::ResMut<M4Overlay> m4,
+                          ecs::ResMut<LaunchFx> launch, ecs::Query<OreVisual> ores,
+                          ecs::Query<BuildingVisual> buildings);
 
 }  // namespace korvan::app

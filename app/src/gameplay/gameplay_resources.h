@@ -18,6 +18,8 @@
 namespace korvan::app {
 
 namespace act {
+// One line per action, so the table reads as one.
+// clang-format off
 #define KORVAN_EQ(T) friend bool operator==(const T&, const T&) = default
 struct Select { u8 tool; u8 kind; KORVAN_EQ(Select); };
 struct Cancel { KORVAN_EQ(Cancel); };
@@ -42,16 +44,16 @@ struct DismissM4Overlay { KORVAN_EQ(DismissM4Overlay); };
 struct BuildVehicle { KORVAN_EQ(BuildVehicle); };
 struct ToggleVehicle { KORVAN_EQ(ToggleVehicle); };
 struct ToggleLights { KORVAN_EQ(ToggleLights); };
+// clang-format on
 #undef KORVAN_EQ
 }  // namespace act
 
 // One queued action; the variant index is its tag.
-using GameAction = std::variant<act::Select, act::Cancel, act::Place, act::Dig, act::RotateConveyor,
-                                act::CycleRecipe, act::WithdrawHalf, act::PlaceAt, act::Teleport, act::Save,
-                                act::Load, act::SaveBot, act::LoadBot, act::DismissOverlay,
-                                act::ToggleResearch, act::MoveTechCursor, act::ConfirmResearch, act::PickTech,
-                                act::DismissM4Overlay, act::BuildVehicle, act::ToggleVehicle,
-                                act::ToggleLights>;
+using GameAction =
+    std::variant<act::Select, act::Cancel, act::Place, act::Dig, act::RotateConveyor, act::CycleRecipe,
+                 act::WithdrawHalf, act::PlaceAt, act::Teleport, act::Save, act::Load, act::SaveBot, act::LoadBot,
+                 act::DismissOverlay, act::ToggleResearch, act::MoveTechCursor, act::ConfirmResearch, act::PickTech,
+                 act::DismissM4Overlay, act::BuildVehicle, act::ToggleVehicle, act::ToggleLights>;
 static_assert(std::variant_size_v<GameAction> == 22);
 
 struct Intent {
@@ -137,11 +139,11 @@ struct ResearchUi {
 };
 
 struct EventCounters {
-  u32 auto_mined = 0, auto_mined_iron = 0, auto_mined_copper = 0, assembled = 0, smelted = 0,
-      belt_delivered = 0, assembler_loaded = 0, recipe_changed = 0, conveyor_placed = 0, collected = 0,
-      research_started = 0, research_paused = 0, research_progress = 0, research_completed = 0,
-      launch_started = 0, satellite_launched = 0, m4_completed = 0, vehicle_built = 0, vehicle_boarded = 0,
-      vehicle_left = 0, vehicle_lights = 0, vehicle_mined = 0, cargo_loaded = 0, cargo_unloaded = 0;
+  u32 auto_mined = 0, auto_mined_iron = 0, auto_mined_copper = 0, assembled = 0, smelted = 0, belt_delivered = 0,
+      assembler_loaded = 0, recipe_changed = 0, conveyor_placed = 0, collected = 0, research_started = 0,
+      research_paused = 0, research_progress = 0, research_completed = 0, launch_started = 0, satellite_launched = 0,
+      m4_completed = 0, vehicle_built = 0, vehicle_boarded = 0, vehicle_left = 0, vehicle_lights = 0, vehicle_mined = 0,
+      cargo_loaded = 0, cargo_unloaded = 0;
   friend bool operator==(const EventCounters&, const EventCounters&) = default;
 };
 

@@ -23,9 +23,8 @@ struct Keys {
   float strafe() const { return axis(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT, SDL_SCANCODE_A, SDL_SCANCODE_LEFT); }
 };
 
-constexpr SDL_Scancode kDigits[10] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4,
-                                      SDL_SCANCODE_5, SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8,
-                                      SDL_SCANCODE_9, SDL_SCANCODE_0};
+constexpr SDL_Scancode kDigits[10] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5,
+                                      SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9, SDL_SCANCODE_0};
 
 // The tools behind the digit keys 1 to 0, in key order.
 constexpr act::Select kToolKeys[10] = {
@@ -138,8 +137,7 @@ void collect_frame_input(const window::Input& in, bool bot, const PanelState& pa
 void collect_input(ecs::Res<Mode> mode, ecs::Res<window::Input> input, ecs::ResMut<Game> game,
                    ecs::ResMut<Intent> intent, ecs::Res<Selection> selection, ecs::Res<Overlay> overlay,
                    ecs::Res<ResearchUi> research, ecs::Res<M4Overlay> m4) {
-  collect_frame_input(*input, mode->bot, PanelState{*selection, *overlay, *research, *m4}, game->state,
-                      *intent);
+  collect_frame_input(*input, mode->bot, PanelState{*selection, *overlay, *research, *m4}, game->state, *intent);
 }
 
 }  // namespace korvan::app

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "gameplay/mode.h"
 #include "gameplay/gameplay_resources.h"
+#include "gameplay/mode.h"
 #include "shared/resources.h"
 #include "window/input.h"
 
@@ -24,8 +24,7 @@ struct PanelState {
 
 // One frame of input. The motion and wheel sums belong to this frame only (the window starts each
 // frame with them at zero), so nothing here can carry them over.
-void collect_frame_input(const window::Input& in, bool bot, const PanelState& panels, GameState& state,
-                         Intent& intent);
+void collect_frame_input(const window::Input& in, bool bot, const PanelState& panels, GameState& state, Intent& intent);
 
 void collect_input(ecs::Res<Mode> mode, ecs::Res<window::Input> input, ecs::ResMut<Game> game,
                    ecs::ResMut<Intent> intent, ecs::Res<Selection> selection, ecs::Res<Overlay> overlay,

@@ -4,9 +4,9 @@
 
 #include "ecs/ecs.h"
 #include "gameplay/gameplay_resources.h"
+#include "shared/continue_button.h"
 #include "shared/resources.h"
 #include "ui/tree.h"
-#include "shared/continue_button.h"
 
 namespace korvan::app {
 

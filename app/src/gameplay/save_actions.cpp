@@ -56,8 +56,7 @@ std::string game_time_text(float seconds) {
   std::uint64_t t = 0;
   if (seconds > 0) {  // NaN fails this too
     constexpr double kMax = std::numeric_limits<std::uint32_t>::max();
-    t = static_cast<double>(seconds) >= kMax ? static_cast<std::uint64_t>(kMax)
-                                             : static_cast<std::uint64_t>(seconds);
+    t = static_cast<double>(seconds) >= kMax ? static_cast<std::uint64_t>(kMax) : static_cast<std::uint64_t>(seconds);
   }
   return two_digits(t / 60) + ":" + two_digits(t % 60);
 }
@@ -91,11 +90,11 @@ void load_from(ActionContext& ctx, bool bot) {
   }
   GameState& loaded = r.value();
   const std::string time = game_time_text(loaded.time);
-  const std::string detail =
-      bot ? "построек: " + std::to_string(loaded.buildings.size()) +
-                ", конвейеров: " + std::to_string(loaded.conveyors.size()) + ", время: " + time
-          : "построек: " + std::to_string(loaded.buildings.size()) +
-                ", правок вокселя: " + std::to_string(loaded.voxel_edits.size()) + ", время: " + time;
+  const std::string detail = bot ? "построек: " + std::to_string(loaded.buildings.size()) +
+                                       ", конвейеров: " + std::to_string(loaded.conveyors.size()) + ", время: " + time
+                                 : "построек: " + std::to_string(loaded.buildings.size()) +
+                                       ", правок вокселя: " + std::to_string(loaded.voxel_edits.size()) +
+                                       ", время: " + time;
   if (bot) ctx.last_loaded.state = loaded;
   ctx.game.state = std::move(loaded);
   ctx.selection.tool = kNoTool;

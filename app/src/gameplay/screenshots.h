@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ecs/ecs.h"
-#include "render/ecs_components.h"
 #include "gameplay/gameplay_resources.h"
+#include "render/ecs_components.h"
 
 namespace korvan::app {
 

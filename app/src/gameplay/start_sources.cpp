@@ -3,9 +3,9 @@
 
 #include "engine/demo.h"
 #include "engine/new_game.h"
+#include "gameplay/startup_load.h"
 #include "save/atomic_write.h"
 #include "save/save.h"
-#include "gameplay/startup_load.h"
 
 namespace korvan::app {
 namespace {

@@ -1,8 +1,8 @@
 #include "gameplay/startup_load.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,23 +24,24 @@ std::size_t count_labs(const GameState& s) {
 }
 
 std::size_t count_wild(const GameState& s) {
-  return static_cast<std::size_t>(std::count_if(s.nodes.begin(), s.nodes.end(),
-                                                [](const ResourceNodeState& n) { return is_wild(n); }));
+  return static_cast<std::size_t>(
+      std::count_if(s.nodes.begin(), s.nodes.end(), [](const ResourceNodeState& n) { return is_wild(n); }));
 }
 
 std::string demo_log(BotScenario scenario, const GameState& s) {
   switch (scenario) {
     case BotScenario::Automation:
-      return fmt::format("[demo] automation: create_automation_demo (построек: {}, целей: {}, конвейеров: {}, время: {:.2f})",
-                         s.buildings.size(), s.completed_objectives.size(), s.conveyors.size(), s.time);
+      return fmt::format(
+          "[demo] automation: create_automation_demo (построек: {}, целей: {}, конвейеров: {}, время: {:.2f})",
+          s.buildings.size(), s.completed_objectives.size(), s.conveyors.size(), s.time);
     case BotScenario::Research:
-      return fmt::format("[demo] research: create_research_demo (построек: {}, лабораторий: {}, технологий: {}, время: {:.2f})",
-                         s.buildings.size(), count_labs(s), s.research.completed.size(), s.time);
+      return fmt::format(
+          "[demo] research: create_research_demo (построек: {}, лабораторий: {}, технологий: {}, время: {:.2f})",
+          s.buildings.size(), count_labs(s), s.research.completed.size(), s.time);
     case BotScenario::Transport:
       return fmt::format("[demo] transport: create_transport_demo (построек: {}, узлов: {}, wild: {}, время: {:.1f})",
                          s.buildings.size(), s.nodes.size(), count_wild(s), s.time);
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -83,11 +84,11 @@ StartupOutcome plan_initial_state(const Mode& mode, const StartSources& src) {
     if (GameState* loaded = std::get_if<GameState>(&result)) {
       out.load.loaded = true;
       out.load.error.reset();
-      out.log.push_back({false, fmt::format("[save] загружено сохранение {} (версия state={}, t={:.1f}s, построек: {}, "
-                                            "правок вокселя: {}, грунт: {})",
-                                            mode.save_path.native(), loaded->version, loaded->time,
-                                            loaded->buildings.size(), loaded->voxel_edits.size(),
-                                            loaded->inventory[ResourceId::soil])});
+      out.log.push_back(
+          {false, fmt::format("[save] загружено сохранение {} (версия state={}, t={:.1f}s, построек: {}, "
+                              "правок вокселя: {}, грунт: {})",
+                              mode.save_path.native(), loaded->version, loaded->time, loaded->buildings.size(),
+                              loaded->voxel_edits.size(), loaded->inventory[ResourceId::soil])});
       out.last_loaded.state = *loaded;
       out.state = std::move(*loaded);
       out.toast = ToastEvent{"Сохранение загружено — продолжаем экспедицию", ToastKind::Info};
@@ -110,11 +111,12 @@ StartupOutcome plan_initial_state(const Mode& mode, const StartSources& src) {
         if (moved.moved_to) {
           out.log.push_back({true, newer ? fmt::format("[save] {} не поддерживается этой версией и перенесено: {} → {}",
                                                        what, mode.save_path.native(), moved.moved_to->native())
-                                         : fmt::format("[save] {} перенесено: {} → {}", what,
-                                                       mode.save_path.native(), moved.moved_to->native())});
-          toast += newer ? fmt::format(". Сохранение сделано более новой версией игры, эта версия его не "
-                                       "поддерживает; файл сохранён как «{}»",
-                                       moved.moved_to->filename().native())
+                                         : fmt::format("[save] {} перенесено: {} → {}", what, mode.save_path.native(),
+                                                       moved.moved_to->native())});
+          toast += newer ? fmt::format(
+                               ". Сохранение сделано более новой версией игры, эта версия его не "
+                               "поддерживает; файл сохранён как «{}»",
+                               moved.moved_to->filename().native())
                          : fmt::format(". Файл сохранён как «{}»", moved.moved_to->filename().native());
         } else {
           out.hold_autosave = true;
@@ -143,10 +145,8 @@ ecs::SystemConfig load_initial_state(StartSources sources) {
                                                     ecs::EventWriter<ToastEvent> toasts, ecs::Commands commands) {
                        StartupOutcome out = plan_initial_state(*mode, sources);
                        for (const LogLine& line : out.log) {
-                         if (line.warning)
-                           spdlog::warn("{}", line.text);
-                         else
-                           spdlog::info("{}", line.text);
+                         if (line.warning) spdlog::warn("{}", line.text);
+                         else spdlog::info("{}", line.text);
                        }
                        *startup = std::move(out.load);
                        *last = std::move(out.last_loaded);

@@ -12,8 +12,8 @@
 
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
-#include "gameplay/mode.h"
 #include "gameplay/gameplay_resources.h"
+#include "gameplay/mode.h"
 
 namespace korvan::app {
 

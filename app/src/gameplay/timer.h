@@ -7,7 +7,7 @@
 namespace korvan::app {
 
 struct RepeatingTimer {
-  float period = 1.0f;  // seconds
+  float period = 1.0f;   // seconds
   float elapsed = 0.0f;  // seconds into the current period
 
   // Advances by dt; returns the number of periods completed during this advance (0 for a dt that is not

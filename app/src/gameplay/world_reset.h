@@ -2,11 +2,11 @@
 // carries over into the loaded one.
 #pragma once
 
-#include "ecs/ecs.h"
+#include "actors/actor_resources.h"
 #include "actors/particles.h"
+#include "ecs/ecs.h"
 #include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
-#include "actors/actor_resources.h"
 
 namespace korvan::app {
 

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "hud/markers.h"
-#include "shared/resources.h"
-#include "voxel/voxel_resources.h"
-#include "shared/continue_button.h"
 #include "factory/factory_resources.h"
+#include "hud/markers.h"
+#include "shared/continue_button.h"
+#include "shared/resources.h"
 #include "ui/ecs_ui.h"
+#include "voxel/voxel_resources.h"
 
 namespace korvan::app {
 

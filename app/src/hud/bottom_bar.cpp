@@ -15,8 +15,15 @@ constexpr ui::Color kStripPanel = ui::rgba(0.025f, 0.05f, 0.095f, 0.95f);
 constexpr ui::Color kClockColor = ui::rgba(1.0f, 0.824f, 0.49f);
 
 void spawn_prompt(ecs::ChildSpawner& bar, ui::FontId font) {
-  const LayoutNode frame = node().hidden().row(11).centred().pad(14, 14, 9, 9).border(1).radius(11).background(
-      kStripPanel).border_color(PANEL_BORDER);
+  const LayoutNode frame = node()
+                               .hidden()
+                               .row(11)
+                               .centred()
+                               .pad(14, 14, 9, 9)
+                               .border(1)
+                               .radius(11)
+                               .background(kStripPanel)
+                               .border_color(PANEL_BORDER);
   spawn_node(bar, frame, hud_style(HudStyleKind::PromptRoot)).with_children([&](ecs::ChildSpawner& prompt) {
     spawn_node(prompt, node().size(34, 34).no_shrink().centred_both().radius(8).background(WARN),
                hud_style(HudStyleKind::PromptKeyBadge))
@@ -37,22 +44,23 @@ void spawn_prompt(ecs::ChildSpawner& bar, ui::FontId font) {
 
 void spawn_build_bar(ecs::ChildSpawner& bar, ui::FontId font) {
   const LayoutNode card_row = node().row(8).centred();
-  spawn_node(bar, node().col(6).centred(), hud_style(HudStyleKind::BuildBar)).with_children([&](ecs::ChildSpawner& rows) {
-    spawn_node(rows, card_row).with_children([&](ecs::ChildSpawner& r) {
-      spawn_build_card(r, font, BuildingType::generator, "1");
-      spawn_build_card(r, font, BuildingType::smelter, "2");
-      spawn_build_card(r, font, BuildingType::auto_miner, "5");
-    });
-    spawn_node(rows, card_row).with_children([&](ecs::ChildSpawner& r) {
-      spawn_build_card(r, font, BuildingType::assembler, "6");
-      spawn_conveyor_card(r, font);
-      spawn_build_card(r, font, BuildingType::storage, "8");
-    });
-    spawn_node(rows, card_row).with_children([&](ecs::ChildSpawner& r) {
-      spawn_block_card(r, font, BlockKind::dirt, "3", "ГРУНТ", "1 Грунт");
-      spawn_block_card(r, font, BlockKind::stone, "4", "КАМЕНЬ", "1 Камень");
-    });
-  });
+  spawn_node(bar, node().col(6).centred(), hud_style(HudStyleKind::BuildBar))
+      .with_children([&](ecs::ChildSpawner& rows) {
+        spawn_node(rows, card_row).with_children([&](ecs::ChildSpawner& r) {
+          spawn_build_card(r, font, BuildingType::generator, "1");
+          spawn_build_card(r, font, BuildingType::smelter, "2");
+          spawn_build_card(r, font, BuildingType::auto_miner, "5");
+        });
+        spawn_node(rows, card_row).with_children([&](ecs::ChildSpawner& r) {
+          spawn_build_card(r, font, BuildingType::assembler, "6");
+          spawn_conveyor_card(r, font);
+          spawn_build_card(r, font, BuildingType::storage, "8");
+        });
+        spawn_node(rows, card_row).with_children([&](ecs::ChildSpawner& r) {
+          spawn_block_card(r, font, BlockKind::dirt, "3", "ГРУНТ", "1 Грунт");
+          spawn_block_card(r, font, BlockKind::stone, "4", "КАМЕНЬ", "1 Камень");
+        });
+      });
 }
 
 void spawn_clock_block(ecs::ChildSpawner& bar, ui::FontId font) {
@@ -64,11 +72,11 @@ void spawn_clock_block(ecs::ChildSpawner& bar, ui::FontId font) {
     });
     spawn_node(block, node().col().centred(), hud_style(HudStyleKind::RoverCraftPanel))
         .with_children([&](ecs::ChildSpawner& hint) {
-          spawn_text(hint,
-                     text_bundle(font,
-                                 "B — СОБРАТЬ РОВЕР «СТРАННИК» · 5 пластин · 2 шестерни · 4 провода · 2 схемы · 2 камня",
-                                 11, ACCENT),
-                     hud_text(HudTextKind::RoverCraftHint));
+          spawn_text(
+              hint,
+              text_bundle(font, "B — СОБРАТЬ РОВЕР «СТРАННИК» · 5 пластин · 2 шестерни · 4 провода · 2 схемы · 2 камня",
+                          11, ACCENT),
+              hud_text(HudTextKind::RoverCraftHint));
         });
   });
 }
@@ -86,8 +94,15 @@ const Meter kMeters[] = {
 };
 
 void spawn_drive_panel(ecs::ChildSpawner& bar, ui::FontId font) {
-  const LayoutNode frame = node().hidden().col(6).width(px(620)).pad(14, 14, 9, 9).border(1).radius(11).background(
-      kStripPanel).border_color(WARN);
+  const LayoutNode frame = node()
+                               .hidden()
+                               .col(6)
+                               .width(px(620))
+                               .pad(14, 14, 9, 9)
+                               .border(1)
+                               .radius(11)
+                               .background(kStripPanel)
+                               .border_color(WARN);
   spawn_node(bar, frame, hud_style(HudStyleKind::DrivePanel)).with_children([&](ecs::ChildSpawner& panel) {
     spawn_node(panel, node().row().centred().spread().width(pct(100))).with_children([&](ecs::ChildSpawner& title) {
       spawn_text(title, text_bundle(font, "ЗА РУЛЁМ · РОВЕР «СТРАННИК»", 13, WARN));
@@ -107,11 +122,12 @@ void spawn_drive_panel(ecs::ChildSpawner& bar, ui::FontId font) {
 void spawn_hint_bar(ecs::ChildSpawner& bar, ui::FontId font) {
   const LayoutNode frame = node().col(1).centred().pad(12, 12, 2, 2).radius(7).background(with_alpha(PANEL_BG, 0.78f));
   spawn_node(bar, frame, hud_style(HudStyleKind::HintBar)).with_children([&](ecs::ChildSpawner& hints) {
-    spawn_text(hints,
-               text_bundle(font,
-                           "1–2 — энергия · 5–6 — автоматизация · 7 — конвейер (R) · 8 — склад · X — копать · 3/4 — блоки",
-                           10.5f, TEXT_SOFT),
-               hud_text(HudTextKind::BuildHint));
+    spawn_text(
+        hints,
+        text_bundle(font,
+                    "1–2 — энергия · 5–6 — автоматизация · 7 — конвейер (R) · 8 — склад · X — копать · 3/4 — блоки",
+                    10.5f, TEXT_SOFT),
+        hud_text(HudTextKind::BuildHint));
     spawn_text(hints, text_bundle(font, "9 — лаборатория · 0 — космодром · T — дерево наук", 10, TEXT_MUTED));
   });
 }

@@ -73,7 +73,8 @@ void update_build_cards(ecs::Res<Game> game, ecs::Res<Selection> selection,
                         ecs::Query<ecs::Entity, const BuildCard, ui::Look> cards) {
   cards.each([&](ecs::Entity e, const BuildCard& card, ui::Look& look) {
     const bool selected = holds(*selection, ToolKind::Building, code(card.kind));
-    if (paint(look, card_colors(selected, can_afford_building(game->state, card.kind)))) cards.mark_changed<ui::Look>(e);
+    if (paint(look, card_colors(selected, can_afford_building(game->state, card.kind))))
+      cards.mark_changed<ui::Look>(e);
   });
 }
 
@@ -118,7 +119,8 @@ void update_build_prices(ecs::Res<ui::UiFont> font, ecs::Res<Game> game,
 
 void update_block_prices(ecs::Res<Game> game, ecs::Query<ecs::Entity, const BlockCardPrice, ui::Text> prices) {
   prices.each([&](ecs::Entity e, const BlockCardPrice& p, ui::Text& text) {
-    if (set_text_color(text, price_color(block_affordable(game->state.inventory, p.kind)))) prices.mark_changed<ui::Text>(e);
+    if (set_text_color(text, price_color(block_affordable(game->state.inventory, p.kind))))
+      prices.mark_changed<ui::Text>(e);
   });
 }
 

@@ -36,8 +36,15 @@ std::vector<ui::TextSection> cost_line_sections(const Inventory& cost, ui::FontI
 namespace {
 
 LayoutNode card_frame() {
-  return node().col(4).width(ui::px(208)).min_height(68).pad(10, 10, 6, 6).border(1).radius(9).background(
-      kCardBackground).border_color(PANEL_BORDER);
+  return node()
+      .col(4)
+      .width(ui::px(208))
+      .min_height(68)
+      .pad(10, 10, 6, 6)
+      .border(1)
+      .radius(9)
+      .background(kCardBackground)
+      .border_color(PANEL_BORDER);
 }
 
 template <class CardMarker, class PriceMarker>
@@ -66,8 +73,15 @@ void spawn_conveyor_card(ecs::ChildSpawner& parent, ui::FontId font) {
 
 void spawn_block_card(ecs::ChildSpawner& parent, ui::FontId font, BlockKind kind, std::string_view key,
                       std::string_view name, std::string_view price) {
-  const LayoutNode frame = node().row(6).centred().width(ui::px(160)).pad(8, 8, 3, 3).border(1).radius(7).background(
-      kCardBackground).border_color(PANEL_BORDER);
+  const LayoutNode frame = node()
+                               .row(6)
+                               .centred()
+                               .width(ui::px(160))
+                               .pad(8, 8, 3, 3)
+                               .border(1)
+                               .radius(7)
+                               .background(kCardBackground)
+                               .border_color(PANEL_BORDER);
   spawn_node(parent, frame, BlockCard{kind}).with_children([&](ecs::ChildSpawner& c) {
     spawn_node(c, node().size(16, 16).no_shrink().centred_both().radius(4).background(ACCENT))
         .with_children([&](ecs::ChildSpawner& badge) { spawn_text(badge, text_bundle(font, key, 10.5f, INK)); });

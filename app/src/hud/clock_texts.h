@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/model/state.h"
-#include "hud/hud_snapshot.h"
 #include "gameplay/gameplay_resources.h"
+#include "hud/hud_snapshot.h"
 
 namespace korvan::app {
 

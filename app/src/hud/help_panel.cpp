@@ -30,8 +30,16 @@ const HelpLine kKeyLines[] = {
 }  // namespace
 
 void spawn_help_panel(ecs::ChildSpawner& root, ui::FontId font) {
-  const LayoutNode frame = node().absolute().right(ui::px(26)).bottom(ui::px(18)).width(ui::px(366)).col(3).align_end()
-                               .pad(10, 10, 7, 7).radius(9).background(with_alpha(PANEL_BG, 0.72f));
+  const LayoutNode frame = node()
+                               .absolute()
+                               .right(ui::px(26))
+                               .bottom(ui::px(18))
+                               .width(ui::px(366))
+                               .col(3)
+                               .align_end()
+                               .pad(10, 10, 7, 7)
+                               .radius(9)
+                               .background(with_alpha(PANEL_BG, 0.72f));
   spawn_node(root, frame).with_children([&](ecs::ChildSpawner& panel) {
     spawn_text(panel, text_bundle(font, "FPS — · T+ 00:00", 10.5f, TEXT_DIM), hud_text(HudTextKind::FpsClock));
     for (const HelpLine& line : kKeyLines) spawn_text(panel, text_bundle(font, line.text, 10, line.color));

@@ -6,16 +6,18 @@
 
 #include "automation/conveyors.h"
 #include "automation/placement.h"
-#include "theme/theme.h"
-#include "research/research.h"
 #include "gameplay/refusal_texts.h"
+#include "research/research.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {
 
 constexpr std::array<std::string_view, kBuildingTypeCount> kBuildingNames = {
-    "Угольный генератор", "Плавильная печь", "Сборочный станок", "Автобур", "Складской контейнер",
-    "Исследовательская лаборатория", "Космодром",
+    "Угольный генератор",  "Плавильная печь",
+    "Сборочный станок",    "Автобур",
+    "Складской контейнер", "Исследовательская лаборатория",
+    "Космодром",
 };
 constexpr std::array<std::string_view, kBlockKindCount> kBlockNames = {"Воздух", "Трава", "Блок грунта",
                                                                        "Каменный блок"};
@@ -43,14 +45,15 @@ std::string build_line_for(u8 kind) {
 ShownText building_hint(const ToolView& t) {
   if (t.ghost.kind == 255 || t.selection.kind >= kBuildingTypeCount) return {std::string(kKeyLegend), TEXT_SOFT};
   const auto kind = static_cast<BuildingType>(t.selection.kind);
-  const ShownText refused{
-      fmt::format("Нельзя построить: {} · Esc — отмена", placement_refusal_text(t.ghost.reason)), ERROR};
+  const ShownText refused{fmt::format("Нельзя построить: {} · Esc — отмена", placement_refusal_text(t.ghost.reason)),
+                          ERROR};
   switch (kind) {
     case BuildingType::lab:
       if (!t.ghost.valid) return refused;
-      return {"Лаборатория «Эврика» · 1.0 кВт при исследовании · ставится по центру клетки · Enter/ЛКМ — построить · "
-              "Esc — отмена",
-              SUCCESS};
+      return {
+          "Лаборатория «Эврика» · 1.0 кВт при исследовании · ставится по центру клетки · Enter/ЛКМ — построить · "
+          "Esc — отмена",
+          SUCCESS};
     case BuildingType::cosmodrome:
       if (!building_unlocked(t.state, kind))
         return {"Космодром «Заря» · закрыто: нужна «Космонавтика» · T — дерево наук · Esc — отмена", WARN};
@@ -87,21 +90,18 @@ ShownText conveyor_hint(const ToolView& t) {
 ShownText tool_aim_hint(ToolKind tool, const ToolView& t) {
   switch (tool) {
     case ToolKind::Building:
-      if (t.ghost.valid)
-        return {fmt::format("Enter / ЛКМ — построить: {}", building_name(t.selection.kind)), SUCCESS};
+      if (t.ghost.valid) return {fmt::format("Enter / ЛКМ — построить: {}", building_name(t.selection.kind)), SUCCESS};
       return {fmt::format("Нельзя построить: {}", placement_refusal_text(t.ghost.reason)), ERROR};
     case ToolKind::Block: {
       const BlockGhost& g = t.block_ghost;
       if (!g.active) return {"Наведите прицел на блок", WARN};
-      if (g.valid)
-        return {fmt::format("Enter / ЛКМ — поставить: {}", block_name(t.selection.kind)), SUCCESS};
+      if (g.valid) return {fmt::format("Enter / ЛКМ — поставить: {}", block_name(t.selection.kind)), SUCCESS};
       return {fmt::format("Нельзя поставить: {}", block_refusal_text(g.reason)), ERROR};
     }
     case ToolKind::Conveyor: {
       const ConveyorGhost& g = t.conveyor_ghost;
       if (!g.active) return {"Наведите камеру на клетку", WARN};
-      if (g.valid)
-        return {fmt::format("Enter / ЛКМ — проложить конвейер: {}", direction_name(g.dir)), SUCCESS};
+      if (g.valid) return {fmt::format("Enter / ЛКМ — проложить конвейер: {}", direction_name(g.dir)), SUCCESS};
       return {fmt::format("Нельзя проложить: {}", conveyor_refusal_text(g.reason)), ERROR};
     }
   }

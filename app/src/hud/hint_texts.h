@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "engine/model/state.h"
+#include "factory/factory_resources.h"
 #include "hud/hud_snapshot.h"
 #include "shared/resources.h"
 #include "voxel/voxel_resources.h"
-#include "factory/factory_resources.h"
 
 namespace korvan::app {
 

@@ -18,7 +18,7 @@ using K = HudStyleKind;
 
 constexpr ui::Color kIdleMarker = ui::rgba(0.24f, 0.33f, 0.45f, 0.9f);
 constexpr ui::Color kClear = ui::rgba(0, 0, 0, 0);
-constexpr float kTopSpeed = 12.0f;    // m/s at a full speed bar
+constexpr float kTopSpeed = 12.0f;     // m/s at a full speed bar
 constexpr float kFullBattery = 36.0f;  // kJ
 constexpr float kHold = 60.0f;         // items
 
@@ -80,7 +80,8 @@ BarLook buffer_fill(const PowerSummary& p) {
 BarLook rover_fill(K kind, const std::optional<VehicleState>& rover) {
   const float speed = rover ? rover->speed : 0.0f;
   switch (kind) {
-    case K::SpeedFill: return {std::nullopt, unit(std::abs(speed) / kTopSpeed) * 100.0f, speed < -0.05f ? WARN : ACCENT};
+    case K::SpeedFill:
+      return {std::nullopt, unit(std::abs(speed) / kTopSpeed) * 100.0f, speed < -0.05f ? WARN : ACCENT};
     case K::ChargeFill: {
       const float charge = unit((rover ? rover->battery_kj : 0.0f) / kFullBattery);
       return {std::nullopt, charge * 100.0f, charge < 0.2f ? ERROR : SUCCESS};

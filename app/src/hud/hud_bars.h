@@ -7,8 +7,8 @@
 
 #include "ecs/ecs.h"
 #include "engine/status_texts.h"
-#include "hud/markers.h"
 #include "gameplay/gameplay_resources.h"
+#include "hud/markers.h"
 #include "shared/resources.h"
 #include "ui/style.h"
 

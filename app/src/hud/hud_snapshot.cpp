@@ -9,7 +9,8 @@ namespace korvan::app {
 HudSnapshot objective_snapshot(const GameState& s) {
   HudSnapshot snap;
   snap.goals = goal_statuses(s);
-  const auto open = std::find_if(snap.goals.begin(), snap.goals.end(), [](const GoalStatus& g) { return !g.completed; });
+  const auto open =
+      std::find_if(snap.goals.begin(), snap.goals.end(), [](const GoalStatus& g) { return !g.completed; });
   snap.current = static_cast<std::size_t>(open - snap.goals.begin());
   snap.has_current = open != snap.goals.end();
   snap.done = static_cast<std::size_t>(

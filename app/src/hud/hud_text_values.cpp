@@ -32,7 +32,8 @@ std::optional<ShownText> objective_text(const HudText& m, const HudSnapshot& sna
     case K::ObjectiveRequirementLine: {
       if (!goal || m.requirement >= goal->requirements.size()) return ShownText{"", std::nullopt};
       const GoalRequirement& r = goal->requirements[m.requirement];
-      return ShownText{fmt::format("{} {}/{}", item_def(r.resource).short_name, r.have, r.need), r.met ? SUCCESS : TEXT};
+      return ShownText{fmt::format("{} {}/{}", item_def(r.resource).short_name, r.have, r.need),
+                       r.met ? SUCCESS : TEXT};
     }
     case K::ObjectiveNote: return ShownText{goal && goal->note ? *goal->note : "", WARN};
     default: {
@@ -58,14 +59,17 @@ ShownText grid_consumers(const PowerSummary& p) {
   std::string text = fmt::format("Печи {}/{} · Станки {}/{} · Буры {}/{}", p.smelters_connected, p.smelters_working,
                                  p.assemblers_connected, p.assemblers_working, p.miners_connected, p.miners_working);
   const bool any_working = p.smelters_working != 0 || p.assemblers_working != 0 || p.miners_working != 0;
-  const ui::Color color = p.demand_kw > kNoticeableKw && p.satisfaction < 0.999f ? WARN : any_working ? TEXT : TEXT_SOFT;
+  const ui::Color color = p.demand_kw > kNoticeableKw && p.satisfaction < 0.999f ? WARN
+                          : any_working                                          ? TEXT
+                                                                                 : TEXT_SOFT;
   return {std::move(text), color};
 }
 
 ShownText grid_labs(const GameState& s) {
-  const auto connected = static_cast<u32>(std::count_if(s.buildings.begin(), s.buildings.end(), [](const BuildingState& b) {
-    return b.kind == BuildingType::lab && b.connected;
-  }));
+  const auto connected =
+      static_cast<u32>(std::count_if(s.buildings.begin(), s.buildings.end(), [](const BuildingState& b) {
+        return b.kind == BuildingType::lab && b.connected;
+      }));
   const u32 active = s.research.current ? connected : 0;
   return {fmt::format("{}/{}", connected, active), active != 0 ? TEXT : connected != 0 ? WARN : TEXT_SOFT};
 }
@@ -96,7 +100,8 @@ ShownText storage_summary(const GameState& s) {
     if (b.kind != BuildingType::storage) continue;
     ++storages;
     total = sat_add(total, inventory_total(b.output));
-    kinds += static_cast<u32>(std::count_if(b.output.counts.begin(), b.output.counts.end(), [](u32 n) { return n != 0; }));
+    kinds +=
+        static_cast<u32>(std::count_if(b.output.counts.begin(), b.output.counts.end(), [](u32 n) { return n != 0; }));
   }
   if (storages == 0) return {"не построен", TEXT_DIM};
   return {fmt::format("{}/{} ед. · {} вид.", total, storage_def::kCapacity * storages, kinds),

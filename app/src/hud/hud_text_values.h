@@ -7,10 +7,10 @@
 
 #include "automation/interaction.h"
 #include "engine/status_texts.h"
+#include "gameplay/gameplay_resources.h"
 #include "hud/hint_texts.h"
 #include "hud/hud_snapshot.h"
 #include "hud/markers.h"
-#include "gameplay/gameplay_resources.h"
 #include "voxel/voxel_resources.h"
 
 namespace korvan::app {

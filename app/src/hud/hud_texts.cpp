@@ -50,8 +50,7 @@ void update_hud_texts(ecs::Res<Game> game, ecs::Res<Selection> selection, ecs::R
     bool wrote = false;
     if (marker.kind == HudTextKind::ObjectInfo)
       wrote = show_info_row(text, marker.index < rows.size() ? &rows[marker.index] : nullptr);
-    else if (const std::optional<ShownText> v = hud_text_value(marker, in))
-      wrote = show(text, *v);
+    else if (const std::optional<ShownText> v = hud_text_value(marker, in)) wrote = show(text, *v);
     if (wrote) texts.mark_changed<ui::Text>(e);
   });
 }

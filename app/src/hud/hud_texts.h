@@ -3,13 +3,13 @@
 #pragma once
 
 #include "ecs/ecs.h"
+#include "factory/factory_resources.h"
+#include "gameplay/gameplay_resources.h"
 #include "hud/markers.h"
 #include "hud/object_panel_texts.h"
-#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
-#include "voxel/voxel_resources.h"
-#include "factory/factory_resources.h"
 #include "ui/text.h"
+#include "voxel/voxel_resources.h"
 
 namespace korvan::app {
 

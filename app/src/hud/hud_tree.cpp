@@ -6,8 +6,8 @@
 #include "hud/node_builders.h"
 #include "hud/objectives_panel.h"
 #include "hud/side_panels.h"
-#include "theme/theme.h"
 #include "shared/continue_button.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {
@@ -28,8 +28,14 @@ constexpr CrosshairPiece kTicks[] = {
 };
 
 LayoutNode at_centre(const CrosshairPiece& p, int z) {
-  return node().absolute().left(pct(50)).top(pct(50)).size(p.w, p.h).margin(p.margin_left, 0, p.margin_top, 0).radius(
-      p.radius).global_z(z);
+  return node()
+      .absolute()
+      .left(pct(50))
+      .top(pct(50))
+      .size(p.w, p.h)
+      .margin(p.margin_left, 0, p.margin_top, 0)
+      .radius(p.radius)
+      .global_z(z);
 }
 
 void spawn_crosshair(ecs::ChildSpawner& root) {
@@ -41,8 +47,15 @@ void spawn_crosshair(ecs::ChildSpawner& root) {
 }
 
 void spawn_aim_hint(ecs::ChildSpawner& root, ui::FontId font) {
-  const LayoutNode frame = node().absolute().left(px(0)).right(px(0)).top(pct(50)).margin(0, 0, 22, 0).justify_centre()
-                               .hidden().global_z(40);
+  const LayoutNode frame = node()
+                               .absolute()
+                               .left(px(0))
+                               .right(px(0))
+                               .top(pct(50))
+                               .margin(0, 0, 22, 0)
+                               .justify_centre()
+                               .hidden()
+                               .global_z(40);
   spawn_node(root, frame, AimHintRoot{}).with_children([&](ecs::ChildSpawner& hint) {
     spawn_node(hint, node().pad(9, 9, 2, 2).radius(6).background(with_alpha(PANEL_BG, 0.66f)))
         .with_children([&](ecs::ChildSpawner& chip) {
@@ -59,26 +72,40 @@ void spawn_toast_container(ecs::ChildSpawner& root) {
 }  // namespace
 
 void spawn_overlay(ecs::ChildSpawner& root, ui::FontId font) {
-  const LayoutNode frame = node().absolute().left(px(0)).top(px(0)).width(pct(100)).height(pct(100)).col()
-                               .centred_both().hidden().global_z(50);
-  spawn_node(root, frame, hud_style(HudStyleKind::OverlayPanel), OverlayRoot{}).with_children([&](ecs::ChildSpawner& o) {
-    const LayoutNode card = node().col(7).centred().pad(46, 46, 24, 24).border(2).radius(18).background(
-        ui::rgba(0.022f, 0.045f, 0.092f, 0.94f)).border_color(GOLD);
-    spawn_node(o, card).with_children([&](ecs::ChildSpawner& c) {
-      spawn_text(c, text_bundle(font, "ПРОТОКОЛ ВЫЖИВАНИЯ · ВЫПОЛНЕНО 5 / 5", 11.5f, ACCENT));
-      spawn_text(c, text_bundle(font, "ЦИКЛ ЗАМКНУТ", 42, GOLD));
-      spawn_text(c, text_bundle(font, "Вертикальный срез пройден", 19, TEXT));
-      spawn_node(c, node().size(380, 1).margin(0, 0, 4, 4).background(with_alpha(GOLD, 0.35f)));
-      spawn_text(c, text_bundle(font, "", 12.5f, TEXT_SOFT), hud_text(HudTextKind::OverlayStats));
-      const LayoutNode button = node().margin(0, 0, 7, 0).pad(24, 24, 10, 10).border(1).radius(9).centred_both()
-                                    .background(WARN).border_color(GOLD);
-      c.spawn(button.style, button.look, ui::Button{}, ui::Interaction::None, ContinueButton{})
-          .with_children([&](ecs::ChildSpawner& b) {
-            spawn_text(b, text_bundle(font, "Продолжить исследование  ·  Enter / клик", 14, INK));
-          });
-      spawn_text(c, text_bundle(font, "Оверлей закроется сам — игра не остановлена", 10.5f, TEXT_DIM));
-    });
-  });
+  const LayoutNode frame =
+      node().absolute().left(px(0)).top(px(0)).width(pct(100)).height(pct(100)).col().centred_both().hidden().global_z(
+          50);
+  spawn_node(root, frame, hud_style(HudStyleKind::OverlayPanel), OverlayRoot{})
+      .with_children([&](ecs::ChildSpawner& o) {
+        const LayoutNode card = node()
+                                    .col(7)
+                                    .centred()
+                                    .pad(46, 46, 24, 24)
+                                    .border(2)
+                                    .radius(18)
+                                    .background(ui::rgba(0.022f, 0.045f, 0.092f, 0.94f))
+                                    .border_color(GOLD);
+        spawn_node(o, card).with_children([&](ecs::ChildSpawner& c) {
+          spawn_text(c, text_bundle(font, "ПРОТОКОЛ ВЫЖИВАНИЯ · ВЫПОЛНЕНО 5 / 5", 11.5f, ACCENT));
+          spawn_text(c, text_bundle(font, "ЦИКЛ ЗАМКНУТ", 42, GOLD));
+          spawn_text(c, text_bundle(font, "Вертикальный срез пройден", 19, TEXT));
+          spawn_node(c, node().size(380, 1).margin(0, 0, 4, 4).background(with_alpha(GOLD, 0.35f)));
+          spawn_text(c, text_bundle(font, "", 12.5f, TEXT_SOFT), hud_text(HudTextKind::OverlayStats));
+          const LayoutNode button = node()
+                                        .margin(0, 0, 7, 0)
+                                        .pad(24, 24, 10, 10)
+                                        .border(1)
+                                        .radius(9)
+                                        .centred_both()
+                                        .background(WARN)
+                                        .border_color(GOLD);
+          c.spawn(button.style, button.look, ui::Button{}, ui::Interaction::None, ContinueButton{})
+              .with_children([&](ecs::ChildSpawner& b) {
+                spawn_text(b, text_bundle(font, "Продолжить исследование  ·  Enter / клик", 14, INK));
+              });
+          spawn_text(c, text_bundle(font, "Оверлей закроется сам — игра не остановлена", 10.5f, TEXT_DIM));
+        });
+      });
 }
 
 void setup_hud(ecs::Commands commands, ecs::Res<ui::UiFont> ui_font) {

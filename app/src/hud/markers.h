@@ -34,7 +34,7 @@ enum class HudTextKind : u8 {
   ObjectName,
   ObjectState,
   ObjectProgress,
-  ObjectInfo,     // info row 0..4
+  ObjectInfo,  // info row 0..4
   ObjectHint,
   BackpackCount,  // resource
   BackpackTotal,

@@ -34,8 +34,8 @@ struct LayoutNode {
   LayoutNode& max_width(float w);
   LayoutNode& pad(float l, float r, float t, float b);
   LayoutNode& margin(float l, float r, float t, float b);
-  LayoutNode& border(float w);        // all four sides
-  LayoutNode& border_left(float w);   // the left side only
+  LayoutNode& border(float w);       // all four sides
+  LayoutNode& border_left(float w);  // the left side only
   LayoutNode& radius(float r);
   LayoutNode& background(ui::Color c);
   LayoutNode& border_color(ui::Color c);
@@ -43,8 +43,8 @@ struct LayoutNode {
   LayoutNode& centred_both();  // and along it
   LayoutNode& spread();        // children spread apart (space between)
   LayoutNode& justify_centre();
-  LayoutNode& align_end();     // children at the cross-axis end
-  LayoutNode& self_start();    // this node at the start of its parent's cross axis, not stretched
+  LayoutNode& align_end();   // children at the cross-axis end
+  LayoutNode& self_start();  // this node at the start of its parent's cross axis, not stretched
   LayoutNode& grow(float g = 1);
   LayoutNode& basis(ui::Length b);
   LayoutNode& no_shrink();
@@ -53,7 +53,7 @@ struct LayoutNode {
   LayoutNode& right(ui::Length v);
   LayoutNode& top(ui::Length v);
   LayoutNode& bottom(ui::Length v);
-  LayoutNode& hidden();              // display none
+  LayoutNode& hidden();  // display none
   LayoutNode& global_z(int z);
 };
 

@@ -9,8 +9,8 @@
 #include "automation/veins.h"
 #include "content/content.h"
 #include "engine/status_texts.h"
-#include "theme/theme.h"
 #include "research/research.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {
@@ -98,10 +98,8 @@ std::vector<ObjectRow> generator_rows(const GameState& s, const BuildingState& b
 
 std::vector<ObjectRow> smelter_rows(const BuildingState& b) {
   std::vector<ObjectRow> rows;
-  if (b.active_recipe)
-    rows.push_back({std::string(smelter_recipe(*b.active_recipe).name), "РЕЦЕПТ", TEXT});
-  else
-    rows.push_back({"—", "РЕЦЕПТ", TEXT_DIM});
+  if (b.active_recipe) rows.push_back({std::string(smelter_recipe(*b.active_recipe).name), "РЕЦЕПТ", TEXT});
+  else rows.push_back({"—", "РЕЦЕПТ", TEXT_DIM});
   contents_rows(rows, b);
   return rows;
 }
@@ -119,18 +117,17 @@ std::vector<ObjectRow> assembler_rows(const GameState& s, const BuildingState& b
   }
   contents_rows(rows, b);
   const bool short_of = b.assembly_recipe && b.power_fraction < kFullPower;
-  rows.push_back({fmt::format("{:.1f} кВт · {:.0f}%", power, percent(b.power_fraction)), "ЭНЕРГИЯ",
-                  short_of ? WARN : TEXT});
+  rows.push_back(
+      {fmt::format("{:.1f} кВт · {:.0f}%", power, percent(b.power_fraction)), "ЭНЕРГИЯ", short_of ? WARN : TEXT});
   return rows;
 }
 
 std::vector<ObjectRow> miner_rows(const GameState& s, const BuildingState& b) {
   std::vector<ObjectRow> rows;
   if (const ResourceNodeState* vein = vein_of(s, b))
-    rows.push_back({fmt::format("{} ({}) · осталось {}", vein->id, ore_def(vein->kind).name, vein->remaining), "ЖИЛА",
-                    TEXT});
-  else
-    rows.push_back({"нет в радиусе 7 м", "ЖИЛА", WARN});
+    rows.push_back(
+        {fmt::format("{} ({}) · осталось {}", vein->id, ore_def(vein->kind).name, vein->remaining), "ЖИЛА", TEXT});
+  else rows.push_back({"нет в радиусе 7 м", "ЖИЛА", WARN});
   const u32 buffered = inventory_total(b.output);
   rows.push_back({fmt::format("{}/{}", buffered, auto_miner_def::kBuffer), "БУФЕР",
                   buffered < auto_miner_def::kBuffer ? TEXT : GOLD});
@@ -142,11 +139,10 @@ std::vector<ObjectRow> lab_rows(const GameState& s, const BuildingState& b) {
   std::vector<ObjectRow> rows;
   const std::optional<TechId> tech = s.research.current;
   if (tech)
-    rows.push_back({fmt::format("{} · {:.1f}/{} очк.", tech_def(*tech).name, progress_of(s.research, *tech),
-                                tech_def(*tech).cost),
-                    "ТЕХНОЛОГИЯ", TEXT});
-  else
-    rows.push_back({"—", "ТЕХНОЛОГИЯ", TEXT_DIM});
+    rows.push_back(
+        {fmt::format("{} · {:.1f}/{} очк.", tech_def(*tech).name, progress_of(s.research, *tech), tech_def(*tech).cost),
+         "ТЕХНОЛОГИЯ", TEXT});
+  else rows.push_back({"—", "ТЕХНОЛОГИЯ", TEXT_DIM});
   rows.push_back({fmt::format("1.0 кВт · {:.0f}%", percent(b.power_fraction)), "ЭНЕРГИЯ",
                   tech && b.power_fraction < kFullPower ? WARN : TEXT});
   const float rate = research_rate(s);
@@ -173,8 +169,8 @@ const BuildingState* focus_building(const GameState& s) {
   const std::optional<InteractTarget> target = find_interact_target(s);
   if (target && target->kind == InteractTargetKind::Facility)
     if (const BuildingState* b = find_building(s, target->id)) return b;
-  const auto smelter = std::find_if(s.buildings.begin(), s.buildings.end(),
-                                    [](const BuildingState& b) { return b.kind == B::smelter; });
+  const auto smelter =
+      std::find_if(s.buildings.begin(), s.buildings.end(), [](const BuildingState& b) { return b.kind == B::smelter; });
   return smelter == s.buildings.end() ? nullptr : &*smelter;
 }
 

@@ -29,7 +29,8 @@ void spawn_objective_row(ecs::ChildSpawner& list, ui::FontId font, u32 i, const 
       });
     }
     spawn_node(row, indented()).with_children([&](ecs::ChildSpawner& line) {
-      spawn_text(line, text_bundle(font, "", 11.5f, TEXT_SOFT).fixed_width(302), hud_text(HudTextKind::ObjectiveHint, i));
+      spawn_text(line, text_bundle(font, "", 11.5f, TEXT_SOFT).fixed_width(302),
+                 hud_text(HudTextKind::ObjectiveHint, i));
     });
     spawn_node(row, indented()).with_children([&](ecs::ChildSpawner& line) {
       spawn_text(line, text_bundle(font, "", 11, WARN).fixed_width(302), hud_text(HudTextKind::ObjectiveNote, i));

@@ -10,18 +10,30 @@ using ui::pct;
 using ui::px;
 
 void spawn_title_block(ecs::ChildSpawner& column, ui::FontId font) {
-  const LayoutNode frame = node().row(12).centred().pad(10, 12, 8, 8).margin(0, 0, 0, 1).border(1).radius(12).background(
-      with_alpha(PANEL_BG, 0.62f)).border_color(with_alpha(PANEL_BORDER, 0.14f));
+  const LayoutNode frame = node()
+                               .row(12)
+                               .centred()
+                               .pad(10, 12, 8, 8)
+                               .margin(0, 0, 0, 1)
+                               .border(1)
+                               .radius(12)
+                               .background(with_alpha(PANEL_BG, 0.62f))
+                               .border_color(with_alpha(PANEL_BORDER, 0.14f));
   spawn_node(column, frame).with_children([&](ecs::ChildSpawner& block) {
     spawn_node(block, node().size(40, 40).radius(20).border(2).no_shrink().centred_both().background(WARN).border_color(
                           ACCENT))
-        .with_children([&](ecs::ChildSpawner& emblem) {
-          spawn_node(emblem, node().size(13, 13).radius(7).background(INK));
-        });
+        .with_children(
+            [&](ecs::ChildSpawner& emblem) { spawn_node(emblem, node().size(13, 13).radius(7).background(INK)); });
     spawn_node(block, node().col(1)).with_children([&](ecs::ChildSpawner& names) {
       spawn_text(names, text_bundle(font, "PROJECT KORVAN", 27, TEXT));
-      const LayoutNode chip = node().row(6).centred().self_start().margin(0, 0, 2, 0).pad(8, 8, 2, 2).radius(6).background(
-          ui::rgba(0.02f, 0.04f, 0.08f, 0.62f));
+      const LayoutNode chip = node()
+                                  .row(6)
+                                  .centred()
+                                  .self_start()
+                                  .margin(0, 0, 2, 0)
+                                  .pad(8, 8, 2, 2)
+                                  .radius(6)
+                                  .background(ui::rgba(0.02f, 0.04f, 0.08f, 0.62f));
       spawn_node(names, chip).with_children([&](ecs::ChildSpawner& c) {
         spawn_node(c, swatch_node(ACCENT, 5));
         spawn_text(c, text_bundle(font, "АВРОРА-7 · СЕКТОР 01", 11.5f, ACCENT));
@@ -89,7 +101,8 @@ void spawn_object_panel(ecs::ChildSpawner& column, ui::FontId font) {
     for (u32 i = 0; i < kObjectInfoRows; ++i) {
       spawn_node(panel, node().width(pct(100)), hud_style(HudStyleKind::ObjectInfoBlock, i))
           .with_children([&](ecs::ChildSpawner& row) {
-            const TextNode info{{}, {text_sections({{"", 10, TEXT_DIM}, {"  ", 10, TEXT_DIM}, {"", 11.5f, TEXT}}, font)}};
+            const TextNode info{{},
+                                {text_sections({{"", 10, TEXT_DIM}, {"  ", 10, TEXT_DIM}, {"", 11.5f, TEXT}}, font)}};
             spawn_text(row, info, hud_text(HudTextKind::ObjectInfo, i));
           });
     }
@@ -129,7 +142,8 @@ void spawn_backpack_panel(ecs::ChildSpawner& column, ui::FontId font) {
       item_column(kLeftItems);
       item_column(kRightItems);
     });
-    spawn_text(panel, text_bundle(font, "Автосохранение каждые 5 с", 10.5f, TEXT_DIM), hud_text(HudTextKind::SaveState));
+    spawn_text(panel, text_bundle(font, "Автосохранение каждые 5 с", 10.5f, TEXT_DIM),
+               hud_text(HudTextKind::SaveState));
   });
 }
 

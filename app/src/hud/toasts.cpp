@@ -14,8 +14,15 @@ constexpr ui::Color kToastBackground = ui::rgba(0.025f, 0.05f, 0.095f, 0.95f);
 constexpr float kFadeIn = 0.16f;  // seconds
 
 LayoutNode toast_frame(ui::Color accent) {
-  return node().row(9).centred().max_width(620).pad(14, 14, 7, 7).border_left(3).radius(8).background(
-      kToastBackground).border_color(accent);
+  return node()
+      .row(9)
+      .centred()
+      .max_width(620)
+      .pad(14, 14, 7, 7)
+      .border_left(3)
+      .radius(8)
+      .background(kToastBackground)
+      .border_color(accent);
 }
 
 // Spawns the toast as the column's last child and returns its id.

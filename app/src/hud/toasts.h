@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "hud/markers.h"
 #include "gameplay/gameplay_resources.h"
+#include "hud/markers.h"
 #include "ui/ecs_ui.h"
 
 namespace korvan::app {

@@ -4,9 +4,9 @@
 
 #include "render/ecs_components.h"
 #include "render/ecs_sync.h"
-#include "winwatch/winwatch.h"
-#include "winwatch/primary_window.h"
 #include "ui_render/ui_plugin.h"
+#include "winwatch/primary_window.h"
+#include "winwatch/winwatch.h"
 
 namespace korvan::app {
 

@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
+#include "gameplay/gameplay_resources.h"
 #include "main/allocator.h"
 #include "main/env.h"
 #include "main/game_window.h"
-#include "gameplay/gameplay_resources.h"
 #include "main/schedules.h"
 
 int main() {

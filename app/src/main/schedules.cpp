@@ -2,61 +2,61 @@
 
 #include <utility>
 
+#include "actors/actor_resources.h"
+#include "actors/building_animation.h"
+#include "actors/building_ghost_visual.h"
+#include "actors/building_sync.h"
+#include "actors/deposits.h"
+#include "actors/launch_trail.h"
+#include "actors/particles.h"
+#include "actors/player_animation.h"
+#include "actors/player_model.h"
+#include "actors/research_pulse.h"
+#include "actors/rover_animation.h"
+#include "actors/rover_sync.h"
+#include "actors/satellites.h"
+#include "actors/third_person_camera.h"
 #include "bot/bot_driver.h"
-#include "winwatch/winwatch.h"
-#include "voxel/block_ghost.h"
-#include "voxel/voxel_aim.h"
-#include "voxel/voxel_overlays.h"
+#include "bot/bot_state.h"
+#include "factory/belt_items.h"
+#include "factory/conveyor_ghost.h"
+#include "factory/conveyor_sync.h"
+#include "factory/factory_resources.h"
 #include "gameplay/actions.h"
 #include "gameplay/autosave.h"
-#include "bot/bot_state.h"
-#include "winwatch/primary_window.h"
 #include "gameplay/building_ghost.h"
 #include "gameplay/energy_watch.h"
-#include "main/env.h"
 #include "gameplay/event_feedback.h"
 #include "gameplay/frame_advance.h"
+#include "gameplay/gameplay_resources.h"
+#include "gameplay/input.h"
+#include "gameplay/overlays.h"
+#include "gameplay/screenshots.h"
+#include "gameplay/world_reset.h"
 #include "hud/aim_hud.h"
 #include "hud/card_updates.h"
 #include "hud/hud_bars.h"
 #include "hud/hud_texts.h"
 #include "hud/hud_tree.h"
-#include "research_ui/research_tree.h"
-#include "research_ui/research_update.h"
 #include "hud/toasts.h"
-#include "gameplay/input.h"
-#include "gameplay/overlays.h"
-#include "factory/belt_items.h"
-#include "actors/building_animation.h"
-#include "factory/conveyor_ghost.h"
-#include "factory/conveyor_sync.h"
-#include "actors/deposits.h"
-#include "actors/building_ghost_visual.h"
-#include "actors/building_sync.h"
-#include "actors/launch_trail.h"
-#include "actors/particles.h"
-#include "actors/rover_animation.h"
-#include "actors/rover_sync.h"
-#include "actors/satellites.h"
+#include "main/env.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "gameplay/gameplay_resources.h"
+#include "research_ui/research_tree.h"
+#include "research_ui/research_update.h"
 #include "shared/resources.h"
-#include "voxel/voxel_resources.h"
-#include "gameplay/screenshots.h"
-#include "actors/actor_resources.h"
-#include "factory/factory_resources.h"
-#include "world/camera_lights.h"
+#include "ui/ecs_ui.h"
+#include "voxel/block_ghost.h"
 #include "voxel/chunk_sync.h"
+#include "voxel/voxel_aim.h"
+#include "voxel/voxel_overlays.h"
+#include "voxel/voxel_resources.h"
+#include "winwatch/primary_window.h"
+#include "winwatch/winwatch.h"
+#include "world/camera_lights.h"
 #include "world/day_night.h"
 #include "world/environment.h"
 #include "world/world_assets.h"
-#include "gameplay/world_reset.h"
-#include "ui/ecs_ui.h"
-#include "actors/player_animation.h"
-#include "actors/player_model.h"
-#include "actors/research_pulse.h"
-#include "actors/third_person_camera.h"
 
 namespace korvan::app {
 
@@ -169,17 +169,17 @@ void add_update_sets(ecs::App& app) {
   //    the picture this frame draws:
   app.add_systems(ecs::Stage::Update, UpdateSet::Visuals, ecs::system<sync_vehicle>(), ecs::system<animate_vehicle>(),
                   ecs::system<animate_vehicle_agents>(), ecs::system<animate_player>(), ecs::system<update_camera>(),
-                  ecs::system<update_voxel_aim>(), ecs::system<update_aim_visuals>(), ecs::system<update_block_ghost_visual>(), ecs::system<update_ghost_visual>(),
+                  ecs::system<update_voxel_aim>(), ecs::system<update_aim_visuals>(),
+                  ecs::system<update_block_ghost_visual>(), ecs::system<update_ghost_visual>(),
                   ecs::system<update_particles>());
   // 8. Hud, process_screenshots last of all:
-  app.add_systems(ecs::Stage::Update, UpdateSet::Hud, ecs::system<update_hud_texts>(),
-                  ecs::system<update_hud_prompt_layout>(), ecs::system<update_hud_bars>(),
-                  ecs::system<update_hud_objective_colors>(), ecs::system<update_build_cards>(),
-                  ecs::system<update_build_prices>(), ecs::system<update_block_cards>(),
-                  ecs::system<update_block_prices>(), ecs::system<update_conveyor_card>(),
-                  ecs::system<update_aim_hud>(), ecs::system<update_continue_button>(),
-                  ecs::system<update_research_hud>(), ecs::system<spawn_toasts>(), ecs::system<update_toasts>(),
-                  ecs::system<process_screenshots>());
+  app.add_systems(
+      ecs::Stage::Update, UpdateSet::Hud, ecs::system<update_hud_texts>(), ecs::system<update_hud_prompt_layout>(),
+      ecs::system<update_hud_bars>(), ecs::system<update_hud_objective_colors>(), ecs::system<update_build_cards>(),
+      ecs::system<update_build_prices>(), ecs::system<update_block_cards>(), ecs::system<update_block_prices>(),
+      ecs::system<update_conveyor_card>(), ecs::system<update_aim_hud>(), ecs::system<update_continue_button>(),
+      ecs::system<update_research_hud>(), ecs::system<spawn_toasts>(), ecs::system<update_toasts>(),
+      ecs::system<process_screenshots>());
 }
 
 void build_app(ecs::App& app, const Mode& mode, StartSources sources) {

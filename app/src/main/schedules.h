@@ -12,9 +12,8 @@
 namespace korvan::app {
 
 enum class UpdateSet : std::uint8_t { Bot, Input, Actions, Sim, Events, Visuals, Hud };
-inline constexpr UpdateSet kUpdateSets[] = {UpdateSet::Bot,    UpdateSet::Input,   UpdateSet::Actions,
-                                            UpdateSet::Sim,    UpdateSet::Events,  UpdateSet::Visuals,
-                                            UpdateSet::Hud};
+inline constexpr UpdateSet kUpdateSets[] = {UpdateSet::Bot,    UpdateSet::Input,   UpdateSet::Actions, UpdateSet::Sim,
+                                            UpdateSet::Events, UpdateSet::Visuals, UpdateSet::Hud};
 // The name the engine prints for the set.
 std::string_view label_name(UpdateSet s);
 

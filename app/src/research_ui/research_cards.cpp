@@ -41,7 +41,13 @@ void spawn_bar(ecs::ChildSpawner& card, ui::Color colour, SciBarKind bar, SciCol
 }
 
 void spawn_tile(ecs::ChildSpawner& row, ui::FontId font, const BuildingTile& t) {
-  const LayoutNode tile = node().width(px(146)).col(3).pad(8, 8, 6, 6).border(1).radius(8).background(kCardBackground)
+  const LayoutNode tile = node()
+                              .width(px(146))
+                              .col(3)
+                              .pad(8, 8, 6, 6)
+                              .border(1)
+                              .radius(8)
+                              .background(kCardBackground)
                               .border_color(with_alpha(PANEL_BORDER, 0.14f));
   spawn_node(row, tile, building_color(SciColorKind::BuildingTile, t.kind)).with_children([&](ecs::ChildSpawner& c) {
     spawn_key_box(c, font, t.key, 18);
@@ -57,8 +63,18 @@ void spawn_tile(ecs::ChildSpawner& row, ui::FontId font, const BuildingTile& t) 
 }  // namespace
 
 LayoutNode research_panel_node(float left, float top, float width) {
-  return node().absolute().left(px(left)).top(px(top)).width(px(width)).col(5).pad(15, 15, 11, 11).border(1).radius(11)
-      .background(PANEL_BG).border_color(PANEL_BORDER).margin(0, 0, 0, 0);
+  return node()
+      .absolute()
+      .left(px(left))
+      .top(px(top))
+      .width(px(width))
+      .col(5)
+      .pad(15, 15, 11, 11)
+      .border(1)
+      .radius(11)
+      .background(PANEL_BG)
+      .border_color(PANEL_BORDER)
+      .margin(0, 0, 0, 0);
 }
 
 void spawn_research_header(ecs::ChildSpawner& parent, ui::FontId font, std::string_view title, ui::Color colour,
@@ -108,8 +124,17 @@ void spawn_goal_card(ecs::ChildSpawner& root, ui::FontId font) {
 }
 
 void spawn_research_buildings_card(ecs::ChildSpawner& root, ui::FontId font) {
-  const LayoutNode card = node().absolute().right(px(26)).top(px(524)).width(px(330)).col(5).pad(14, 14, 10, 10)
-                              .border(1).radius(11).background(PANEL_BG).border_color(PANEL_BORDER);
+  const LayoutNode card = node()
+                              .absolute()
+                              .right(px(26))
+                              .top(px(524))
+                              .width(px(330))
+                              .col(5)
+                              .pad(14, 14, 10, 10)
+                              .border(1)
+                              .radius(11)
+                              .background(PANEL_BG)
+                              .border_color(PANEL_BORDER);
   spawn_node(root, card).with_children([&](ecs::ChildSpawner& c) {
     spawn_research_header(c, font, "ПОСТРОЙКИ M4", SCIENCE, text_bundle(font, "НАУКА", 10, TEXT_DIM));
     spawn_node(c, node().row(8).centred()).with_children([&](ecs::ChildSpawner& row) {

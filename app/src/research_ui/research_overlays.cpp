@@ -137,8 +137,15 @@ void spawn_final_overlay(ecs::ChildSpawner& root, ui::FontId font) {
                         40, 100, 600, 20));
           spawn_text(c, placed(text_bundle(font, "", 11, TEXT_SOFT), 40, 132, 600, 16),
                      sci_text(SciTextKind::FinalStats));
-          const LayoutNode chip = node().absolute().left(px(40)).top(px(170)).pad(16, 16, 8, 8).border(1).radius(9)
-                                      .background(with_alpha(SCIENCE, 0.14f)).border_color(SCIENCE);
+          const LayoutNode chip = node()
+                                      .absolute()
+                                      .left(px(40))
+                                      .top(px(170))
+                                      .pad(16, 16, 8, 8)
+                                      .border(1)
+                                      .radius(9)
+                                      .background(with_alpha(SCIENCE, 0.14f))
+                                      .border_color(SCIENCE);
           spawn_node(c, chip).with_children([&](ecs::ChildSpawner& ch) {
             spawn_text(ch, text_bundle(font, "Продолжить · Enter / клик", 12.5f, SCIENCE));
           });

@@ -11,8 +11,8 @@
 #include "automation/machines.h"
 #include "content/content.h"
 #include "hud/cards.h"
-#include "theme/theme.h"
 #include "research/research.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {
@@ -133,43 +133,29 @@ bool sci_text_value(const SciText& m, const ResearchView& v, std::string& out) {
       put_era(out, v);
       return true;
     case K::ActiveTech:
-      if (v.current)
-        put(out, "Исследуется: {}", tech_def(*v.current).name);
-      else
-        out += "Исследование не выбрано";
+      if (v.current) put(out, "Исследуется: {}", tech_def(*v.current).name);
+      else out += "Исследование не выбрано";
       return true;
     case K::ActiveProgress:
-      if (v.current)
-        put(out, "{:.0f}%", v.percent);
-      else
-        out += kDash;
+      if (v.current) put(out, "{:.0f}%", v.percent);
+      else out += kDash;
       return true;
-    case K::ResearchHint:
-      put_research_hint(out, v);
-      return true;
+    case K::ResearchHint: put_research_hint(out, v); return true;
     case K::LabsSummary:
       put(out, "Лаборатории: {}/{} · готово {}/{}", v.connected_labs, v.labs, v.done, kTechs);
       if (v.labs == 0) out += " · 9 — построить";
       return true;
-    case K::M4Steps12:
-      put(out, "1 Космонавтика {} · 2 Космодром {}", mark(v.steps[0]), mark(v.steps[1]));
-      return true;
+    case K::M4Steps12: put(out, "1 Космонавтика {} · 2 Космодром {}", mark(v.steps[0]), mark(v.steps[1])); return true;
     case K::M4Steps34:
       put(out, "3 Запуск {} · 4 Спутник на орбите {}", mark(v.steps[2]), mark(v.steps[3]));
       return true;
-    case K::TreeSummary:
-      put_tree_summary(out, v);
-      return true;
+    case K::TreeSummary: put_tree_summary(out, v); return true;
     case K::TechState:
       if (!known_tech(m.tech)) return false;
       put_tech_state(out, m.tech, v);
       return true;
-    case K::TechDetails:
-      put_tech_details(out, v);
-      return true;
-    case K::BuildingStatus:
-      put_building_status(out, m.building, v);
-      return true;
+    case K::TechDetails: put_tech_details(out, v); return true;
+    case K::BuildingStatus: put_building_status(out, m.building, v); return true;
     case K::FinalStats:
       put(out, "Технологий: {}/{} · Спутников: {} · Время: ", v.done, kTechs, v.state->stats.satellites_launched);
       put_play_time(out, v.state->time);
@@ -179,8 +165,7 @@ bool sci_text_value(const SciText& m, const ResearchView& v, std::string& out) {
     case K::TechDescription:
     case K::TechMarker:
     case K::BuildingCost:
-    case K::BuildingName:
-      return false;
+    case K::BuildingName: return false;
   }
   return false;
 }
@@ -193,26 +178,19 @@ std::optional<ui::Color> sci_text_color(const SciText& m, const ResearchView& v)
   const TechStanding& st = v.techs[tech_kind ? m.tech : 0];
   const bool locked = !st.missing.empty();
   switch (m.kind) {
-    case K::ActiveTech:
-      return v.current ? TEXT : TEXT_SOFT;
-    case K::TechName:
-      return st.completed ? SUCCESS : locked ? TEXT_DIM : TEXT;
-    case K::TechDescription:
-      return !st.completed && locked ? TEXT_DIM : TEXT_SOFT;
-    case K::TechState:
-      return st.completed ? SUCCESS : st.current ? WARN : !locked ? SCIENCE : TEXT_DIM;
-    case K::TechMarker:
-      return m.tech == v.cursor ? INK : st.completed ? SUCCESS : TEXT_SOFT;
+    case K::ActiveTech: return v.current ? TEXT : TEXT_SOFT;
+    case K::TechName: return st.completed ? SUCCESS : locked ? TEXT_DIM : TEXT;
+    case K::TechDescription: return !st.completed && locked ? TEXT_DIM : TEXT_SOFT;
+    case K::TechState: return st.completed ? SUCCESS : st.current ? WARN : !locked ? SCIENCE : TEXT_DIM;
+    case K::TechMarker: return m.tech == v.cursor ? INK : st.completed ? SUCCESS : TEXT_SOFT;
     case K::BuildingCost:
       if (!unlocked(v, m.building)) return TEXT_DIM;
       return can_afford_building(*v.state, m.building) ? TEXT_SOFT : ERROR;
-    case K::BuildingStatus:
-      return unlocked(v, m.building) ? TEXT_MUTED : WARN;
+    case K::BuildingStatus: return unlocked(v, m.building) ? TEXT_MUTED : WARN;
     case K::BuildingName:
       if (in_hand(v, m.building)) return SCIENCE;
       return unlocked(v, m.building) ? TEXT : TEXT_DIM;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -222,31 +200,23 @@ ui::Color sci_background(const SciColor& m, const ResearchView& v) {
   const bool at_cursor = known_tech(m.tech) && t == v.cursor;
   const TechStanding& st = v.techs[t];
   switch (m.kind) {
-    case K::ResearchFill:
-      return v.current ? SCIENCE : with_alpha(SCIENCE, 0.25f);
-    case K::GoalFill:
-      return v.goal_completed ? SUCCESS : WARN;
-    case K::TechRow:
-      return at_cursor ? with_alpha(SCIENCE, 0.10f) : kTransparent;
-    case K::TechStripe:
-      return at_cursor ? SCIENCE : kTransparent;
-    case K::TechMarkerBox:
-      return at_cursor ? SCIENCE : st.completed ? with_alpha(SUCCESS, 0.16f) : kCardBackground;
+    case K::ResearchFill: return v.current ? SCIENCE : with_alpha(SCIENCE, 0.25f);
+    case K::GoalFill: return v.goal_completed ? SUCCESS : WARN;
+    case K::TechRow: return at_cursor ? with_alpha(SCIENCE, 0.10f) : kTransparent;
+    case K::TechStripe: return at_cursor ? SCIENCE : kTransparent;
+    case K::TechMarkerBox: return at_cursor ? SCIENCE : st.completed ? with_alpha(SUCCESS, 0.16f) : kCardBackground;
     case K::BuildingTile:
       if (in_hand(v, m.building)) return with_alpha(SCIENCE, 0.10f);
       return unlocked(v, m.building) ? kCardBackground : kLockedTile;
-    case K::TechFill:
-      return st.completed ? SUCCESS : st.current ? SCIENCE : TEXT_MUTED;
+    case K::TechFill: return st.completed ? SUCCESS : st.current ? SCIENCE : TEXT_MUTED;
   }
   return kTransparent;
 }
 
 float sci_bar_percent(const SciBar& m, const ResearchView& v) {
   switch (m.kind) {
-    case SciBarKind::ResearchBar:
-      return clamp_percent(v.percent);
-    case SciBarKind::GoalBar:
-      return clamp_percent(std::clamp(v.goal_progress, 0.0f, 1.0f) * 100.0f);
+    case SciBarKind::ResearchBar: return clamp_percent(v.percent);
+    case SciBarKind::GoalBar: return clamp_percent(std::clamp(v.goal_progress, 0.0f, 1.0f) * 100.0f);
     case SciBarKind::TechBar: {
       if (!known_tech(m.tech)) return 0;
       const TechStanding& st = v.techs[m.tech];
@@ -258,14 +228,10 @@ float sci_bar_percent(const SciBar& m, const ResearchView& v) {
 
 bool sci_shown(const SciVis& m, const ResearchView& v) {
   switch (m.kind) {
-    case SciVisKind::TreeOverlay:
-      return v.tree_open;
-    case SciVisKind::FinalOverlay:
-      return v.final_visible;
-    case SciVisKind::GoalDoneLine:
-      return v.goal_completed;
-    case SciVisKind::TechTrack:
-      return known_tech(m.tech) && v.techs[m.tech].points > 0.0001f;
+    case SciVisKind::TreeOverlay: return v.tree_open;
+    case SciVisKind::FinalOverlay: return v.final_visible;
+    case SciVisKind::GoalDoneLine: return v.goal_completed;
+    case SciVisKind::TechTrack: return known_tech(m.tech) && v.techs[m.tech].points > 0.0001f;
   }
   return false;
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "research_ui/research_markers.h"
 #include "gameplay/gameplay_resources.h"
+#include "research_ui/research_markers.h"
 #include "shared/resources.h"
 #include "ui/style.h"
 #include "ui/text.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "render/color.h"
-#include "voxel/voxel_aim.h"
 #include "voxel/voxel.h"
+#include "voxel/voxel_aim.h"
 
 namespace korvan::app {
 

@@ -6,10 +6,10 @@
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "render/material.h"
-#include "voxel/voxel_overlays.h"
-#include "world/assets.h"
 #include "shared/resources.h"
+#include "voxel/voxel_overlays.h"
 #include "voxel/voxel_resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

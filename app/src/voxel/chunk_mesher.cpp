@@ -5,14 +5,14 @@
 #include <optional>
 
 #include "voxel/terrain_colors.h"
-#include "voxel/voxel_chunks.h"
 #include "voxel/voxel.h"
+#include "voxel/voxel_chunks.h"
 
 namespace korvan::app {
 namespace {
 
 constexpr float kSixth = 0.16666667f;
-constexpr i32 kLayers = kGridMaxY + 1;     // 144
+constexpr i32 kLayers = kGridMaxY + 1;      // 144
 constexpr i32 kWindow = kChunkColumns + 2;  // the chunk's columns and one more on every side
 
 // Grass side faces: a band of grass colour over the top 0.075 m, soil below it.
@@ -38,10 +38,10 @@ constexpr float kDirtTopShade = 1.03f, kStoneTopShade = 1.04f;
 
 // The chunk's columns plus a one-column border, each column's untouched level and its layers' kinds.
 struct Window {
-  i32 x_min, z_min;              // world column of window column 0 and row 0
-  std::vector<u32> levels;       // per window column
-  std::vector<i32> top;          // one above the highest solid layer
-  std::vector<i32> low_air;      // no layer below this is air
+  i32 x_min, z_min;                    // world column of window column 0 and row 0
+  std::vector<u32> levels;             // per window column
+  std::vector<i32> top;                // one above the highest solid layer
+  std::vector<i32> low_air;            // no layer below this is air
   std::unique_ptr<BlockKind[]> kinds;  // (row · kWindow + column) · kLayers + y, every layer filled
 
   static std::size_t column(i32 row, i32 col) { return static_cast<std::size_t>(row * kWindow + col); }
@@ -76,8 +76,8 @@ void fill_untouched(Window& w, u32 seed) {
 
 // Edits of the neighbouring chunks inside the window count too: the border faces are culled against them.
 void apply_edits(Window& w, const std::vector<VoxelEdit>& edits) {
-  const auto first = std::lower_bound(edits.begin(), edits.end(), w.x_min,
-                                      [](const VoxelEdit& e, i32 x) { return e.x < x; });
+  const auto first =
+      std::lower_bound(edits.begin(), edits.end(), w.x_min, [](const VoxelEdit& e, i32 x) { return e.x < x; });
   for (auto it = first; it != edits.end() && it->x < w.x_min + kWindow; ++it) {
     const i32 c = it->x - w.x_min, r = it->z - w.z_min;
     if (r < 0 || r >= kWindow || it->y < 0 || it->y >= kLayers) continue;
@@ -91,8 +91,8 @@ void apply_edits(Window& w, const std::vector<VoxelEdit>& edits) {
 // The lowest layer of a column that can have a face: below it the voxel, the one above it and its four
 // neighbours at the same height are all solid.
 i32 first_visible_layer(const Window& w, std::size_t col) {
-  const i32 lowest = std::min({w.low_air[col] - 1, w.low_air[col - 1], w.low_air[col + 1],
-                               w.low_air[col - kWindow], w.low_air[col + kWindow]});
+  const i32 lowest = std::min(
+      {w.low_air[col] - 1, w.low_air[col - 1], w.low_air[col + 1], w.low_air[col - kWindow], w.low_air[col + kWindow]});
   return std::max(lowest, 0);
 }
 
@@ -213,8 +213,11 @@ render::MeshData build_chunk_mesh(const GameState& state, i32 cx, i32 cz, u32 se
   // Every column of a chunk beyond the grid lies outside the world: nothing there is solid.
   if (cx < 0 || cz < 0 || cx >= kChunksPerSide || cz >= kChunksPerSide) return {};
   const std::size_t columns = static_cast<std::size_t>(kWindow) * kWindow;
-  Window w{kChunkColumns * cx - kWorldHalfColumns - 1, kChunkColumns * cz - kWorldHalfColumns - 1,
-           std::vector<u32>(columns), std::vector<i32>(columns), std::vector<i32>(columns),
+  Window w{kChunkColumns * cx - kWorldHalfColumns - 1,
+           kChunkColumns * cz - kWorldHalfColumns - 1,
+           std::vector<u32>(columns),
+           std::vector<i32>(columns),
+           std::vector<i32>(columns),
            std::make_unique_for_overwrite<BlockKind[]>(columns * kLayers)};
   fill_untouched(w, seed);
   apply_edits(w, state.voxel_edits);

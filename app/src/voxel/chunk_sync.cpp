@@ -25,7 +25,9 @@ using ChunkMap = std::map<ChunkCoord, render::MeshHandle>;
 constexpr float kSlowRebuildMs = 25.0f;
 constexpr std::size_t kQuietChunks = 7;
 
-float ms_since(Clock::time_point start) { return std::chrono::duration<float, std::milli>(Clock::now() - start).count(); }
+float ms_since(Clock::time_point start) {
+  return std::chrono::duration<float, std::milli>(Clock::now() - start).count();
+}
 
 // The stores do not refuse a well-formed mesh; when one does, the terrain can no longer be trusted.
 [[noreturn]] void fail(const std::string& what) {

@@ -14,10 +14,10 @@
 #include "ecs/ecs.h"
 #include "render/ecs_components.h"
 #include "render/mesh_data.h"
-#include "world/assets.h"
 #include "shared/resources.h"
 #include "voxel/voxel_chunks.h"
 #include "voxel/voxel_resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 
@@ -37,8 +37,8 @@ struct RebuildQueue {
 // The system's own state between frames.
 struct ChunkSync {
   u32 last_generation = 0;
-  std::shared_ptr<RebuildQueue> rebuild_queue;            // present while a background rebuild is collected
-  std::shared_ptr<std::atomic<u32>> rebuild_pending;      // chunks the background threads have not finished
+  std::shared_ptr<RebuildQueue> rebuild_queue;        // present while a background rebuild is collected
+  std::shared_ptr<std::atomic<u32>> rebuild_pending;  // chunks the background threads have not finished
 };
 
 inline constexpr int kRebuildThreads = 6;

@@ -6,8 +6,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "voxel/voxel_chunks.h"
 #include "voxel/voxel.h"
+#include "voxel/voxel_chunks.h"
 
 namespace korvan::app {
 namespace {
@@ -46,8 +46,8 @@ BaseCheck check_base_rule(u32 seed) {
     const i32 x = static_cast<i32>(lcg_step(s) % 768u) - kWorldHalfColumns;
     const i32 z = static_cast<i32>(lcg_step(s) % 768u) - kWorldHalfColumns;
     const i32 level = static_cast<i32>(surface_level(seed, x, z));
-    const std::array<i32, 6> layers = {0, 1, std::max(level - 2, 0), std::max(level - 1, 0), level,
-                                       std::min(level + 1, kGridMaxY)};
+    const std::array<i32, 6> layers = {
+        0, 1, std::max(level - 2, 0), std::max(level - 1, 0), level, std::min(level + 1, kGridMaxY)};
     for (const i32 y : layers) {
       const BlockKind local = mesher_kind(level, y), core = base_block(seed, x, y, z);
       ++out.comparisons;

@@ -12,8 +12,7 @@ bool driving(const GameState& s) { return s.vehicle && s.vehicle->occupied; }
 }  // namespace
 
 glm::vec3 voxel_centre(i32 x, i32 y, i32 z) {
-  return glm::vec3(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, static_cast<float>(z) + 0.5f) /
-         6.0f;
+  return glm::vec3(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, static_cast<float>(z) + 0.5f) / 6.0f;
 }
 
 ViewRay view_ray(const glm::mat4& camera_world) {

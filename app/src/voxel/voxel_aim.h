@@ -7,14 +7,14 @@
 #include "ecs/ecs.h"
 #include "engine/model/state.h"
 #include "shared/resources.h"
-#include "world/main_camera.h"
 #include "voxel/voxel_resources.h"
+#include "world/main_camera.h"
 
 namespace korvan::app {
 
-inline constexpr float kAimRange = 90.0f;      // metres the ray looks ahead
-inline constexpr float kAimReach = 6.5001f;    // from the eye to the aimed voxel's centre
-inline constexpr float kEyeHeight = 1.2f;      // above the player's feet
+inline constexpr float kAimRange = 90.0f;    // metres the ray looks ahead
+inline constexpr float kAimReach = 6.5001f;  // from the eye to the aimed voxel's centre
+inline constexpr float kEyeHeight = 1.2f;    // above the player's feet
 
 // The centre of voxel (x, y, z), in metres.
 glm::vec3 voxel_centre(i32 x, i32 y, i32 z);

@@ -16,17 +16,27 @@ struct EdgeBar {
   int axis;
 };
 constexpr std::array<EdgeBar, 12> kEdgeBars = {{
-    {{0, -1, -1}, 0}, {{0, -1, 1}, 0}, {{0, 1, -1}, 0}, {{0, 1, 1}, 0},
-    {{-1, 0, -1}, 1}, {{-1, 0, 1}, 1}, {{1, 0, -1}, 1}, {{1, 0, 1}, 1},
-    {{-1, -1, 0}, 2}, {{-1, 1, 0}, 2}, {{1, -1, 0}, 2}, {{1, 1, 0}, 2},
+    {{0, -1, -1}, 0},
+    {{0, -1, 1}, 0},
+    {{0, 1, -1}, 0},
+    {{0, 1, 1}, 0},
+    {{-1, 0, -1}, 1},
+    {{-1, 0, 1}, 1},
+    {{1, 0, -1}, 1},
+    {{1, 0, 1}, 1},
+    {{-1, -1, 0}, 2},
+    {{-1, 1, 0}, 2},
+    {{1, -1, 0}, 2},
+    {{1, 1, 0}, 2},
 }};
 
 ecs::Entity spawn_overlay(ecs::Commands& commands, const std::string& name, const render::MeshHandle& cube,
-                          const render::MaterialHandle& shell, float shell_size,
-                          const render::MaterialHandle& edge, float h, float thickness) {
+                          const render::MaterialHandle& shell, float shell_size, const render::MaterialHandle& edge,
+                          float h, float thickness) {
   const ecs::Entity root = commands.spawn(ecs::Transform{}, ecs::Visibility::Hidden, ecs::Name{name}).id();
-  commands.spawn(render::Mesh3d{cube}, render::MeshMaterial3d{shell},
-                 ecs::Transform{}.with_scale(glm::vec3(shell_size)), ecs::Visibility::Inherited)
+  commands
+      .spawn(render::Mesh3d{cube}, render::MeshMaterial3d{shell}, ecs::Transform{}.with_scale(glm::vec3(shell_size)),
+             ecs::Visibility::Inherited)
       .set_parent(root);
   // The bars meet at the corners.
   spawn_edge_frame(commands, root, cube, edge, h, thickness, 2.0f * h);
@@ -40,8 +50,9 @@ void spawn_edge_frame(ecs::Commands& commands, ecs::Entity parent, const render:
   for (const EdgeBar& bar : kEdgeBars) {
     glm::vec3 scale(thickness);
     scale[bar.axis] = length;
-    commands.spawn(render::Mesh3d{mesh}, render::MeshMaterial3d{material},
-                   ecs::Transform{bar.at * h}.with_scale(scale), ecs::Visibility::Inherited)
+    commands
+        .spawn(render::Mesh3d{mesh}, render::MeshMaterial3d{material}, ecs::Transform{bar.at * h}.with_scale(scale),
+               ecs::Visibility::Inherited)
         .set_parent(parent);
   }
 }
@@ -50,8 +61,8 @@ void setup_voxel_overlays(ecs::Commands commands, ecs::Res<Meshes3d> meshes, ecs
   const ecs::Entity aim = spawn_overlay(commands, "AimHighlight", meshes->cube, mats->haze_cyan, kAimShell,
                                         mats->lamp_cyan, kAimEdgeHalf, kAimEdgeThickness);
   commands.entity(aim).insert(AimHighlight{});
-  const ecs::Entity ghost = spawn_overlay(commands, "BlockGhostVisual", meshes->cube, mats->block_ghost,
-                                          kGhostShell, mats->block_ghost_edge, kGhostEdgeHalf, kGhostEdgeThickness);
+  const ecs::Entity ghost = spawn_overlay(commands, "BlockGhostVisual", meshes->cube, mats->block_ghost, kGhostShell,
+                                          mats->block_ghost_edge, kGhostEdgeHalf, kGhostEdgeThickness);
   commands.entity(ghost).insert(BlockGhostVisual{});
 }
 

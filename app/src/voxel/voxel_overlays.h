@@ -6,8 +6,8 @@
 #include "ecs/ecs.h"
 #include "render/material.h"
 #include "render/mesh.h"
-#include "world/assets.h"
 #include "voxel/voxel_resources.h"
+#include "world/assets.h"
 
 namespace korvan::app {
 

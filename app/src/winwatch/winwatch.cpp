@@ -28,8 +28,9 @@ void watch_pass(WatchedWindow& window, WatchLoopState& state, const WatchLog& lo
     }
     window.move_to(kParkX, kParkY);
     state.first_pass = false;
-    log(fmt::format("[winwatch] bot-окно уведено за экран ({}, {}), TOOLWINDOW|NOACTIVATE; фокус пользователя не трогаем",
-                    kParkX, kParkY));
+    log(fmt::format(
+        "[winwatch] bot-окно уведено за экран ({}, {}), TOOLWINDOW|NOACTIVATE; фокус пользователя не трогаем", kParkX,
+        kParkY));
     return;
   }
   const bool iconic = window.iconic();

@@ -166,8 +166,8 @@ void X11WatchedWindow::set_style(const WatchStyle& style) {
   XChangeProperty(d, window_, a.net_wm_state, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(items.data()), static_cast<int>(items.size()));
   // ... and the request a running window manager acts on for a mapped window.
-  send_net_wm_state(d, window_, a.net_wm_state, style.skip_taskbar ? kNetWmStateAdd : kNetWmStateRemove,
-                    a.skip_taskbar, a.skip_pager);
+  send_net_wm_state(d, window_, a.net_wm_state, style.skip_taskbar ? kNetWmStateAdd : kNetWmStateRemove, a.skip_taskbar,
+                    a.skip_pager);
   XWMHints* hints = XGetWMHints(d, window_);
   XWMHints fresh{};
   XWMHints* h = hints ? hints : &fresh;

@@ -21,8 +21,7 @@ class X11Connection {
   X11Connection& operator=(const X11Connection&) = delete;
 
   struct Atoms {
-    unsigned long wm_state, net_wm_state, skip_taskbar, skip_pager, hidden, active_window, user_time, cardinal,
-        atom;
+    unsigned long wm_state, net_wm_state, skip_taskbar, skip_pager, hidden, active_window, user_time, cardinal, atom;
   };
   void* display() const { return display_; }
   const Atoms& atoms() const { return atoms_; }

@@ -8,9 +8,9 @@
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "render/primitives.h"
+#include "voxel/voxel.h"
 #include "world/sky.h"
 #include "world/visual_random.h"
-#include "voxel/voxel.h"
 
 namespace korvan::app {
 namespace {
@@ -31,8 +31,7 @@ glm::quat about(float angle, glm::vec3 axis) { return glm::angleAxis(angle, axis
 // A backdrop body: drawn, named, casting no shadow.
 void spawn_body(ecs::World& world, const render::MeshHandle& mesh, const render::MaterialHandle& material,
                 const ecs::Transform& at, const char* name) {
-  world.spawn(render::Mesh3d{mesh}, render::MeshMaterial3d{material}, at, ecs::Name{name},
-              render::NotShadowCaster{});
+  world.spawn(render::Mesh3d{mesh}, render::MeshMaterial3d{material}, at, ecs::Name{name}, render::NotShadowCaster{});
 }
 
 // A material of its own, from a template of Mats (the standard material when it is missing).
@@ -73,8 +72,7 @@ void spawn_far_planet(ecs::World& world, const AssetStore& store, const Meshes3d
   for (const RingLayer& ring : kRings) {
     render::MaterialDesc desc = copy_of(mats.planet_ring);
     desc.base_color = render::srgb(0.7f, 0.63f, 0.88f, ring.alpha);
-    spawn_body(world,
-               store.mesh([&] { return render::torus(ring.inner, ring.outer, 24, 32); }, "planet ring"),
+    spawn_body(world, store.mesh([&] { return render::torus(ring.inner, ring.outer, 24, 32); }, "planet ring"),
                store.material(desc),
                ecs::Transform{kFarPlanet}.with_rotation(about(ring.tilt, {1, 0, 0}) * about(0.38f, {0, 0, 1})),
                "PlanetRing");

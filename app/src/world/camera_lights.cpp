@@ -38,8 +38,7 @@ void setup_camera_and_lights(ecs::Commands commands) {
                                 .start = kFogStart.day,
                                 .end = kFogEnd.day};
   commands.spawn(render::Camera3d{.fov_y = 0.9075712f, .near = 0.1f, .far = 900.0f}, fog, MainCamera{},
-                 ecs::Name{"MainCamera"},
-                 ecs::Transform{kCameraStart}.with_rotation(look_along(kCameraStartLook)));
+                 ecs::Name{"MainCamera"}, ecs::Transform{kCameraStart}.with_rotation(look_along(kCameraStartLook)));
 
   commands.insert_resource(render::AmbientLight{linear(kAmbientColor.day), kAmbientBrightness.day});
 }

@@ -14,9 +14,7 @@ render::float3 linear_from_srgb(glm::vec3 c) { return render::srgb_to_linear(ren
 render::float4 rgba(glm::vec3 c, float a = 1.0f) { return {c.r, c.g, c.b, a}; }
 
 // The halo colour stays; only its alpha fades, to nothing at night.
-render::float4 halo(float full_alpha, float m) {
-  return rgba(kSunHaloColor, DayNight<float>{0.0f, full_alpha}.at(m));
-}
+render::float4 halo(float full_alpha, float m) { return rgba(kSunHaloColor, DayNight<float>{0.0f, full_alpha}.at(m)); }
 
 void set_color(const render::MaterialHandle& material, render::float4 color) {
   if (material) material->set_base_color(color);

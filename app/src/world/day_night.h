@@ -7,10 +7,10 @@
 
 #include "ecs/ecs.h"
 #include "render/ecs_components.h"
-#include "world/assets.h"
 #include "shared/resources.h"
-#include "world/main_camera.h"
+#include "world/assets.h"
 #include "world/camera_lights.h"
+#include "world/main_camera.h"
 
 namespace korvan::app {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ecs/ecs.h"
-#include "world/backdrop.h"
 #include "world/assets.h"
+#include "world/backdrop.h"
 
 namespace korvan::app {
 

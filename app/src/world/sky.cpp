@@ -49,7 +49,7 @@ void scatter_stars(SkyBuffers& out, std::uint32_t& seed, StarField& field) {
     const float v = big ? 3.2f + 1.8f * u5 : 0.9f + 1.6999999f * u5;
     const bool warm = next_random(seed) < 0.18f;
     const bool blue = next_random(seed) < 0.3f;
-    const glm::vec4 color = warm ? glm::vec4(v, 0.78f * v, 0.56f * v, 1.0f)
+    const glm::vec4 color = warm   ? glm::vec4(v, 0.78f * v, 0.56f * v, 1.0f)
                             : blue ? glm::vec4(0.72f * v, 0.9f * v, v, 1.0f)
                                    : glm::vec4(v, v, v, 1.0f);
     push_octahedron(out, dir, size, color);

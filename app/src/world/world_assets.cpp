@@ -6,10 +6,10 @@
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "render/primitives.h"
+#include "shared/resources.h"
+#include "theme/colors.h"
 #include "world/asset_store.h"
 #include "world/backdrop.h"
-#include "theme/colors.h"
-#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {
@@ -75,8 +75,13 @@ struct MaterialRow {
 std::vector<MaterialRow> scene_rows() {
   return {
       {&Mats::terrain, lin(1, 1, 1).rough(0.94f).metal(0).refl(0.22f).vertex_colors()},
-      {&Mats::water,
-       srgb(0.05f, 0.34f, 0.45f).blend(0.84f).emissive(0.006f, 0.04f, 0.06f).rough(0.07f).metal(0.18f).refl(0.6f).no_cull()},
+      {&Mats::water, srgb(0.05f, 0.34f, 0.45f)
+                         .blend(0.84f)
+                         .emissive(0.006f, 0.04f, 0.06f)
+                         .rough(0.07f)
+                         .metal(0.18f)
+                         .refl(0.6f)
+                         .no_cull()},
       {&Mats::sky, lin(1, 1, 1).unlit().no_fog().no_cull().vertex_colors()},
       {&Mats::stars, lin(1, 1, 1).unlit().no_fog().no_cull().vertex_colors()},
       {&Mats::sun, glow(9, 7, 4.2f)},
@@ -108,7 +113,8 @@ std::vector<MaterialRow> scene_rows() {
       {&Mats::cyan_glow, srgb(0.03f, 0.1f, 0.1f).emissive(0.16f, 1.7f, 1.9f).rough(0.3f).metal(0)},
       {&Mats::ingot_iron, srgb(0.83f, 0.87f, 0.93f).emissive(0.24f, 0.19f, 0.13f).rough(0.24f).metal(0.9f)},
       {&Mats::ingot_copper, srgb(1, 0.58f, 0.22f).emissive(0.5f, 0.2f, 0.045f).rough(0.24f).metal(0.9f)},
-      {&Mats::building_ghost, srgb(0.24f, 1, 0.58f).blend(0.36f).emissive(0.2f, 1.2f, 0.55f).unlit().no_fog().no_cull()},
+      {&Mats::building_ghost,
+       srgb(0.24f, 1, 0.58f).blend(0.36f).emissive(0.2f, 1.2f, 0.55f).unlit().no_fog().no_cull()},
       {&Mats::haze_cyan, srgb(0.55f, 0.95f, 1).blend(0.13f).unlit().no_fog().no_cull()},
       {&Mats::lamp_cyan, glow(0.55f, 2.5f, 3.1f)},
       {&Mats::block_ghost, srgb(0.22f, 1, 0.55f).blend(0.32f).unlit().no_fog().no_cull()},

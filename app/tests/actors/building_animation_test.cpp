@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "actors/building_sync.h"
 #include "engine/new_game.h"
 #include "support/building_states.h"
 #include "support/run_system.h"
 #include "support/visuals_app.h"
-#include "actors/building_sync.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -84,7 +84,9 @@ struct AnimationTest : ::testing::Test {
     ADD_FAILURE() << "no part " << static_cast<int>(kind) << " on " << id;
     return {};
   }
-  render::PointLight& light(const std::string& id) { return *v.world().get<render::PointLight>(marked<BuildingLight>(id).at(0)); }
+  render::PointLight& light(const std::string& id) {
+    return *v.world().get<render::PointLight>(marked<BuildingLight>(id).at(0));
+  }
   bool shown(ecs::Entity e) { return *v.world().get<ecs::Visibility>(e) != ecs::Visibility::Hidden; }
   const render::Material* material(ecs::Entity e) { return v.world().get<render::MeshMaterial3d>(e)->material.get(); }
   const ecs::Transform& transform(ecs::Entity e) { return *v.world().get<ecs::Transform>(e); }
@@ -231,8 +233,8 @@ TEST_F(AnimationTest, FirstActiveFrameCatchesUpByKind) {
   v.frame(kStep);
   // smoke: 4 from the smelter ((0.6 + 1/64) / 0.14) and 2 exhausts of 2 from the pad ((0.6 + 1/64) / 0.22)
   EXPECT_EQ(particles_in(v.mats().smoke), 4u + 2u * 2u);
-  EXPECT_EQ(particles_in(v.mats().dust), 2u * 2u);       // the miner: (0.6 + 1/64) / 0.28
-  EXPECT_EQ(particles_in(v.mats().lamp_teal), 0u);      // the lab: 0.3 + 1/64 is under 0.32
+  EXPECT_EQ(particles_in(v.mats().dust), 2u * 2u);  // the miner: (0.6 + 1/64) / 0.28
+  EXPECT_EQ(particles_in(v.mats().lamp_teal), 0u);  // the lab: 0.3 + 1/64 is under 0.32
   // smelter sparks every 0.078 s at full power: 4 bursts of 2 sparks and 1 glow; the pad's flame: 2
   EXPECT_EQ(particles_in(v.mats().spark_ingot), 4u);
   EXPECT_EQ(particles_in(v.mats().lamp_orange), 4u * 2u + 2u);
@@ -294,7 +296,7 @@ TEST_F(AnimationTest, SmelterTrayShowsItsIngotsIronFirst) {
   build({building("b1", B::smelter, -3.5f, 1.5f)});
   struct Row {
     u32 iron, copper;
-    int shown;   // slots 0 … shown−1 lit
+    int shown;       // slots 0 … shown−1 lit
     int iron_slots;  // of which the first are iron
   };
   for (const Row row : {Row{3, 0, 3, 3}, Row{3, 2, 5, 3}, Row{0, 2, 2, 0}, Row{6, 4, 8, 6}, Row{0, 0, 0, 0},
@@ -375,8 +377,12 @@ TEST_F(AnimationTest, MachineTraysLayTheirItemsOutInItemOrder) {
       EXPECT_TRUE(found);
     }
   };
-  check("b1", {{0, false, true, R::iron_plate}, {1, false, true, R::copper_wire}, {2, false, true, R::copper_wire},
-               {3, false, false, R::iron_ore}, {0, true, true, R::circuit}, {3, true, true, R::circuit}});
+  check("b1", {{0, false, true, R::iron_plate},
+               {1, false, true, R::copper_wire},
+               {2, false, true, R::copper_wire},
+               {3, false, false, R::iron_ore},
+               {0, true, true, R::circuit},
+               {3, true, true, R::circuit}});
   check("b2", {{100, true, true, R::iron_ore}, {102, true, true, R::iron_ore}, {103, true, false, R::iron_ore}});
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "actors/building_markers.h"
 #include "engine/new_game.h"
 #include "render/color.h"
 #include "support/visuals_app.h"
-#include "actors/building_markers.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

@@ -38,7 +38,8 @@ TEST(BuildingLights, TargetByKindAndState) {
          b.power_fraction = 0.5f;
        },
        false, 0, 161771.67f},
-      {"assembler powered, no recipe", B::assembler, [](BuildingState& b) { b.power_fraction = 0.5f; }, false, 1, 55000},
+      {"assembler powered, no recipe", B::assembler, [](BuildingState& b) { b.power_fraction = 0.5f; }, false, 1,
+       55000},
       {"assembler unpowered, fed", B::assembler, [](BuildingState&) {}, false, 0.5f, 37000},
       {"miner drilling, fed", B::auto_miner,
        [](BuildingState& b) {

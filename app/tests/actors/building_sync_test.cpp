@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "actors/building_markers.h"
 #include "engine/new_game.h"
 #include "support/building_states.h"
 #include "support/shell_harness.h"
 #include "support/visuals_app.h"
-#include "actors/building_markers.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

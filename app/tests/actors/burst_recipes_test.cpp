@@ -16,10 +16,19 @@ using testing::EffectsScene;
 using Counts = std::map<const render::Material*, int>;
 
 TEST(BurstRecipes, SeedTermsSaturateAndTruncate) {
-  struct Row { float v; std::uint32_t want; };
+  struct Row {
+    float v;
+    std::uint32_t want;
+  };
   const float inf = std::numeric_limits<float>::infinity();
-  for (const Row& r : {Row{std::nanf(""), 0}, {-3.5f, 0}, {-0.0f, 0}, {0.99f, 0}, {3.7f, 3},
-                       {4294967040.0f, 4294967040u}, {4294967296.0f, 4294967295u}, {inf, 4294967295u}})
+  for (const Row& r : {Row{std::nanf(""), 0},
+                       {-3.5f, 0},
+                       {-0.0f, 0},
+                       {0.99f, 0},
+                       {3.7f, 3},
+                       {4294967040.0f, 4294967040u},
+                       {4294967296.0f, 4294967295u},
+                       {inf, 4294967295u}})
     EXPECT_EQ(u32s(r.v), r.want) << r.v;
 }
 
@@ -68,29 +77,84 @@ TEST(BurstRecipes, CountsMaterialsAndRings) {
     std::vector<std::pair<float, float>> rings;  // start and end radius
   };
   const std::vector<Row> rows = {
-      {"ordinary pick", [&](auto& c) { fx_gather(c, fx.meshes(), m, {1, 2, 3}, 0, false); }, {{mat(ore), 20}}, {}},
-      {"last pick", [&](auto& c) { fx_gather(c, fx.meshes(), m, {1, 2, 3}, 0, true); },
-       {{mat(ore), 29}, {mat(m.dust), 10}}, {}},
-      {"stone dug", [&](auto& c) { fx_block_dug(c, fx.meshes(), m, {1, 2, 3}, 3); },
-       {{mat(m.spark_stone), 20}, {mat(m.dust), 8}}, {}},
-      {"grass dug", [&](auto& c) { fx_block_dug(c, fx.meshes(), m, {1, 2, 3}, 1); },
-       {{mat(m.lamp_lime), 12}, {mat(m.spark_soil), 8}, {mat(m.dust), 8}}, {}},
-      {"air dug", [&](auto& c) { fx_block_dug(c, fx.meshes(), m, {1, 2, 3}, 0); }, {{mat(m.dust), 28}}, {}},
-      {"smelted", [&](auto& c) { fx_smelted(c, fx.meshes(), m, {1, 2, 3}, {2, 2, 3}); },
-       {{mat(m.lamp_orange), 16}, {mat(m.spark_ingot), 12}}, {{0.25f, 1.9f}}},
-      {"assembled gear", [&](auto& c) { fx_assembled(c, fx.meshes(), m, {1, 2, 3}, 9); },
-       {{mat(m.spark_gear), 10}, {mat(m.dust), 6}}, {}},
-      {"mined copper", [&](auto& c) { fx_mined(c, fx.meshes(), m, {1, 2, 3}, 1); }, {{mat(m.spark_copper_ore), 6}}, {}},
-      {"technology", [&](auto& c) { fx_tech_unlocked(c, fx.meshes(), m, {1, 2, 3}); },
-       {{mat(m.lamp_teal), 16}, {mat(m.spark_copper_wire), 10}, {mat(m.lamp_amber), 6}}, {{0.4f, 3.2f}}},
-      {"satellite", [&](auto& c) { fx_satellite_launched(c, fx.meshes(), m, {1, 2, 3}); },
-       {{mat(m.flame), 26}, {mat(m.spark_ingot), 16}, {mat(m.lamp_orange), 14}}, {{0.8f, 7.5f}, {0.5f, 5.0f}}},
-      {"cycle", [&](auto& c) { fx_cycle_complete(c, fx.meshes(), m, {1, 2, 3}); },
-       {{mat(m.spark_ingot), 26}, {mat(m.lamp_green), 18}, {mat(m.lamp_orange), 14}}, {{0.8f, 6.5f}, {0.4f, 4.6f}}},
-      {"cosmodrome placed", [&](auto& c) { fx_building_placed(c, fx.meshes(), m, {1, 2, 3}, 6); },
-       {{mat(m.dust), 30}, {mat(m.spark_ingot), 14}}, {{0.7f, 2.5f}}},
-      {"generator placed", [&](auto& c) { fx_building_placed(c, fx.meshes(), m, {1, 2, 3}, 0); },
-       {{mat(m.dust), 30}, {mat(m.spark_ingot), 14}}, {{0.7f, 2.2f}}},
+      {"ordinary pick",
+       [&](auto& c) {
+         fx_gather(c, fx.meshes(), m, {1, 2, 3}, 0, false);
+       },
+       {{mat(ore), 20}},
+       {}},
+      {"last pick",
+       [&](auto& c) {
+         fx_gather(c, fx.meshes(), m, {1, 2, 3}, 0, true);
+       },
+       {{mat(ore), 29}, {mat(m.dust), 10}},
+       {}},
+      {"stone dug",
+       [&](auto& c) {
+         fx_block_dug(c, fx.meshes(), m, {1, 2, 3}, 3);
+       },
+       {{mat(m.spark_stone), 20}, {mat(m.dust), 8}},
+       {}},
+      {"grass dug",
+       [&](auto& c) {
+         fx_block_dug(c, fx.meshes(), m, {1, 2, 3}, 1);
+       },
+       {{mat(m.lamp_lime), 12}, {mat(m.spark_soil), 8}, {mat(m.dust), 8}},
+       {}},
+      {"air dug",
+       [&](auto& c) {
+         fx_block_dug(c, fx.meshes(), m, {1, 2, 3}, 0);
+       },
+       {{mat(m.dust), 28}},
+       {}},
+      {"smelted",
+       [&](auto& c) {
+         fx_smelted(c, fx.meshes(), m, {1, 2, 3}, {2, 2, 3});
+       },
+       {{mat(m.lamp_orange), 16}, {mat(m.spark_ingot), 12}},
+       {{0.25f, 1.9f}}},
+      {"assembled gear",
+       [&](auto& c) {
+         fx_assembled(c, fx.meshes(), m, {1, 2, 3}, 9);
+       },
+       {{mat(m.spark_gear), 10}, {mat(m.dust), 6}},
+       {}},
+      {"mined copper",
+       [&](auto& c) {
+         fx_mined(c, fx.meshes(), m, {1, 2, 3}, 1);
+       },
+       {{mat(m.spark_copper_ore), 6}},
+       {}},
+      {"technology",
+       [&](auto& c) {
+         fx_tech_unlocked(c, fx.meshes(), m, {1, 2, 3});
+       },
+       {{mat(m.lamp_teal), 16}, {mat(m.spark_copper_wire), 10}, {mat(m.lamp_amber), 6}},
+       {{0.4f, 3.2f}}},
+      {"satellite",
+       [&](auto& c) {
+         fx_satellite_launched(c, fx.meshes(), m, {1, 2, 3});
+       },
+       {{mat(m.flame), 26}, {mat(m.spark_ingot), 16}, {mat(m.lamp_orange), 14}},
+       {{0.8f, 7.5f}, {0.5f, 5.0f}}},
+      {"cycle",
+       [&](auto& c) {
+         fx_cycle_complete(c, fx.meshes(), m, {1, 2, 3});
+       },
+       {{mat(m.spark_ingot), 26}, {mat(m.lamp_green), 18}, {mat(m.lamp_orange), 14}},
+       {{0.8f, 6.5f}, {0.4f, 4.6f}}},
+      {"cosmodrome placed",
+       [&](auto& c) {
+         fx_building_placed(c, fx.meshes(), m, {1, 2, 3}, 6);
+       },
+       {{mat(m.dust), 30}, {mat(m.spark_ingot), 14}},
+       {{0.7f, 2.5f}}},
+      {"generator placed",
+       [&](auto& c) {
+         fx_building_placed(c, fx.meshes(), m, {1, 2, 3}, 0);
+       },
+       {{mat(m.dust), 30}, {mat(m.spark_ingot), 14}},
+       {{0.7f, 2.2f}}},
   };
   for (const Row& r : rows) {
     fx.clear_effects();

@@ -8,10 +8,10 @@
 
 #include <fmt/format.h>
 
+#include "actors/turns.h"
 #include "engine/new_game.h"
 #include "support/shell_harness.h"
 #include "support/visual_scene.h"
-#include "actors/turns.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -30,7 +30,8 @@ void expect_vec(glm::vec3 got, glm::vec3 want, const char* what) {
 // A new game's deposits with their models spawned (one frame) and shown (a second).
 struct Deposits : VisualScene {
   Deposits() : Deposits(new_game(20261221)) {}
-  explicit Deposits(GameState s) : VisualScene(std::move(s), ecs::system<sync_ore_visuals>(), ecs::system<update_ore_visuals>()) {
+  explicit Deposits(GameState s)
+      : VisualScene(std::move(s), ecs::system<sync_ore_visuals>(), ecs::system<update_ore_visuals>()) {
     frames(2);
   }
   ResourceNodeState& node(std::string_view id) {
@@ -97,10 +98,24 @@ TEST(DepositModel, TransformsFollowTheSeedAndTheTurn) {
     glm::vec3 rock0_at, rock0_scale, crystal0_at, crystal0_scale, crystal5_at;
   };
   const Case cases[] = {
-      {"iron-a", 7932, 0.0f, 1.05f, {0.510058f, 0.125009f, -0.032868f}, {0.429303f, 0.277798f, 0.492139f},
-       {0.646959f, 0.354753f, -0.160446f}, {0.147037f, 0.619798f, 0.147037f}, {0.352428f, 0.513768f, -0.519038f}},
-      {"stone-a", 15851, 1.37f, 1.08f, {0.064163f, 0.175148f, 0.693819f}, {0.450097f, 0.389219f, 0.418886f},
-       {0.568546f, 0.457449f, 0.648233f}, {0.170287f, 0.697280f, 0.170287f}, {0.768338f, 0.449469f, -0.001792f}},
+      {"iron-a",
+       7932,
+       0.0f,
+       1.05f,
+       {0.510058f, 0.125009f, -0.032868f},
+       {0.429303f, 0.277798f, 0.492139f},
+       {0.646959f, 0.354753f, -0.160446f},
+       {0.147037f, 0.619798f, 0.147037f},
+       {0.352428f, 0.513768f, -0.519038f}},
+      {"stone-a",
+       15851,
+       1.37f,
+       1.08f,
+       {0.064163f, 0.175148f, 0.693819f},
+       {0.450097f, 0.389219f, 0.418886f},
+       {0.568546f, 0.457449f, 0.648233f},
+       {0.170287f, 0.697280f, 0.170287f},
+       {0.768338f, 0.449469f, -0.001792f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -171,8 +186,10 @@ TEST(DepositVisuals, HopAfterAPick) {
     int frames;  // of 0.023 s, counted from the pick
     float lift, scale;
   };
-  const Step steps[] = {{5, 0.169706f, 1 - 0.1f * 0.169706f / 0.24f}, {10, 0.24f, 0.9f},
-                        {15, 0.169706f, 1 - 0.1f * 0.169706f / 0.24f}, {22, 0.0f, 1.0f}};
+  const Step steps[] = {{5, 0.169706f, 1 - 0.1f * 0.169706f / 0.24f},
+                        {10, 0.24f, 0.9f},
+                        {15, 0.169706f, 1 - 0.1f * 0.169706f / 0.24f},
+                        {22, 0.0f, 1.0f}};
   int done = 0;
   for (const Step& s : steps) {
     d.frames(s.frames - done, 0.023f);
@@ -196,9 +213,12 @@ TEST(DepositVisuals, ShrinksAndLosesCrystalsAsTheOreRunsOut) {
     bool shown;
   };
   const Case cases[] = {
-      {6, 6, 6, 1.0f, true},   {9, 6, 6, 1.0f, true},  // more than full counts as full
-      {3, 6, 3, 0.58f + 0.42f * std::sqrt(0.5f), true}, {1, 6, 1, 0.58f + 0.42f * std::sqrt(1.0f / 6), true},
-      {1, 12, 1, 0.58f + 0.42f * std::sqrt(1.0f / 12), true},  {2, 0, 1, 0.58f, true},  // no max: empty fill
+      {6, 6, 6, 1.0f, true},
+      {9, 6, 6, 1.0f, true},  // more than full counts as full
+      {3, 6, 3, 0.58f + 0.42f * std::sqrt(0.5f), true},
+      {1, 6, 1, 0.58f + 0.42f * std::sqrt(1.0f / 6), true},
+      {1, 12, 1, 0.58f + 0.42f * std::sqrt(1.0f / 12), true},
+      {2, 0, 1, 0.58f, true},  // no max: empty fill
       {0, 6, 0, 0.02f, false},
   };
   for (const Case& c : cases) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "actors/particles.h"
 #include "engine/new_game.h"
 #include "support/visual_scene.h"
-#include "actors/particles.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

@@ -57,15 +57,19 @@ TEST(Particles, GeneratorSequenceAndDrawsPerParticle) {
 
   EffectsWorld fx;
   auto c = fx.commands();
-  struct Row { ParticleShape shape; std::uint64_t count; std::uint32_t from, after_one; };
+  struct Row {
+    ParticleShape shape;
+    std::uint64_t count;
+    std::uint32_t from, after_one;
+  };
   for (const Row& r : {Row{ParticleShape::Cube, 1, 0, 3421909937u}, Row{ParticleShape::Sphere, 1, 0, 3167820124u}}) {
     std::uint32_t s = r.from;
     spawn_burst(c, fx.meshes, nullptr, {0, 0, 0}, one(r.shape), s);
     EXPECT_EQ(s, r.after_one);
   }
   // n particles take 11 draws each, 12 for blobs; a second burst continues the sequence.
-  for (auto [shape, draws] : {std::pair{ParticleShape::Cube, 11}, {ParticleShape::Shard, 11},
-                              {ParticleShape::Sphere, 12}}) {
+  for (auto [shape, draws] :
+       {std::pair{ParticleShape::Cube, 11}, {ParticleShape::Shard, 11}, {ParticleShape::Sphere, 12}}) {
     BurstSpec spec = one(shape);
     spec.count = 5;
     std::uint32_t s = 99, want = 99;

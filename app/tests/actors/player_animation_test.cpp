@@ -7,10 +7,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "actors/player_model.h"
 #include "engine/new_game.h"
 #include "support/effects_fixture.h"
 #include "support/run_system.h"
-#include "actors/player_model.h"
 
 namespace korvan::app {
 namespace {
@@ -44,10 +44,20 @@ TEST(PlayerAnimation, AWalkingCycleSwingsTheLimbsAtTwoPhases) {
     float bob, head_y;
   };
   const Case cases[] = {
-      {kPi / 2, {-0.128223f, -0.848401f, -0.513590f}, {0.128223f, -0.848401f, 0.513590f},
-       {-0.029996f, -0.804979f, 0.592545f}, {0.029996f, -0.804979f, -0.592545f}, 0.0f, 1.7243536f},
-      {7 * kPi / 6, {-0.144037f, -0.953033f, 0.266425f}, {0.144037f, -0.953033f, -0.266425f},
-       {-0.029996f, -0.949662f, -0.311836f}, {0.029996f, -0.949662f, 0.311836f}, 0.0242487f, 1.7399708f},
+      {kPi / 2,
+       {-0.128223f, -0.848401f, -0.513590f},
+       {0.128223f, -0.848401f, 0.513590f},
+       {-0.029996f, -0.804979f, 0.592545f},
+       {0.029996f, -0.804979f, -0.592545f},
+       0.0f,
+       1.7243536f},
+      {7 * kPi / 6,
+       {-0.144037f, -0.953033f, 0.266425f},
+       {0.144037f, -0.953033f, -0.266425f},
+       {-0.029996f, -0.949662f, -0.311836f},
+       {0.029996f, -0.949662f, 0.311836f},
+       0.0242487f,
+       1.7399708f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
@@ -96,7 +106,7 @@ TEST(PlayerAnimation, SpeedIsCappedAndTinyMovesAreNoMotion) {
   const Case cases[] = {
       {1.0f, 0.05f, 11.0f * (1 - std::exp(-0.6f))},  // 20 m/s, capped at 11
       {0.0001f, kFrame, 0.0f},
-      {1.0f, 2.0f, 11.0f * (1 - std::exp(-0.6f))},   // a hitch counts as 0.05 s
+      {1.0f, 2.0f, 11.0f * (1 - std::exp(-0.6f))},  // a hitch counts as 0.05 s
   };
   for (const Case& c : cases) {
     PlayerAnim a;
@@ -150,8 +160,8 @@ TEST(PlayerAnimation, InTheAirThePhaseStopsAndTheLimbsTakeTheJump) {
   };
   EXPECT_NEAR(swing_of(pose.arm_l, -0.15f), 1.05f, 1e-4f);
   EXPECT_NEAR(swing_of(pose.arm_r, 0.15f), 1.05f, 1e-4f);
-  expect_near(pose.leg_l * kDown, glm::angleAxis(-0.62f, glm::vec3(1, 0, 0)) *
-                                      (glm::angleAxis(-0.03f, glm::vec3(0, 0, 1)) * kDown));
+  expect_near(pose.leg_l * kDown,
+              glm::angleAxis(-0.62f, glm::vec3(1, 0, 0)) * (glm::angleAxis(-0.03f, glm::vec3(0, 0, 1)) * kDown));
   EXPECT_LT((pose.leg_r * kDown).z, -0.35f);
   expect_near(pose.model.rotation * glm::vec3(0, 1, 0), {0, std::cos(0.1f), -std::sin(0.1f)});
 }

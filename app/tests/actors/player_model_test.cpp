@@ -9,10 +9,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "render/color.h"
-#include "render/ecs_components.h"
 #include "actors/actor_components.h"
 #include "actors/actor_resources.h"
+#include "render/color.h"
+#include "render/ecs_components.h"
 #include "support/effects_fixture.h"
 #include "support/run_system.h"
 

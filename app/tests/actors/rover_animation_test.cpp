@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/new_game.h"
-#include "support/visual_scene.h"
 #include "actors/particles.h"
 #include "actors/rover_model.h"
 #include "actors/rover_sync.h"
+#include "engine/new_game.h"
+#include "support/visual_scene.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -83,7 +83,7 @@ TEST(RoverGround, TheBodyLiesAlongTheGroundUnderIt) {
 
 // Ramps built from block edits: on every one the body's high end is where the ground is high.
 TEST(RoverPose, PitchAndRollFollowFlatGroundRampsAndSideSlopes) {
-  const float ahead = std::atan(0.5f / 1.9f);  // the front sample three layers above the rear one
+  const float ahead = std::atan(0.5f / 1.9f);          // the front sample three layers above the rear one
   const float side = std::atan((1.0f / 3.0f) / 1.4f);  // the +x sample two layers above the −x one
   constexpr float kPi = std::numbers::pi_v<float>;
   struct Case {
@@ -168,7 +168,8 @@ TEST(RoverAnimation, WheelsTurnBySpeedOverRadius) {
   EXPECT_NEAR(v.anim().wheel_angle, 5.0f / 0.3f, 1e-3f);
   const glm::quat want = glm::angleAxis(v.anim().wheel_angle, glm::vec3(1, 0, 0)) *
                          glm::angleAxis(std::numbers::pi_v<float> / 2, glm::vec3(0, 0, 1));
-  for (ecs::Entity w : v.marked<VehicleWheel>()) EXPECT_NEAR(std::fabs(glm::dot(v.transform(w).rotation, want)), 1.0f, 1e-6f);
+  for (ecs::Entity w : v.marked<VehicleWheel>())
+    EXPECT_NEAR(std::fabs(glm::dot(v.transform(w).rotation, want)), 1.0f, 1e-6f);
   // A long frame turns them by 0.05 s worth only; reversing turns them back.
   const float before = v.anim().wheel_angle;
   v.rover().speed = -3.0f;
@@ -184,7 +185,8 @@ TEST(RoverAnimation, DriftsWithTheRoverAndBobsOnlyAtSpeed) {
   const float h = ground_height(v.state(), r.x, r.z);
   // Placed in the last frame, at that frame's time: at full speed the bob is the whole 0.015 m.
   EXPECT_NEAR(v.transform(v.root()).translation.y, h + 0.015f * std::sin(9.0f * t), 1e-5f);
-  EXPECT_NEAR(glm::dot(v.transform(v.root()).rotation, rover_rotation(1.1f, v.anim().pitch, v.anim().roll)), 1.0f, 1e-6f);
+  EXPECT_NEAR(glm::dot(v.transform(v.root()).rotation, rover_rotation(1.1f, v.anim().pitch, v.anim().roll)), 1.0f,
+              1e-6f);
 }
 
 TEST(RoverDust, CreditGrowsWithSpeedAndEachWholeUnitThrowsOnePair) {

@@ -9,11 +9,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "actors/rover_sync.h"
 #include "engine/new_game.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "support/visual_scene.h"
-#include "actors/rover_sync.h"
 
 namespace korvan::app {
 namespace {
@@ -97,8 +97,8 @@ TEST_F(RoverModel, PartsStandWhereTheSheetPutsThem) {
 }
 
 TEST_F(RoverModel, WheelsFrontRowFirstEachWithHubAndSpinMarker) {
-  const glm::vec3 places[] = {{-0.7f, 0.3f, 0.7f}, {0.7f, 0.3f, 0.7f}, {-0.7f, 0.3f, 0}, {0.7f, 0.3f, 0},
-                              {-0.7f, 0.3f, -0.7f}, {0.7f, 0.3f, -0.7f}};
+  const glm::vec3 places[] = {{-0.7f, 0.3f, 0.7f}, {0.7f, 0.3f, 0.7f},   {-0.7f, 0.3f, 0},
+                              {0.7f, 0.3f, 0},     {-0.7f, 0.3f, -0.7f}, {0.7f, 0.3f, -0.7f}};
   const glm::quat quarter_z(0.70710677f, 0, 0, 0.70710677f);
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);

@@ -8,12 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "actors/rover_animation.h"
+#include "actors/turns.h"
 #include "automation/rover.h"
 #include "engine/new_game.h"
 #include "support/shell_harness.h"
 #include "support/visual_scene.h"
-#include "actors/rover_animation.h"
-#include "actors/turns.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {

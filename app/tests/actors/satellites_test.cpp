@@ -91,9 +91,10 @@ TEST_F(Satellites, TheOrbitPhaseComesFromTheCosmodromesPlace) {
   const float a = v.get<SatelliteVisual>(root).angle;
   EXPECT_NEAR(a, 0.72f, 1e-5f);
   // Spawned where the orbit starts; the animation sees it from the next frame on.
-  EXPECT_NEAR(glm::distance(v.transform(root).translation,
-                            glm::vec3(10 + 2.5f * std::cos(a), ground(10, 0) + 6.2f + 0.18f * std::sin(a), 2.5f * std::sin(a))),
-              0.0f, 1e-5f);
+  EXPECT_NEAR(
+      glm::distance(v.transform(root).translation,
+                    glm::vec3(10 + 2.5f * std::cos(a), ground(10, 0) + 6.2f + 0.18f * std::sin(a), 2.5f * std::sin(a))),
+      0.0f, 1e-5f);
 }
 
 TEST_F(Satellites, TheLaunchedSatelliteWaitsThenFliesOutToItsOrbit) {
@@ -114,11 +115,8 @@ TEST_F(Satellites, TheLaunchedSatelliteWaitsThenFliesOutToItsOrbit) {
     float k;  // of the way from beside the rocket to the orbit point
   } cases[] = {
       {{"b7", 0.5f}, false, 1},  // hidden on its orbit point
-      {{"b7", 1.2f}, true, 0},
-      {{"b7", 1.8f}, true, 0.5f},
-      {{"b7", 2.4f}, true, 1},
-      {{"b7", 30.0f}, true, 1},
-      {{"b2", 0.5f}, true, 1},  // another cosmodrome's launch
+      {{"b7", 1.2f}, true, 0},  {{"b7", 1.8f}, true, 0.5f}, {{"b7", 2.4f}, true, 1},
+      {{"b7", 30.0f}, true, 1}, {{"b2", 0.5f}, true, 1},  // another cosmodrome's launch
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << *c.launch.building << " " << c.launch.timer);

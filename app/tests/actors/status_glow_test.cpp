@@ -70,12 +70,21 @@ std::vector<Row> rows() {
       {"nothing: amber dark", {}, false, &StatusGlows::amber, {0.25f, 0.12f, 0.05f}},
       {"nothing: teal dark", {}, false, &StatusGlows::teal, {0.15f, 0.4f, 0.45f}},
       // Generators: the tests are strict.
-      {"0.01 kJ left is idle", {of(B::generator, [](BuildingState& b) { b.burn_kj = 0.01f; })}, false,
-       &StatusGlows::coil, kCoilIdle},
-      {"discharging counts", {of(B::generator, [](BuildingState& b) { b.battery_kw = -0.031f; })}, false,
-       &StatusGlows::coil, kCoilActive},
-      {"one burning of two", {of(B::generator), of(B::generator, [](BuildingState& b) { b.burn_kj = 1; })}, false,
-       &StatusGlows::coil, kCoilActive},
+      {"0.01 kJ left is idle",
+       {of(B::generator, [](BuildingState& b) { b.burn_kj = 0.01f; })},
+       false,
+       &StatusGlows::coil,
+       kCoilIdle},
+      {"discharging counts",
+       {of(B::generator, [](BuildingState& b) { b.battery_kw = -0.031f; })},
+       false,
+       &StatusGlows::coil,
+       kCoilActive},
+      {"one burning of two",
+       {of(B::generator), of(B::generator, [](BuildingState& b) { b.burn_kj = 1; })},
+       false,
+       &StatusGlows::coil,
+       kCoilActive},
       // Assemblers with a recipe: working wins over starved.
       {"assembler working", {assembler(1.0f, true)}, false, &StatusGlows::screen, kScreenWorking},
       {"assembler at half power still works", {assembler(0.5f, true)}, false, &StatusGlows::screen, kScreenWorking},
@@ -117,8 +126,8 @@ TEST(StatusGlow, WritesTheSevenMaterialsAndSkipsAMissingOne) {
   g.amber = {6, 0, 0};
   g.teal = {7, 0, 0};
   write_status_glows(mats, g);
-  const render::MaterialHandle* written[] = {&mats.coil_glow,   &mats.core_glow,   &mats.furnace_glow,
-                                             &mats.cyan_glow,   &mats.screen_glow, &mats.amber_glow};
+  const render::MaterialHandle* written[] = {&mats.coil_glow, &mats.core_glow,   &mats.furnace_glow,
+                                             &mats.cyan_glow, &mats.screen_glow, &mats.amber_glow};
   for (int i = 0; i < 6; ++i) EXPECT_EQ((*written[i])->desc().emissive.x, static_cast<float>(i + 1)) << i;
   EXPECT_NE(v.mats().teal_glow->desc().emissive.x, 7.0f) << "a material missing from the set is left alone";
 }

@@ -48,8 +48,8 @@ TEST(AutomationReport, HeadOfAFailedRunForOddGameTimes) {
                   "\n"
                   "Результат: INCOMPLETE — см. проверки и журнал ниже\n" +
                   "Время симуляции: " + c.clock + " (" + c.seconds +
-                  " с); реальное время прогона: 12.3 с; FPS avg 0.0 / min 0.0\nСостояние: version=7, time=" + c.seconds +
-                  ", построек=0, конвейеров=0, next_conveyor_id=1, next_building_id=1\n");
+                  " с); реальное время прогона: 12.3 с; FPS avg 0.0 / min 0.0\nСостояние: version=7, time=" +
+                  c.seconds + ", построек=0, конвейеров=0, next_conveyor_id=1, next_building_id=1\n");
   }
 }
 
@@ -74,7 +74,8 @@ TEST(AutomationReport, OneLinePerBuildingKind) {
            "\nПОСТРОЙКИ (4: 2 предсобранные + 3 новых; плюс 4 конвейера):\n",
            "\n  b1 generator  (1.5, 2.5) — топливо 9/10, заряд 23.2 кДж, 6.0 кВт\n",
            "\n  b2 smelter    (-1.5, -1.5) — рецепт Some(Iron), прогресс 0.50, вход Железо ×2, выход пусто\n",
-           "\n  b3 assembler  (5.5, 1.5) — рецепт Some(Gear), прогресс 0.00, вход пусто, выход Шестерня ×1, 1.5 кВт·50%\n",
+           "\n  b3 assembler  (5.5, 1.5) — рецепт Some(Gear), прогресс 0.00, вход пусто, выход Шестерня ×1, 1.5 "
+           "кВт·50%\n",
            "\n  b4 assembler  (7.5, 1.5) — рецепт None, прогресс 0.00, вход пусто, выход пусто, 0.0 кВт·0%\n",
            "рецепт станка Some(Gear)\n",
        })
@@ -113,14 +114,24 @@ TEST(AutomationReport, BeltsStorageAndScreenshots) {
       "  11-automation-line.png       FAIL (файл отсутствует/пустой)\n"
       "  12-automation-press.png      FAIL (не запрошен)\n"
       "Файлы:\n"
-      "  " + dir + "/10-automation-ghost.png — 5001 байт  [OK]\n"
-      "  " + dir + "/11-automation-line.png — 5000 байт  [FAIL]\n"
-      "  " + dir + "/12-automation-press.png — НЕ НАЙДЕН  [FAIL]\n"
-      "Не получены: " + dir + "/12-automation-press.png\n"
+      "  " +
+      dir +
+      "/10-automation-ghost.png — 5001 байт  [OK]\n"
+      "  " +
+      dir +
+      "/11-automation-line.png — 5000 байт  [FAIL]\n"
+      "  " +
+      dir +
+      "/12-automation-press.png — НЕ НАЙДЕН  [FAIL]\n"
+      "Не получены: " +
+      dir +
+      "/12-automation-press.png\n"
       "\nЖурнал:\n";
-  for (const std::string& part : {want_belts, want_storage, want_shots}) EXPECT_NE(r.find(part), std::string::npos) << part;
+  for (const std::string& part : {want_belts, want_storage, want_shots})
+    EXPECT_NE(r.find(part), std::string::npos) << part;
   EXPECT_NE(r.find("\n  Итого: 7/96"), std::string::npos);
-  EXPECT_NE(r.find("склад после load 7 ед.; конвейеров 2; предметов на лентах 2; рецепт станка None\n"), std::string::npos);
+  EXPECT_NE(r.find("склад после load 7 ед.; конвейеров 2; предметов на лентах 2; рецепт станка None\n"),
+            std::string::npos);
 }
 
 }  // namespace

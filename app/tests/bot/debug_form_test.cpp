@@ -32,10 +32,20 @@ TEST(DebugForm, ValuesOfEachShape) {
 
 TEST(DebugForm, FloatsInTheShortestFormThatReadsBack) {
   const std::pair<float, const char*> cases[] = {
-      {2.0f, "2.0"},          {0.6f, "0.6"},        {-2.2f, "-2.2"},        {0.1f, "0.1"},
-      {1.0f / 3.0f, "0.33333334"}, {100000.0f, "100000.0"}, {4.3125f, "4.3125"}, {0.0001f, "0.0001"},
-      {1e-7f, "1e-7"},        {1.5e16f, "1.5e16"},  {-0.0f, "-0.0"},        {0.0f, "0.0"},
-      {std::numeric_limits<float>::quiet_NaN(), "NaN"}, {std::numeric_limits<float>::infinity(), "inf"},
+      {2.0f, "2.0"},
+      {0.6f, "0.6"},
+      {-2.2f, "-2.2"},
+      {0.1f, "0.1"},
+      {1.0f / 3.0f, "0.33333334"},
+      {100000.0f, "100000.0"},
+      {4.3125f, "4.3125"},
+      {0.0001f, "0.0001"},
+      {1e-7f, "1e-7"},
+      {1.5e16f, "1.5e16"},
+      {-0.0f, "-0.0"},
+      {0.0f, "0.0"},
+      {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+      {std::numeric_limits<float>::infinity(), "inf"},
   };
   for (const auto& [value, want] : cases) EXPECT_EQ(debug_form(value), want) << value;
   EXPECT_EQ(debug_form(0.1), "0.1") << "doubles print their own shortest digits";

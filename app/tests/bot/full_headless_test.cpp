@@ -53,8 +53,8 @@ TEST(FullHeadless, TheSurvivalPartCompletesTheFirstStage) {
   for (const char* name : {"01-start.png", "02-gather.png", "03-build-generator.png", "03b-build-smelter.png",
                            "04-smelt.png", "05-complete.png", "06-ingot-collected.png"})
     EXPECT_NE(report.find(fmt::format("  {:<26} OK\n", name)), std::string::npos) << name;
-  std::printf("[ headless ] %llu frames, bot clock %.2f s, exit %d\n", static_cast<unsigned long long>(frames), bot.clock,
-              *app.exit_code());
+  std::printf("[ headless ] %llu frames, bot clock %.2f s, exit %d\n", static_cast<unsigned long long>(frames),
+              bot.clock, *app.exit_code());
 }
 
 }  // namespace

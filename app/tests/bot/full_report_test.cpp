@@ -27,8 +27,8 @@ TEST(FullReport, ARunThatStoppedBeforeTheVoxelPart) {
   GameState& s = b.state;
   s.time = 125.6f;
   s.completed_objectives = {"gather", "generator"};
-  s.stats.gathered = inventory_of({{ResourceId::stone, 8}, {ResourceId::iron_ore, 4}, {ResourceId::copper_ore, 2},
-                                   {ResourceId::coal, 3}});
+  s.stats.gathered = inventory_of(
+      {{ResourceId::stone, 8}, {ResourceId::iron_ore, 4}, {ResourceId::copper_ore, 2}, {ResourceId::coal, 3}});
   s.stats.produced[ResourceId::iron_ingot] = 1;
   s.stats.coal_loaded = 3;
   s.buildings.resize(2);
@@ -53,16 +53,22 @@ TEST(FullReport, ARunThatStoppedBeforeTheVoxelPart) {
       "Добыто: камень 8, железо 4, медь 2, уголь 3; выплавлено слитков: 1\n"
       "Построек: 2; уголь загружен: 3\n"
       "Средний FPS: 41.2; минимальный FPS: 12.0\n"
-      "Сохранение бота: " + b.mode.bot_save_path.string() + "\n"
+      "Сохранение бота: " +
+      b.mode.bot_save_path.string() +
+      "\n"
       "Проверка save/load: не выполнялась\n"
       "\n"
       "Воксель (M4.5 — ультрамикрокубы 1/6 м; координаты — микроиндексы 1/6):\n"
       "  Копание травы/грунта (X): FAIL — микроцель None, блок —, поверхность 0.0000 → 0.0000 м (Δ −1/6 = −0.1667), "
       "ресурс None: 0 → —\n"
       "  Установка грунта (3 + Enter): FAIL — микроячейка None, блок сейчас None, грунт в рюкзаке 0\n"
-      "  Установка камня (4 + Enter): FAIL — микроячейка None, камень в рюкзаке 2 (поставлен и затем выкопан — см. ниже)\n"
-      "  Копание камня (X): FAIL — микроблок None, сейчас None, поверхность 0.0000 → " + h + " м (Δ −1/6 = −0.1667), "
-      "drop_resource(Stone)=None (ожидалось None → BlockDug без ресурса, тост «Камень разрушен»), камень в рюкзаке 0 → 2 "
+      "  Установка камня (4 + Enter): FAIL — микроячейка None, камень в рюкзаке 2 (поставлен и затем выкопан — см. "
+      "ниже)\n"
+      "  Копание камня (X): FAIL — микроблок None, сейчас None, поверхность 0.0000 → " +
+      h +
+      " м (Δ −1/6 = −0.1667), "
+      "drop_resource(Stone)=None (ожидалось None → BlockDug без ресурса, тост «Камень разрушен»), камень в рюкзаке 0 → "
+      "2 "
       "(без прироста)\n"
       "  Save/load с edits: FAIL — микроправок в состоянии 0, после загрузки 0\n"
       "  Правки: []\n"
@@ -79,10 +85,18 @@ TEST(FullReport, ARunThatStoppedBeforeTheVoxelPart) {
       "  08-place-block.png         FAIL (не запрошен)\n"
       "  09-voxel-build.png         FAIL (не запрошен)\n"
       "Файлы:\n"
-      "  " + start + " — 6000 байт  [OK]\n"
-      "  " + gather + " — 17 байт  [FAIL: пустой/битый снимок]\n"
-      "  " + gone + " — НЕ НАЙДЕН  [FAIL: пустой/битый снимок]\n"
-      "Не получены: " + gone + "\n"
+      "  " +
+      start +
+      " — 6000 байт  [OK]\n"
+      "  " +
+      gather +
+      " — 17 байт  [FAIL: пустой/битый снимок]\n"
+      "  " +
+      gone +
+      " — НЕ НАЙДЕН  [FAIL: пустой/битый снимок]\n"
+      "Не получены: " +
+      gone +
+      "\n"
       "\n"
       "Журнал:\n"
       "[  0.00s] старт\n"
@@ -109,13 +123,15 @@ TEST(FullReport, AFinishedVoxelPartPrintsItsCellsAndEdits) {
   v.fps = {30, 20};
   v.shots_ok = true;
   const std::string text = full_report_text(bot, b.mode, s, v, FullProgress{true, false});
-  EXPECT_NE(text.find("Результат: INCOMPLETE — Stage-1 и скриншоты в порядке, но воксельные проверки M2/M4.5 не пройдены "
-                      "(см. журнал)\n"),
-            std::string::npos);
-  EXPECT_NE(text.find(fmt::format("  Копание травы/грунта (X): OK — микроцель Some((30, {}, 24)), блок Трава, поверхность "
-                                  "{:.4f} → {:.4f} м (Δ −1/6 = −0.1667), ресурс Some(Soil): 0 → 1\n",
-                                  top, (top + 1) / 6.0f, top / 6.0f)),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("Результат: INCOMPLETE — Stage-1 и скриншоты в порядке, но воксельные проверки M2/M4.5 не пройдены "
+                "(см. журнал)\n"),
+      std::string::npos);
+  EXPECT_NE(
+      text.find(fmt::format("  Копание травы/грунта (X): OK — микроцель Some((30, {}, 24)), блок Трава, поверхность "
+                            "{:.4f} → {:.4f} м (Δ −1/6 = −0.1667), ресурс Some(Soil): 0 → 1\n",
+                            top, (top + 1) / 6.0f, top / 6.0f)),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find(fmt::format("  Правки: [(30, {}, 24, \"air\")]\n", top)), std::string::npos);
   EXPECT_NE(text.find("Проверка save/load: OK\n"), std::string::npos);
@@ -141,15 +157,16 @@ TEST(FullReport, VerdictsAndTheirTexts) {
 
 TEST(FullReport, GameTimesAsMinutesAndSeconds) {
   const std::pair<float, const char*> cases[] = {
-      {125.6f, "02:05"}, {0.0f, "00:00"}, {-3.0f, "00:00"}, {59.99f, "00:59"}, {3600.0f, "60:00"},
-      {1e12f, "71582788:15"}, {std::nanf(""), "00:00"},
+      {125.6f, "02:05"},  {0.0f, "00:00"},        {-3.0f, "00:00"},         {59.99f, "00:59"},
+      {3600.0f, "60:00"}, {1e12f, "71582788:15"}, {std::nanf(""), "00:00"},
   };
   for (const auto& [t, want] : cases) EXPECT_EQ(minutes_seconds(t), want) << t;
 }
 
 TEST(FullReport, LongScreenshotNamesArePrintedInFull) {
   EXPECT_EQ(shot_check_line({"20-research-save-load-extra.png", true, true}), "  20-research-save-load-extra.png OK");
-  EXPECT_EQ(shot_check_line({"01234567890123456789012345", false, false}), "  01234567890123456789012345 FAIL (не запрошен)");
+  EXPECT_EQ(shot_check_line({"01234567890123456789012345", false, false}),
+            "  01234567890123456789012345 FAIL (не запрошен)");
   EXPECT_EQ(shot_check_line({"a.png", true, false}), "  a.png                      FAIL (файл отсутствует/пустой)");
 }
 
@@ -159,7 +176,7 @@ TEST(FullReport, WrittenWholeIntoTheScreenshotDirectory) {
   const std::string text = read(b.mode.shot_dir / "bot-report.txt");
   EXPECT_EQ(text, full_report_text(b.bot, b.mode, b.state, Verdict{}, FullProgress{}));
   Mode nowhere = b.mode;
-  nowhere.shot_dir = b.dir.path / "bot-report.txt" / "sub";  // a file where the folder should be
+  nowhere.shot_dir = b.dir.path / "bot-report.txt" / "sub";              // a file where the folder should be
   write_bot_report(b.bot, nowhere, b.state, Verdict{}, FullProgress{});  // prints the error, throws nothing
 }
 

@@ -59,8 +59,8 @@ TEST(FullScenario, TheStartShotComesFirstAndTheLookLasts1point7Seconds) {
 TEST(FullScenario, TargetsAlreadyMetAreSkippedWithoutWalking) {
   BotBench b;
   b.bot.stage = 1;
-  b.state.stats.gathered = inventory_of({{ResourceId::stone, 8}, {ResourceId::iron_ore, 4}, {ResourceId::copper_ore, 2},
-                                         {ResourceId::coal, 3}});
+  b.state.stats.gathered = inventory_of(
+      {{ResourceId::stone, 8}, {ResourceId::iron_ore, 4}, {ResourceId::copper_ore, 2}, {ResourceId::coal, 3}});
   run_while(b, 1);
   EXPECT_EQ(b.bot.stage, 10u);
   EXPECT_EQ(b.bot.gather_index, 5u);
@@ -180,7 +180,8 @@ TEST(FullScenario, SideFacesAndBuriedVoxelsAreNeverDugAndFourStandsEndTheVoxelPa
     int frames = 0;
     while (b.bot.stage != kFullSaveCheck && frames < 2000) {
       stand_on_aim_stand(b);
-      const auto cx = static_cast<i32>(std::floor(b.state.player.x * 6)), cz = static_cast<i32>(std::floor(b.state.player.z * 6)) - 12;
+      const auto cx = static_cast<i32>(std::floor(b.state.player.x * 6)),
+                 cz = static_cast<i32>(std::floor(b.state.player.z * 6)) - 12;
       b.aim.x = cx;
       b.aim.z = cz;
       b.aim.y = *top_solid_row(b.state, cx, cz) - below;
@@ -197,8 +198,9 @@ TEST(FullScenario, SideFacesAndBuriedVoxelsAreNeverDugAndFourStandsEndTheVoxelPa
     for (const GameAction& a : b.intent.actions) EXPECT_FALSE(std::holds_alternative<act::Dig>(a));
     EXPECT_TRUE(logged(b, "[вариант 4]"));
     EXPECT_TRUE(logged(b, "ОШИБКА: не нашли цель для копания (верхняя грань в досягаемости) на 4 стендах; aim=Some(((" +
-                              std::to_string(b.aim.x) + ", " + std::to_string(b.aim.y) + ", " + std::to_string(b.aim.z) +
-                              "), (" + (normal[0] == 1 ? "1.0, 0.0" : "0.0, 1.0") + ", 0.0))), in_reach=true"));
+                              std::to_string(b.aim.x) + ", " + std::to_string(b.aim.y) + ", " +
+                              std::to_string(b.aim.z) + "), (" + (normal[0] == 1 ? "1.0, 0.0" : "0.0, 1.0") +
+                              ", 0.0))), in_reach=true"));
   }
 }
 
@@ -267,7 +269,8 @@ TEST(FullScenario, AStoneGhostOnTheDirtCellMovesToTheNextStandAndTheFourthEndsTh
 // whatever that was.
 TEST(FullScenario, ThePlacedDirtIsPaidWithTheSoilTheDigGave) {
   // (soil before the dig, soil now, dirt ok)
-  const std::tuple<std::uint32_t, std::uint32_t, bool> cases[] = {{0, 0, true}, {3, 3, true}, {3, 2, false}, {3, 4, false}};
+  const std::tuple<std::uint32_t, std::uint32_t, bool> cases[] = {
+      {0, 0, true}, {3, 3, true}, {3, 2, false}, {3, 4, false}};
   for (const auto& [before, now, ok] : cases) {
     SCOPED_TRACE(::testing::Message() << before << " " << now);
     BotBench b;
@@ -304,7 +307,8 @@ TEST(FullScenario, TheSaveCheckReloadsTheBotSaveAndComparesTheWorld) {
   EXPECT_TRUE(b.bot.edits_persisted);
   EXPECT_EQ(b.bot.loaded_edit_count, b.state.voxel_edits.size());
   EXPECT_TRUE(std::filesystem::exists(b.mode.bot_save_path));
-  EXPECT_TRUE(logged(b, "save/load в " + b.mode.bot_save_path.string() + ": OK (построек 0/0, целей 0/0, edits 1/1, мир после load совпал, грунт 1)"));
+  EXPECT_TRUE(logged(b, "save/load в " + b.mode.bot_save_path.string() +
+                            ": OK (построек 0/0, целей 0/0, edits 1/1, мир после load совпал, грунт 1)"));
 
   BotBench broken;
   broken.bot.stage = kFullSaveCheck;

@@ -51,8 +51,11 @@ TEST(MigrateCheck, EveryOldSaveVersionPasses) {
     const char* label;
     std::size_t checks;
   };
-  const Case cases[] = {{"v2.json", "v2", 17}, {"v3.json", "v3", 13}, {"v4.json", "v4", 13},
-                        {"v5.json", "v5", 13}, {"v6.json", "v6", 13}};
+  const Case cases[] = {{"v2.json", "v2", 17},
+                        {"v3.json", "v3", 13},
+                        {"v4.json", "v4", 13},
+                        {"v5.json", "v5", 13},
+                        {"v6.json", "v6", 13}};
   for (const Case& c : cases) {
     const MigrateRunStand stand(fixture_text(c.fixture));
     const MigrateRun run = run_v2(stand);
@@ -62,9 +65,10 @@ TEST(MigrateCheck, EveryOldSaveVersionPasses) {
     EXPECT_EQ(run.differences, std::vector<std::string>{}) << c.fixture;
     EXPECT_EQ(migrate_v2_report_name(run.label), std::string("migrate-") + c.label + "-report.txt");
     const std::string report = migrate_v2_report(stand.inputs(), run, {});
-    EXPECT_EQ(report_line(report, "Результат:"),
-              std::string("Результат: PASS — ") + c.label +
-                  "-сохранение загружено и мигрировано в v7 (ультрамикровоксели 1/6 + наука M4 + транспорт M5) без потерь");
+    EXPECT_EQ(
+        report_line(report, "Результат:"),
+        std::string("Результат: PASS — ") + c.label +
+            "-сохранение загружено и мигрировано в v7 (ультрамикровоксели 1/6 + наука M4 + транспорт M5) без потерь");
   }
 }
 
@@ -72,41 +76,43 @@ TEST(MigrateCheck, TheVersionOneSaveYieldsItsKnownValues) {
   const MigrateRunStand stand(fixture_text("v1.json"));
   const MigrateRun run = run_migrate_v1_checks(stand.inputs());
   const std::string copy = (stand.dir.path / "savegame.v7.json").string();
-  EXPECT_EQ(texts(run),
-            (std::vector<std::string>{
-                "загрузка сохранения прошла",
-                "state.version == 7",
-                "цели 5/5 (сейчас 5)",
-                "построек 2 (сейчас 2)",
-                "iron_ingot в рюкзаке 5 (сейчас 5)",
-                "soil == 0 (сейчас 0)",
-                "voxel_edits пуст (сейчас 0)",
-                "конвейеров 0 (сейчас 0)",
-                "next_conveyor_id == 1 (сейчас 1)",
-                "новые ресурсы (пластина/провод/шестерня/схема) == 0 во всех сумках",
-                "у всех построек assembly_recipe == None",
-                "M4-поля по умолчанию (v1→v7): research пуст (completed 0, current None, progress 7), satellites_launched 0, "
-                "buildings_placed lab/cosmodrome 0/0, launch_started у всех false (true)",
-                "M5-поля по умолчанию (v1→v7): узлов 40 (40 = 36 старых + 4 wild), wild канонические (remaining=max): true, "
-                "vehicle=false (None) — OK",
-                "stats.conveyors_placed == 0 (сейчас 0)",
-                "выплавлено слитков 6 (сейчас 6)",
-                "время продолжено с 109.70 с (сейчас 110.70, ожидалось ≈110.70)",
-                "выеденный прогресс: цели gather/generator/fuel/smelter/ingot",
-                "serialize_state → v7 (version=7, soil, voxel_edits, conveyors, assembly_recipe, research, "
-                "satellites_launched, launch_started, lab/cosmodrome, vehicle)",
-                "parse_save(serialize_state(state)) == state (идемпотентно)",
-                "запись/чтение v7-файла " + copy + " ",
-            }));
+  EXPECT_EQ(
+      texts(run),
+      (std::vector<std::string>{
+          "загрузка сохранения прошла",
+          "state.version == 7",
+          "цели 5/5 (сейчас 5)",
+          "построек 2 (сейчас 2)",
+          "iron_ingot в рюкзаке 5 (сейчас 5)",
+          "soil == 0 (сейчас 0)",
+          "voxel_edits пуст (сейчас 0)",
+          "конвейеров 0 (сейчас 0)",
+          "next_conveyor_id == 1 (сейчас 1)",
+          "новые ресурсы (пластина/провод/шестерня/схема) == 0 во всех сумках",
+          "у всех построек assembly_recipe == None",
+          "M4-поля по умолчанию (v1→v7): research пуст (completed 0, current None, progress 7), satellites_launched 0, "
+          "buildings_placed lab/cosmodrome 0/0, launch_started у всех false (true)",
+          "M5-поля по умолчанию (v1→v7): узлов 40 (40 = 36 старых + 4 wild), wild канонические (remaining=max): true, "
+          "vehicle=false (None) — OK",
+          "stats.conveyors_placed == 0 (сейчас 0)",
+          "выплавлено слитков 6 (сейчас 6)",
+          "время продолжено с 109.70 с (сейчас 110.70, ожидалось ≈110.70)",
+          "выеденный прогресс: цели gather/generator/fuel/smelter/ingot",
+          "serialize_state → v7 (version=7, soil, voxel_edits, conveyors, assembly_recipe, research, "
+          "satellites_launched, launch_started, lab/cosmodrome, vehicle)",
+          "parse_save(serialize_state(state)) == state (идемпотентно)",
+          "запись/чтение v7-файла " + copy + " ",
+      }));
   EXPECT_EQ(failed(run), std::vector<std::string>{});
   EXPECT_TRUE(std::filesystem::exists(copy));
   const std::string report = migrate_v1_report(stand.inputs(), run, {"[  1.00s] migrate: проверяю"});
-  EXPECT_TRUE(report.starts_with("PROJECT KORVAN — отчёт миграции v1 → v7 (KORVAN_BOT_SCENARIO=migrate)\n" +
-                                 std::string(68, '=') + "\n\nВход: " + stand.save_path.string() + "\nВыход v7: " + copy +
-                                 "\nРезультат: PASS — v1-сохранение загружено и мигрировано в v7 (ультрамикровоксели 1/6 + "
-                                 "наука M4 + транспорт M5) без потерь\nСостояние: version=7, time=110.70, построек=2, "
-                                 "целей=5, iron_ingot=5, soil=0, edits=0, конвейеров=0\n\nПроверки:\n  [OK] загрузка "
-                                 "сохранения прошла\n"))
+  EXPECT_TRUE(
+      report.starts_with("PROJECT KORVAN — отчёт миграции v1 → v7 (KORVAN_BOT_SCENARIO=migrate)\n" +
+                         std::string(68, '=') + "\n\nВход: " + stand.save_path.string() + "\nВыход v7: " + copy +
+                         "\nРезультат: PASS — v1-сохранение загружено и мигрировано в v7 (ультрамикровоксели 1/6 + "
+                         "наука M4 + транспорт M5) без потерь\nСостояние: version=7, time=110.70, построек=2, "
+                         "целей=5, iron_ingot=5, soil=0, edits=0, конвейеров=0\n\nПроверки:\n  [OK] загрузка "
+                         "сохранения прошла\n"))
       << report;
   EXPECT_TRUE(report.ends_with("\nЖурнал:\n[  1.00s] migrate: проверяю\n")) << report;
   EXPECT_EQ(report.find("Ошибка загрузки"), std::string::npos);
@@ -121,18 +127,22 @@ TEST(MigrateCheck, ADamagedFieldFailsItsCheck) {
   };
   const std::vector<Case> cases = {
       // The migrated copy must hold the five ingots too.
-      {"v1.json", {{R"("iron_ingot": 5,)", R"("iron_ingot": 4,)"}},
+      {"v1.json",
+       {{R"("iron_ingot": 5,)", R"("iron_ingot": 4,)"}},
        {"iron_ingot в рюкзаке 5 (сейчас 4)", "запись/чтение v7-файла DIR/savegame.v7.json "}},
       {"v1.json", {{R"("iron_ingot": 6,)", R"("iron_ingot": 7,)"}}, {"выплавлено слитков 6 (сейчас 7)"}},
-      {"v1.json", {{R"("time": 109.69616,)", R"("time": 108.5,)"}},
+      {"v1.json",
+       {{R"("time": 109.69616,)", R"("time": 108.5,)"}},
        {"время продолжено с 109.70 с (сейчас 109.50, ожидалось ≈110.70)"}},
       // Another history: nothing smelted yet, so the last objective is still open.
       {"v1.json",
        {{R"("smelter", "ingot"])", R"("smelter"])"}, {R"("iron_ingot": 6,)", R"("iron_ingot": 0,)"}},
        {"цели 5/5 (сейчас 4)", "выплавлено слитков 6 (сейчас 0)",
-        "выеденный прогресс: цели gather/generator/fuel/smelter/ingot", "запись/чтение v7-файла DIR/savegame.v7.json "}},
+        "выеденный прогресс: цели gather/generator/fuel/smelter/ingot",
+        "запись/чтение v7-файла DIR/savegame.v7.json "}},
       // An integer where the game writes a float: equal as a number, but not the same research section.
-      {"v6.json", {{R"("deep_drilling": 30.0,)", R"("deep_drilling": 30,)"}},
+      {"v6.json",
+       {{R"("deep_drilling": 30.0,)", R"("deep_drilling": 30,)"}},
        {"M4-поля v6 сохранены (v6→v7): research == входу (completed 2/7, current Some(AssemblyRobotics), progress>0 у "
         "3), satellites_launched 0 == входу, построек 7/7 — FAIL"}},
   };
@@ -184,10 +194,11 @@ TEST(MigrateCheck, LostOldValuesAreListedWithTheirPaths) {
   EXPECT_EQ(run.differences, (std::vector<std::string>{"state.buildings[0].fuel: 5 → 6", "state.player.x: 3.3 → 9.5"}));
   EXPECT_EQ(run.checks[4].text, "старые поля v3 сохранены полностью (ключей state: 15; отличий: 2)");
   EXPECT_FALSE(run.checks[4].ok);
-  EXPECT_EQ(run.log_lines,
-            (std::vector<std::string>{"  отличие: state.buildings[0].fuel: 5 → 6", "  отличие: state.player.x: 3.3 → 9.5"}));
+  EXPECT_EQ(run.log_lines, (std::vector<std::string>{"  отличие: state.buildings[0].fuel: 5 → 6",
+                                                     "  отличие: state.player.x: 3.3 → 9.5"}));
   const std::string report = migrate_v2_report(stand.inputs(), run, {});
-  EXPECT_NE(report.find("\nОтличия старых полей (вход → v7):\n  state.buildings[0].fuel: 5 → 6\n  state.player.x: 3.3 → 9.5\n"),
+  EXPECT_NE(report.find(
+                "\nОтличия старых полей (вход → v7):\n  state.buildings[0].fuel: 5 → 6\n  state.player.x: 3.3 → 9.5\n"),
             std::string::npos)
       << report;
 }
@@ -223,7 +234,8 @@ TEST(MigrateCheck, WithoutASaveFileEverythingDefaultsToVersionZero) {
   EXPECT_TRUE(run.checks[9].text.starts_with("soil сохранён: v0 999 → v7 0; цели: 999 → 0; построек: 999 → 0"))
       << run.checks[9].text;
   const std::string report = migrate_v2_report(stand.inputs(), run, {});
-  EXPECT_TRUE(report.starts_with("PROJECT KORVAN — отчёт миграции v0 → v7 (KORVAN_BOT_SCENARIO=migrate_v0)\n")) << report;
+  EXPECT_TRUE(report.starts_with("PROJECT KORVAN — отчёт миграции v0 → v7 (KORVAN_BOT_SCENARIO=migrate_v0)\n"))
+      << report;
   EXPECT_EQ(report_line(report, "Ошибка загрузки:"),
             "Ошибка загрузки: Сохранение не найдено: «" + stand.save_path.string() + "».");
 }
@@ -258,9 +270,11 @@ TEST(MigrateCheck, TheOldFileIsReadAsTheLoaderReadsIt) {
 }
 
 TEST(MigrateCheck, TheMigratedCopyTakesTheExtensionV7Json) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"savegame.json", "savegame.v7.json"}, {"/a/b/save", "/a/b/save.v7.json"},
-      {"dir/.hidden", "dir/.hidden.v7.json"}, {"a.b.json", "a.b.v7.json"}, {"saves.d/game.bak", "saves.d/game.v7.json"}};
+  const std::pair<const char*, const char*> cases[] = {{"savegame.json", "savegame.v7.json"},
+                                                       {"/a/b/save", "/a/b/save.v7.json"},
+                                                       {"dir/.hidden", "dir/.hidden.v7.json"},
+                                                       {"a.b.json", "a.b.v7.json"},
+                                                       {"saves.d/game.bak", "saves.d/game.v7.json"}};
   for (const auto& [save, copy] : cases) EXPECT_EQ(migrated_copy_path(save), std::filesystem::path(copy)) << save;
 }
 
@@ -271,8 +285,8 @@ TEST(MigrateCheck, ACopyThatCannotBeWrittenFailsItsCheckAndSaysWhy) {
   const MigrateRun run = run_v2(stand);
   EXPECT_FALSE(run.checks.back().ok);
   ASSERT_FALSE(run.log_lines.empty());
-  EXPECT_TRUE(run.log_lines.front().starts_with("migrate_v2: ОШИБКА записи " + (stand.dir.path / "savegame.v7.json").string() +
-                                                ": Не удалось сохранить"))
+  EXPECT_TRUE(run.log_lines.front().starts_with(
+      "migrate_v2: ОШИБКА записи " + (stand.dir.path / "savegame.v7.json").string() + ": Не удалось сохранить"))
       << run.log_lines.front();
 }
 

@@ -86,8 +86,9 @@ TEST(MigrateScenario, ChecksOnceASecondInAndEndsWithTheVerdict) {
   EXPECT_NE(report.find("\nРезультат: PASS — v4-сохранение загружено"), std::string::npos);
   EXPECT_TRUE(report.ends_with("\nЖурнал:\n" + b.bot.log[0] + "\n")) << report;  // the summary comes after it
   EXPECT_TRUE(std::filesystem::exists(b.mode.save_path.parent_path() / "savegame.v7.json"));
-  EXPECT_NE(console.find("[BOT] migrate-v4-отчёт записан: " + (b.mode.shot_dir / "migrate-v4-report.txt").string() + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      console.find("[BOT] migrate-v4-отчёт записан: " + (b.mode.shot_dir / "migrate-v4-report.txt").string() + "\n"),
+      std::string::npos)
       << console;
   EXPECT_NE(console.find("[BOT][migrate_v4] OK   загрузка сохранения прошла\n"), std::string::npos) << console;
 

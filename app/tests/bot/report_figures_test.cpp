@@ -15,8 +15,8 @@ namespace {
 
 TEST(ReportFigures, MoscowClockTimeOfTheReport) {
   const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "03:00:00"},     {-86400, "03:00:00"}, {75600, "00:00:00"}, {75599, "23:59:59"},
-      {1798761600, "03:00:00"}, {1798761600 + 37 * 60 + 4, "03:37:04"},
+      {0, "03:00:00"},     {-86400, "03:00:00"},     {75600, "00:00:00"},
+      {75599, "23:59:59"}, {1798761600, "03:00:00"}, {1798761600 + 37 * 60 + 4, "03:37:04"},
   };
   for (const auto& [seconds, text] : cases) EXPECT_EQ(msk_clock_text(seconds), text) << seconds;
 }
@@ -57,7 +57,8 @@ TEST(ReportFigures, EachReportIsWrittenWholeOrItsFailureIsPrinted) {
     ::testing::internal::CaptureStdout();
     c.write(b);
     const std::filesystem::path path = b.mode.shot_dir / c.file;
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("[BOT] ") + c.what + " записан: " + path.string() + "\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              std::string("[BOT] ") + c.what + " записан: " + path.string() + "\n");
     EXPECT_TRUE(std::filesystem::exists(path));
 
     std::filesystem::remove_all(b.mode.shot_dir);

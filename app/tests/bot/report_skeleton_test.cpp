@@ -22,8 +22,8 @@ TEST(ReportSkeleton, AVerdictNeedsEnoughChecksAllPassedAndGoodShots) {
     std::size_t ok;
   };
   const Case cases[] = {
-      {&two_good, 2, true, true, 2},   {&two_good, 3, true, false, 2}, {&two_good, 2, false, false, 2},
-      {&one_bad, 0, true, false, 1},   {&one_bad, 2, false, false, 1},
+      {&two_good, 2, true, true, 2}, {&two_good, 3, true, false, 2}, {&two_good, 2, false, false, 2},
+      {&one_bad, 0, true, false, 1}, {&one_bad, 2, false, false, 1},
   };
   for (const Case& c : cases) {
     const Verdict v = judge(*c.checks, c.min_checks, c.shots_ok, {60.0f, 30.0f});
@@ -81,14 +81,22 @@ TEST(ReportSkeleton, TheScreenshotTableAndItsFiles) {
   std::string r;
   append_shot_table(r, ShotTable{"Скриншоты:", 8, "[FAIL]"}, {{"a.png", true, true}, {"long-name.png", false, false}},
                     b.bot);
-  EXPECT_EQ(r, "\nСкриншоты:\n"
-               "  a.png    OK\n"
-               "  long-name.png FAIL (не запрошен)\n"
-               "Файлы:\n"
-               "  " + good + " — 5001 байт  [OK]\n"
-               "  " + small + " — 5000 байт  [FAIL]\n"
-               "  " + gone + " — НЕ НАЙДЕН  [FAIL]\n"
-               "Не получены: " + gone + "\n");
+  EXPECT_EQ(r,
+            "\nСкриншоты:\n"
+            "  a.png    OK\n"
+            "  long-name.png FAIL (не запрошен)\n"
+            "Файлы:\n"
+            "  " +
+                good +
+                " — 5001 байт  [OK]\n"
+                "  " +
+                small +
+                " — 5000 байт  [FAIL]\n"
+                "  " +
+                gone +
+                " — НЕ НАЙДЕН  [FAIL]\n"
+                "Не получены: " +
+                gone + "\n");
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ TEST(ResearchScenario, WithoutALaunchPromptFourViewsAreTriedAndFIsStillSent) {
   ASSERT_FALSE(b.bot.research_checks.empty());
   EXPECT_EQ(b.bot.research_checks.back(),
             (ReportCheck{"НЕ нашли точку у Космодрома с prompt «Запустить «Зарю-1»» / key=F (target_ok=false, "
-                           "prompt_ok=false)",
-                           false}));
+                         "prompt_ok=false)",
+                         false}));
   std::size_t teleports = 0;
   for (const GameAction& a : b.intent.actions) teleports += std::holds_alternative<act::Teleport>(a);
   EXPECT_EQ(teleports, 3u) << "views 1, 2 and 3 after view 0";
@@ -136,8 +136,8 @@ TEST(ResearchScenario, TheSmelterCheckFailsWithoutSmelting) {
   ASSERT_EQ(b.bot.research_checks.size(), 2u);
   EXPECT_EQ(b.bot.research_checks[1],
             (ReportCheck{"печь с «Термообработкой»: слитков 0 (ожидалось 4), первый через 0.00 с, интервалы [] (цикл "
-                           "3.36 с ±0.12; 4.2 × 0.8) — FAIL",
-                           false}));
+                         "3.36 с ±0.12; 4.2 × 0.8) — FAIL",
+                         false}));
   EXPECT_EQ(b.bot.stage, 125u);
 }
 
@@ -147,11 +147,10 @@ TEST(ResearchScenario, TheSmelterCheckPinsFourIngotsAtTheFasterCycle) {
     bool ok;
   };
   const Case cases[] = {
-      {{3.36f, 6.72f, 10.08f, 13.44f}, true},
-      {{3.6f, 6.9f, 10.3f, 13.6f}, true},    // 0.24 late, intervals within 0.12
-      {{3.62f, 6.98f, 10.34f, 13.7f}, false},  // first one 0.26 late
-      {{3.36f, 6.72f, 10.2f, 13.56f}, false},  // one interval 0.12 + long
-      {{3.36f, 6.72f, 10.08f}, false},         // three
+      {{3.36f, 6.72f, 10.08f, 13.44f}, true}, {{3.6f, 6.9f, 10.3f, 13.6f}, true},  // 0.24 late, intervals within 0.12
+      {{3.62f, 6.98f, 10.34f, 13.7f}, false},                                      // first one 0.26 late
+      {{3.36f, 6.72f, 10.2f, 13.56f}, false},                                      // one interval 0.12 + long
+      {{3.36f, 6.72f, 10.08f}, false},                                             // three
   };
   for (const Case& c : cases) {
     BotBench b;

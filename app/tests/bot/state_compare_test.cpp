@@ -37,9 +37,10 @@ TEST(BotStateCompare, ACopyIsEqualAndEveryFieldCounts) {
 }
 
 TEST(BotStateCompare, VoxelEditRowsKeepOrderAndNameTheBlock) {
-  const std::vector<VoxelEdit> edits = {{31, 26, 27, BlockKind::air}, {31, 27, 26, BlockKind::dirt},
-                                        {-5, 0, 2, BlockKind::stone}};
-  EXPECT_EQ(voxel_edit_rows(edits), (std::vector<VoxelEditRow>{{31, 26, 27, "air"}, {31, 27, 26, "dirt"}, {-5, 0, 2, "stone"}}));
+  const std::vector<VoxelEdit> edits = {
+      {31, 26, 27, BlockKind::air}, {31, 27, 26, BlockKind::dirt}, {-5, 0, 2, BlockKind::stone}};
+  EXPECT_EQ(voxel_edit_rows(edits),
+            (std::vector<VoxelEditRow>{{31, 26, 27, "air"}, {31, 27, 26, "dirt"}, {-5, 0, 2, "stone"}}));
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ GameState at(float x, float z, float yaw) {
 TEST(BotSteering, TowardAPointRelativeToTheCamera) {
   // (camera yaw, target x, target z, forward, strafe); the player stands at the origin.
   const std::tuple<float, float, float, float, float> cases[] = {
-      {0.0f, 0.0f, -5.0f, 1.0f, 0.0f},                  // yaw 0 looks toward -z
-      {0.0f, 0.0f, 5.0f, -1.0f, 0.0f},                  // behind
-      {0.0f, 3.0f, 0.0f, 0.0f, 1.0f},                   // +x is to the right
+      {0.0f, 0.0f, -5.0f, 1.0f, 0.0f},  // yaw 0 looks toward -z
+      {0.0f, 0.0f, 5.0f, -1.0f, 0.0f},  // behind
+      {0.0f, 3.0f, 0.0f, 0.0f, 1.0f},   // +x is to the right
       {0.0f, -3.0f, -3.0f, std::sqrt(0.5f), -std::sqrt(0.5f)},
-      {kPi / 2, -4.0f, 0.0f, 1.0f, 0.0f},               // turned a quarter: -x ahead
+      {kPi / 2, -4.0f, 0.0f, 1.0f, 0.0f},  // turned a quarter: -x ahead
       {kPi / 2, 0.0f, -4.0f, 0.0f, 1.0f},
-      {0.0f, 0.00005f, 0.0f, 0.0f, 0.0f},                // under the player
+      {0.0f, 0.00005f, 0.0f, 0.0f, 0.0f},  // under the player
   };
   for (const auto& [yaw, tx, tz, forward, strafe] : cases) {
     SCOPED_TRACE(::testing::Message() << yaw << " " << tx << " " << tz);
@@ -114,11 +114,11 @@ TEST(BotSteering, RoverDrive) {
   s.vehicle = VehicleState{};
   // (target x, z, rover speed, arrived, forward, strafe, brake)
   const std::tuple<float, float, float, bool, float, float, bool> cases[] = {
-      {0.5f, 0.5f, 0.2f, true, 0.0f, 0.0f, true},     // inside the radius and nearly still
-      {0.5f, 0.5f, 1.0f, false, 0.0f, 0.0f, true},    // inside but still rolling: brake
-      {0.0f, 10.0f, 2.0f, false, 1.0f, 0.0f, false},  // dead ahead
-      {10.0f, 0.0f, 2.0f, false, 0.3f, -1.0f, false}, // a quarter turn: slow, full lock
-      {0.0f, -10.0f, 2.0f, false, -0.7f, 1.0f, false},// behind: reverse
+      {0.5f, 0.5f, 0.2f, true, 0.0f, 0.0f, true},       // inside the radius and nearly still
+      {0.5f, 0.5f, 1.0f, false, 0.0f, 0.0f, true},      // inside but still rolling: brake
+      {0.0f, 10.0f, 2.0f, false, 1.0f, 0.0f, false},    // dead ahead
+      {10.0f, 0.0f, 2.0f, false, 0.3f, -1.0f, false},   // a quarter turn: slow, full lock
+      {0.0f, -10.0f, 2.0f, false, -0.7f, 1.0f, false},  // behind: reverse
   };
   for (const auto& [tx, tz, speed, arrived, forward, strafe, brake] : cases) {
     SCOPED_TRACE(::testing::Message() << tx << " " << tz);

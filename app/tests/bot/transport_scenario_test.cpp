@@ -47,8 +47,8 @@ std::string report(const BotBench& b) {
 
 TEST(TransportScenario, DayPhasesOfTheFiveMinuteDay) {
   const std::pair<float, DayPhase> cases[] = {
-      {0.0f, DayPhase::Day},     {194.9f, DayPhase::Day},   {195.0f, DayPhase::Dusk},  {209.9f, DayPhase::Dusk},
-      {210.0f, DayPhase::Night}, {254.9f, DayPhase::Night}, {255.0f, DayPhase::Dawn},  {299.9f, DayPhase::Dawn},
+      {0.0f, DayPhase::Day},     {194.9f, DayPhase::Day},   {195.0f, DayPhase::Dusk}, {209.9f, DayPhase::Dusk},
+      {210.0f, DayPhase::Night}, {254.9f, DayPhase::Night}, {255.0f, DayPhase::Dawn}, {299.9f, DayPhase::Dawn},
       {300.0f, DayPhase::Day},   {511.0f, DayPhase::Night}, {187.0f, DayPhase::Day},
   };
   for (const auto& [time, phase] : cases) EXPECT_EQ(day_phase(time), phase) << time;
@@ -85,10 +85,12 @@ TEST(TransportScenario, TheFrameRateDipLogWritesOnlyChangesBelow80) {
     const std::size_t before = b.bot.log.size();
     step(b);
     for (std::size_t i = before; i < b.bot.log.size(); ++i)
-      if (b.bot.log[i].find("[fps-dip]") != std::string::npos) dips.push_back(b.bot.log[i].substr(b.bot.log[i].find("]") + 2));
+      if (b.bot.log[i].find("[fps-dip]") != std::string::npos)
+        dips.push_back(b.bot.log[i].substr(b.bot.log[i].find("]") + 2));
   }
   ASSERT_EQ(dips.size(), 4u);
-  EXPECT_EQ(dips[0], "  [fps-dip] sample 50.0 FPS при t=0.1 (state.time=190.00, стадия 208, charged=false, lights=false)");
+  EXPECT_EQ(dips[0],
+            "  [fps-dip] sample 50.0 FPS при t=0.1 (state.time=190.00, стадия 208, charged=false, lights=false)");
   EXPECT_NE(dips[1].find("sample 50.1 FPS"), std::string::npos);
   EXPECT_NE(dips[2].find("sample 79.9 FPS"), std::string::npos);
   EXPECT_NE(dips[3].find("sample 12.0 FPS"), std::string::npos);
@@ -98,8 +100,9 @@ TEST(TransportScenario, TheLoadedRoverShotSaysTheWholeBackpackWentIn) {
   BotBench b;
   enter(b, 204);
   step(b);
-  EXPECT_TRUE(logged(b, "кадр 22: ровер с грузом 39/60 (2 ящика на решётке — 1 ящик при >0), prompt «Разгрузить ровер "
-                        "«Странник» (+39)» (F)"));
+  EXPECT_TRUE(logged(b,
+                     "кадр 22: ровер с грузом 39/60 (2 ящика на решётке — 1 ящик при >0), prompt «Разгрузить ровер "
+                     "«Странник» (+39)» (F)"));
 }
 
 TEST(TransportScenario, TheFinalChecksComeAfterOnePointFifteenSeconds) {

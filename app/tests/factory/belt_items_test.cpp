@@ -8,10 +8,10 @@
 
 #include <map>
 
-#include "engine/new_game.h"
-#include "support/visual_scene.h"
-#include "factory/conveyor_sync.h"
 #include "actors/turns.h"
+#include "engine/new_game.h"
+#include "factory/conveyor_sync.h"
+#include "support/visual_scene.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
@@ -36,7 +36,9 @@ struct Belts : VisualScene {
       : VisualScene(with(std::move(belts)), ecs::system<sync_conveyors>(), ecs::system<update_belt_visuals>()) {
     frame(0.0f);
   }
-  ecs::Entity item(std::string_view conveyor, int index) { return single(fmt::format("BeltItem:{}#{}", conveyor, index)); }
+  ecs::Entity item(std::string_view conveyor, int index) {
+    return single(fmt::format("BeltItem:{}#{}", conveyor, index));
+  }
   float segment_y(std::string_view id) { return transform(single(fmt::format("Conveyor:{}", id))).translation.y; }
   float ground(const ConveyorState& c) {
     return ground_height(state(), static_cast<float>(c.tx) + 0.5f, static_cast<float>(c.tz) + 0.5f);
@@ -69,7 +71,8 @@ TEST(BeltItems, SitAlongTheirTileByProgress) {
 
 TEST(BeltItems, FourItemsOnAnEastBelt) {
   const i32 tx = 4, tz = -7;
-  Belts d({belt("c1", tx, tz, Dir::east, {{R::iron_ore, 1.0f}, {R::copper_ore, 0.75f}, {R::coal, 0.5f}, {R::stone, 0.25f}})});
+  Belts d({belt("c1", tx, tz, Dir::east,
+                {{R::iron_ore, 1.0f}, {R::copper_ore, 0.75f}, {R::coal, 0.5f}, {R::stone, 0.25f}})});
   d.frame(0.5f);
   const float xs[] = {0.93f, 0.715f, 0.5f, 0.285f};
   const float h = d.ground(d.state().conveyors[0]);
@@ -96,8 +99,9 @@ TEST(BeltItems, ChevronsScrollInStep) {
   Belts d({belt("c1", 0, -5, Dir::north), belt("c2", 1, -5, Dir::west)});
   d.frame(0.0f);  // t = 0: the four chevrons a quarter period apart, index 2 at the middle
   std::map<std::pair<std::string, std::uint64_t>, float> x;
-  d.world().query<const BeltChevron, const ecs::Transform>().each(
-      [&](const BeltChevron& c, const ecs::Transform& t) { x[{c.conveyor, c.index}] = t.translation.x; });
+  d.world().query<const BeltChevron, const ecs::Transform>().each([&](const BeltChevron& c, const ecs::Transform& t) {
+    x[{c.conveyor, c.index}] = t.translation.x;
+  });
   ASSERT_EQ(x.size(), 8u);
   const float at_start[] = {-0.36f, -0.18f, 0.0f, 0.18f};
   for (const char* id : {"c1", "c2"})
@@ -128,7 +132,8 @@ TEST(BeltItems, AnItemLeavingDropsTheLastCubeAndTheRestMoveUp) {
 
 TEST(BeltItems, AnEmptyStateTakesEveryCubeAndLeavesTheChevrons) {
   // Only the item system runs: the segments stay although their tiles are gone.
-  GameState s = with({belt("c1", 0, -5, Dir::north, {{R::coal, 0.5f}}), belt("c2", 1, -5, Dir::east, {{R::stone, 0.1f}})});
+  GameState s =
+      with({belt("c1", 0, -5, Dir::north, {{R::coal, 0.5f}}), belt("c2", 1, -5, Dir::east, {{R::stone, 0.1f}})});
   VisualScene d(s, ecs::system<update_belt_visuals>());
   ecs::Commands commands = d.commands();
   for (const ConveyorState& c : s.conveyors)

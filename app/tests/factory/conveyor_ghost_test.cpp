@@ -49,7 +49,8 @@ constexpr u8 kConveyorTool = static_cast<u8>(ToolKind::Conveyor);
 TEST(ConveyorGhost, StartsInactiveAtTheOrigin) {
   Ghost g;
   const ConveyorGhost& c = g.ghost();
-  EXPECT_EQ(std::tie(c.x, c.z, c.reason, c.dir, c.active, c.valid), std::make_tuple(0, 0, u8{255}, Dir::north, false, false));
+  EXPECT_EQ(std::tie(c.x, c.z, c.reason, c.dir, c.active, c.valid),
+            std::make_tuple(0, 0, u8{255}, Dir::north, false, false));
   const ecs::Entity root = g.root();
   ASSERT_FALSE(root.is_null());
   EXPECT_EQ(g.get<ecs::Visibility>(root), ecs::Visibility::Hidden);
@@ -65,10 +66,10 @@ TEST(ConveyorGhost, TargetsTheTileAheadOfTheCamera) {
     i32 x, z;
   };
   const Case cases[] = {
-      {0.2f, 0.7f, 0.0f, 0, -4},            // floor(0.7 − 4.3) = floor(−3.6) = −4
-      {0.2f, 0.7f, 1.5707964f, -5, 0},      // floor(0.2 − 4.3) in x, z about unchanged
-      {3.0f, 1.5f, 3.1415927f, 3, 5},       // looking south: floor(1.5 + 4.3)
-      {-3.8f, 0.3f, 0.0f, -4, -4},          // −3.8 floors to −4, not −3
+      {0.2f, 0.7f, 0.0f, 0, -4},                                     // floor(0.7 − 4.3) = floor(−3.6) = −4
+      {0.2f, 0.7f, 1.5707964f, -5, 0},                               // floor(0.2 − 4.3) in x, z about unchanged
+      {3.0f, 1.5f, 3.1415927f, 3, 5},                                // looking south: floor(1.5 + 4.3)
+      {-3.8f, 0.3f, 0.0f, -4, -4},                                   // −3.8 floors to −4, not −3
       {std::numeric_limits<float>::quiet_NaN(), 0.3f, 0.0f, 0, -4},  // no number: 0
   };
   for (const Case& c : cases) {
@@ -95,9 +96,18 @@ TEST(ConveyorGhost, CarriesTheCoresVerdict) {
   };
   const Case cases[] = {
       {"free", [](GameState&) {}, 255},
-      {"occupied", [](GameState& s) { s.conveyors.push_back(ConveyorState{"c1", 0, -4, Dir::east}); s.next_conveyor_id = 2; }, 4},
+      {"occupied",
+       [](GameState& s) {
+         s.conveyors.push_back(ConveyorState{"c1", 0, -4, Dir::east});
+         s.next_conveyor_id = 2;
+       },
+       4},
       {"misaligned ahead",
-       [](GameState& s) { s.conveyors.push_back(ConveyorState{"c1", 0, -5, Dir::east}); s.next_conveyor_id = 2; }, 8},
+       [](GameState& s) {
+         s.conveyors.push_back(ConveyorState{"c1", 0, -5, Dir::east});
+         s.next_conveyor_id = 2;
+       },
+       8},
       {"too low",
        [](GameState& s) {
          const i32 cx = 3, cz = -4 * 6 + 3;  // the column under the tile centre, dug down to 0.5 m

@@ -18,7 +18,8 @@ using testing::VisualScene;
 ConveyorState belt(std::string id, i32 tx, i32 tz, Dir dir) { return ConveyorState{std::move(id), tx, tz, dir}; }
 
 struct Segments : VisualScene {
-  explicit Segments(std::vector<ConveyorState> belts = {}) : VisualScene(with(std::move(belts)), ecs::system<sync_conveyors>()) {
+  explicit Segments(std::vector<ConveyorState> belts = {})
+      : VisualScene(with(std::move(belts)), ecs::system<sync_conveyors>()) {
     frame();
   }
   static GameState with(std::vector<ConveyorState> belts) {

@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "gameplay/actions.h"
 #include "automation/conveyors.h"
 #include "automation/placement.h"
 #include "automation/rover.h"
+#include "gameplay/actions.h"
 #include "support/shell_harness.h"
 
 namespace korvan::app {
@@ -31,9 +31,9 @@ TEST(Actions, SelectTogglesAndSwitches) {
     u8 tool, kind;
   };
   const Case cases[] = {
-      {{{kBuilding, 0}, {kBuilding, 0}}, kNoTool, 0},   // 1 twice drops the generator
+      {{{kBuilding, 0}, {kBuilding, 0}}, kNoTool, 0},    // 1 twice drops the generator
       {{{kBuilding, 0}, {kBuilding, 1}}, kBuilding, 1},  // 1 then 2 switches to the smelter
-      {{{kConveyor, 0}, {kConveyor, 9}}, kNoTool, 9},   // 7 again drops the belt, whatever the kind
+      {{{kConveyor, 0}, {kConveyor, 9}}, kNoTool, 9},    // 7 again drops the belt, whatever the kind
       {{{kBlock, 2}, {kBuilding, 2}}, kBuilding, 2},     // another tool replaces the block tool
       {{{kBlock, 2}, {kBlock, 3}}, kBlock, 3},
   };
@@ -62,8 +62,8 @@ TEST(Actions, KeysThroughTheShellPickAndDropTools) {
 TEST(Actions, ConveyorToolTakesTheMainAxisOfTheView) {
   // The camera looks along (-sin yaw, -cos yaw); north is -z.
   const std::pair<float, Dir> cases[] = {
-      {0.0f, Dir::north}, {3.14159f, Dir::south}, {1.5708f, Dir::west}, {-1.5708f, Dir::east},
-      {0.7853982f, Dir::west},  // sin and cos as good as equal: the tie goes east or west
+      {0.0f, Dir::north},    {3.14159f, Dir::south},  {1.5708f, Dir::west},
+      {-1.5708f, Dir::east}, {0.7853982f, Dir::west},  // sin and cos as good as equal: the tie goes east or west
       {-2.5f, Dir::south},
   };
   for (const auto& [yaw, dir] : cases) EXPECT_EQ(conveyor_dir_for_yaw(yaw), dir) << yaw;
@@ -139,8 +139,7 @@ TEST(Actions, BlockToolNeedsAnAimAndReportsRefusals) {
   Shell sh;
   sh.res<AimState>() = AimState{};  // the camera looks at the ground; here it sees nothing
   sh.act({act::Select{kBlock, 2}, act::Place{}});
-  EXPECT_EQ(sh.toasts(),
-            (std::vector<ToastEvent>{{"Наведите прицел на блок, чтобы поставить", ToastKind::Info}}));
+  EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{{"Наведите прицел на блок, чтобы поставить", ToastKind::Info}}));
   AimState& aim = sh.res<AimState>();
   aim.x = 0, aim.y = 100000, aim.z = 0, aim.block = 3, aim.normal = {0, 1, 0};
   const GameState before = sh.state();
@@ -166,7 +165,8 @@ TEST(Actions, DigWaitsForItsCooldown) {
   AimState& aim = sh.res<AimState>();
   aim.x = 0, aim.y = 0, aim.z = 0, aim.block = 3;
   sh.act({act::Dig{}}, 0);
-  EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{{"Нельзя копать: Ниже этого уровня копать нельзя", ToastKind::Error}}));
+  EXPECT_EQ(sh.toasts(),
+            (std::vector<ToastEvent>{{"Нельзя копать: Ниже этого уровня копать нельзя", ToastKind::Error}}));
   EXPECT_EQ(sh.res<DigCooldown>().seconds, kDigRefusal);
   // Held X queues a dig every frame; the cooldown lets none through yet.
   sh.tap({SDL_SCANCODE_X});
@@ -176,10 +176,9 @@ TEST(Actions, DigWaitsForItsCooldown) {
 TEST(Actions, RecipeAndHalfNeedSomethingInReach) {
   Shell sh;
   sh.act({act::CycleRecipe{}, act::WithdrawHalf{}});
-  EXPECT_EQ(sh.toasts(),
-            (std::vector<ToastEvent>{
-                {"Подойдите к сборочному станку", ToastKind::Info},
-                {"Shift+F — половина склада или загрузка в ровер (подойдите ближе)", ToastKind::Info}}));
+  EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{
+                             {"Подойдите к сборочному станку", ToastKind::Info},
+                             {"Shift+F — половина склада или загрузка в ровер (подойдите ближе)", ToastKind::Info}}));
   sh.state().interact_cooldown = 0.2f;
   sh.act({act::WithdrawHalf{}}, 0);
   EXPECT_TRUE(sh.toasts().empty()) << "dropped silently while the interaction cools down";
@@ -199,10 +198,22 @@ TEST(Actions, ShiftFTakesHalfOfAStorageAndNoPlainInteraction) {
   Shell& s = sh;
   s.res<Intent>().frame.interact = true;
   s.res<Intent>().actions = {act::WithdrawHalf{}};
-  ActionContext ctx{s.res<Game>(),       s.res<Intent>(),     s.res<Selection>(), s.res<EngineEvents>(),
-                    s.res<Mode>(),       s.res<Overlay>(),    s.res<SaveStatus>(), s.res<WorldReset>(),
-                    s.res<LastLoaded>(), s.res<ResearchUi>(), s.res<M4Overlay>(),  s.res<DigCooldown>(),
-                    s.res<AimState>(),   s.res<ConveyorGhost>(), [] { return std::int64_t{0}; }, {}};
+  ActionContext ctx{s.res<Game>(),
+                    s.res<Intent>(),
+                    s.res<Selection>(),
+                    s.res<EngineEvents>(),
+                    s.res<Mode>(),
+                    s.res<Overlay>(),
+                    s.res<SaveStatus>(),
+                    s.res<WorldReset>(),
+                    s.res<LastLoaded>(),
+                    s.res<ResearchUi>(),
+                    s.res<M4Overlay>(),
+                    s.res<DigCooldown>(),
+                    s.res<AimState>(),
+                    s.res<ConveyorGhost>(),
+                    [] { return std::int64_t{0}; },
+                    {}};
   apply_queued_actions(ctx);
   EXPECT_TRUE(ctx.toasts.empty());
   EXPECT_TRUE(s.res<Intent>().actions.empty());
@@ -215,10 +226,10 @@ TEST(Actions, RoverRefusalsShowTheTextAlone) {
   Shell sh;
   sh.state().inventory = Inventory{};
   sh.act({act::ToggleVehicle{}, act::ToggleLights{}, act::BuildVehicle{}});
-  EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{
-                             {"Ровер ещё не собран — нажмите B", ToastKind::Warning},
-                             {"Ровер ещё не собран — нажмите B", ToastKind::Warning},
-                             {"Недостаточно ресурсов для сборки ровера «Странник»", ToastKind::Error}}));
+  EXPECT_EQ(sh.toasts(),
+            (std::vector<ToastEvent>{{"Ровер ещё не собран — нажмите B", ToastKind::Warning},
+                                     {"Ровер ещё не собран — нажмите B", ToastKind::Warning},
+                                     {"Недостаточно ресурсов для сборки ровера «Странник»", ToastKind::Error}}));
 }
 
 TEST(Actions, BuildingTheRoverDropsTheTool) {
@@ -237,8 +248,7 @@ TEST(Actions, SelfPlayActionsDoNothingInANormalRun) {
   Shell sh;
   fill_inventory(sh.state());
   const GameState before = sh.state();
-  sh.act({act::PlaceAt{0, 5.0f, 5.0f, 0, 0, 255}, act::Teleport{20, 20, 1, 0.5f, 9}, act::SaveBot{},
-          act::LoadBot{}},
+  sh.act({act::PlaceAt{0, 5.0f, 5.0f, 0, 0, 255}, act::Teleport{20, 20, 1, 0.5f, 9}, act::SaveBot{}, act::LoadBot{}},
          0);
   EXPECT_EQ(sh.state(), before);
   EXPECT_TRUE(sh.toasts().empty());
@@ -264,9 +274,9 @@ TEST(Actions, PlaceAtReportsRefusalsInSelfPlay) {
   Shell sh(true);
   sh.state().inventory = Inventory{};
   sh.act({act::PlaceAt{0, 5.5f, 5.5f, 0, 0, 255}, act::PlaceAt{255, 0, 0, 2, 2, 1}}, 0);
-  EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{
-                             {"Нельзя построить: Недостаточно ресурсов", ToastKind::Error},
-                             {"Нельзя проложить конвейер: Недостаточно ресурсов", ToastKind::Error}}));
+  EXPECT_EQ(sh.toasts(),
+            (std::vector<ToastEvent>{{"Нельзя построить: Недостаточно ресурсов", ToastKind::Error},
+                                     {"Нельзя проложить конвейер: Недостаточно ресурсов", ToastKind::Error}}));
   EXPECT_EQ(sh.res<Selection>().tool, kNoTool);
 }
 

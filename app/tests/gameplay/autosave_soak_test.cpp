@@ -11,8 +11,8 @@
 #include "automation/interaction.h"
 #include "automation/placement.h"
 #include "gameplay/building_ghost.h"
-#include "save/save.h"
 #include "main/schedules.h"
+#include "save/save.h"
 
 namespace korvan::app {
 namespace {

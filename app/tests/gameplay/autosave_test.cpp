@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "engine/new_game.h"
-#include "save/save.h"
 #include "main/schedules.h"
+#include "save/save.h"
 #include "support/temp_dir.h"
 
 namespace korvan::app {

@@ -9,7 +9,10 @@ namespace korvan::app {
 namespace {
 
 TEST(EnergyWatch, ShortageThresholdsAndPercentages) {
-  struct Case { float demand, satisfaction; const char* text; };
+  struct Case {
+    float demand, satisfaction;
+    const char* text;
+  };
   const Case cases[] = {
       {0.05f, 0.0f, nullptr},  // exactly 0.05 kW is never short
       {4.0f, 0.999f, nullptr},

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "support/effects_fixture.h"
 #include "gameplay/event_feedback.h"
+#include "support/effects_fixture.h"
 #include "support/feedback_sink.h"
 #include "support/shell_harness.h"
 #include "voxel/voxel.h"
@@ -99,10 +99,11 @@ TEST(EventEffects, BurstsFollowTheBuildingsTurnedPoints) {
 
 TEST(EventEffects, MissingThingsLoseOnlyTheirPositionedEffects) {
   Feedback f;
-  for (const EngineEvent& e : std::vector<EngineEvent>{
-           ev::Gathered{R::coal, false, 1, "nowhere"}, ev::FuelLoaded{1, "b404"}, ev::Smelted{R::iron_ingot, RecipeId::iron, 1, "b404"},
-           ev::Collected{{}, "b404"}, ev::BuildingPlaced{BuildingType::lab, "b404"},
-           ev::LaunchStarted{"b404"}, ev::SatelliteLaunched{"b404"}, ev::ResearchCompleted{TechId::cosmonautics}})
+  for (const EngineEvent& e :
+       std::vector<EngineEvent>{ev::Gathered{R::coal, false, 1, "nowhere"}, ev::FuelLoaded{1, "b404"},
+                                ev::Smelted{R::iron_ingot, RecipeId::iron, 1, "b404"}, ev::Collected{{}, "b404"},
+                                ev::BuildingPlaced{BuildingType::lab, "b404"}, ev::LaunchStarted{"b404"},
+                                ev::SatelliteLaunched{"b404"}, ev::ResearchCompleted{TechId::cosmonautics}})
     f.send(e);
   EXPECT_EQ(f.particle_count(), 0u);
   EXPECT_TRUE(f.fx.rings().empty());

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "support/effects_fixture.h"
 #include "engine/new_game.h"
+#include "support/effects_fixture.h"
 #include "support/feedback_sink.h"
 #include "voxel/voxel_chunks.h"
 
@@ -149,10 +149,17 @@ TEST(EventFeedback, OverlaysAndLaunchAreArmed) {
 
 TEST(EventFeedback, VoxelEditsMarkTheirChunks) {
   using Set = std::set<std::pair<i32, i32>>;
-  struct Mark { i32 x, z; Set want; };
+  struct Mark {
+    i32 x, z;
+    Set want;
+  };
   const std::vector<Mark> marks = {
-      {0, 0, {{4, 4}, {3, 4}, {4, 3}}}, {-289, 10, {{0, 4}, {1, 4}}}, {10, 10, {{4, 4}}},
-      {-384, 10, {{0, 4}, {-1, 4}}},    {384, 0, {}},                  {0, -385, {}},
+      {0, 0, {{4, 4}, {3, 4}, {4, 3}}},
+      {-289, 10, {{0, 4}, {1, 4}}},
+      {10, 10, {{4, 4}}},
+      {-384, 10, {{0, 4}, {-1, 4}}},
+      {384, 0, {}},
+      {0, -385, {}},
   };
   for (const Mark& m : marks) {
     VoxelDirty d{{}, false};
@@ -170,8 +177,8 @@ TEST(EventFeedback, VoxelEditsMarkTheirChunks) {
 TEST(EventFeedback, SystemDrainsTheQueueInOrder) {
   testing::EffectsScene fx;
   ecs::World& w = fx.world;
-  w.insert_resource(EngineEvents{{ev::Gathered{R::iron_ore, false, 1, "iron-a"},
-                                  ev::Gathered{R::iron_ore, true, 1, "iron-a"}}});
+  w.insert_resource(
+      EngineEvents{{ev::Gathered{R::iron_ore, false, 1, "iron-a"}, ev::Gathered{R::iron_ore, true, 1, "iron-a"}}});
   w.insert_resource(CameraRig{});
   w.insert_resource(VoxelDirty{});
   w.insert_resource(EventCounters{});

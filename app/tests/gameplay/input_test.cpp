@@ -47,8 +47,8 @@ constexpr int kLeftClick = -1;  // stands for the left mouse button in a key lis
 
 TEST(Input, OnFootControls) {
   Rig r;
-  const Actions a = r.frame({SDL_SCANCODE_SPACE}, {SDL_SCANCODE_W, SDL_SCANCODE_LEFT, SDL_SCANCODE_E,
-                                                   SDL_SCANCODE_LSHIFT, SDL_SCANCODE_F});
+  const Actions a = r.frame({SDL_SCANCODE_SPACE},
+                            {SDL_SCANCODE_W, SDL_SCANCODE_LEFT, SDL_SCANCODE_E, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_F});
   EXPECT_TRUE(a.empty());
   EXPECT_EQ(r.intent.frame, (FrameInput{1, -1, 1, true, true, false})) << "Shift keeps F from interacting";
   r.frame({}, {SDL_SCANCODE_W, SDL_SCANCODE_S, SDL_SCANCODE_D, SDL_SCANCODE_F, SDL_SCANCODE_Q});
@@ -57,14 +57,14 @@ TEST(Input, OnFootControls) {
 
 TEST(Input, ToolAndActionKeysInOrder) {
   Rig r;
-  EXPECT_EQ(r.frame({SDL_SCANCODE_4, SDL_SCANCODE_3}),
-            (Actions{act::Select{1, 2}, act::Select{1, 3}})) << "dirt before stone";
-  EXPECT_EQ(r.frame({SDL_SCANCODE_0, SDL_SCANCODE_9, SDL_SCANCODE_8, SDL_SCANCODE_7, SDL_SCANCODE_6,
-                     SDL_SCANCODE_5, SDL_SCANCODE_2, SDL_SCANCODE_1}),
-            (Actions{act::Select{0, 0}, act::Select{0, 1}, act::Select{0, 3}, act::Select{0, 2},
-                     act::Select{2, 0}, act::Select{0, 4}, act::Select{0, 5}, act::Select{0, 6}}));
-  EXPECT_EQ(r.frame({SDL_SCANCODE_G, SDL_SCANCODE_R, SDL_SCANCODE_H, SDL_SCANCODE_V, SDL_SCANCODE_B,
-                     SDL_SCANCODE_T, SDL_SCANCODE_F9, SDL_SCANCODE_F5}),
+  EXPECT_EQ(r.frame({SDL_SCANCODE_4, SDL_SCANCODE_3}), (Actions{act::Select{1, 2}, act::Select{1, 3}}))
+      << "dirt before stone";
+  EXPECT_EQ(r.frame({SDL_SCANCODE_0, SDL_SCANCODE_9, SDL_SCANCODE_8, SDL_SCANCODE_7, SDL_SCANCODE_6, SDL_SCANCODE_5,
+                     SDL_SCANCODE_2, SDL_SCANCODE_1}),
+            (Actions{act::Select{0, 0}, act::Select{0, 1}, act::Select{0, 3}, act::Select{0, 2}, act::Select{2, 0},
+                     act::Select{0, 4}, act::Select{0, 5}, act::Select{0, 6}}));
+  EXPECT_EQ(r.frame({SDL_SCANCODE_G, SDL_SCANCODE_R, SDL_SCANCODE_H, SDL_SCANCODE_V, SDL_SCANCODE_B, SDL_SCANCODE_T,
+                     SDL_SCANCODE_F9, SDL_SCANCODE_F5}),
             (Actions{act::ToggleResearch{}, act::BuildVehicle{}, act::ToggleVehicle{}, act::ToggleLights{},
                      act::RotateConveyor{}, act::CycleRecipe{}, act::Save{}, act::Load{}}));
   // The numeric keypad's digits are not tool keys.
@@ -147,8 +147,8 @@ TEST(Input, TreeOpenReadsOnlyItsKeys) {
   EXPECT_EQ(r.frame({SDL_SCANCODE_W, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN, SDL_SCANCODE_7, SDL_SCANCODE_1,
                      SDL_SCANCODE_9, SDL_SCANCODE_F5, SDL_SCANCODE_F9, SDL_SCANCODE_V, SDL_SCANCODE_T},
                     {SDL_SCANCODE_D}, drag),
-            (Actions{act::ToggleResearch{}, act::MoveTechCursor{1}, act::MoveTechCursor{-1},
-                     act::ConfirmResearch{}, act::PickTech{0}, act::PickTech{6}}));
+            (Actions{act::ToggleResearch{}, act::MoveTechCursor{1}, act::MoveTechCursor{-1}, act::ConfirmResearch{},
+                     act::PickTech{0}, act::PickTech{6}}));
   EXPECT_EQ(r.intent.frame, FrameInput{});
   EXPECT_EQ(r.state.camera, cam);
   EXPECT_EQ(r.frame({SDL_SCANCODE_ESCAPE}), (Actions{act::ToggleResearch{}}));

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <limits>
 
+#include "gameplay/save_actions.h"
 #include "research/research.h"
 #include "save/save.h"
-#include "gameplay/save_actions.h"
 #include "support/shell_harness.h"
 
 namespace korvan::app {
@@ -68,8 +68,9 @@ TEST(SaveActions, SaveThenLoadGivesBackTheSameGame) {
   const u32 gen = sh.res<WorldReset>().generation;
   sh.tap({SDL_SCANCODE_F9}, 0);
   EXPECT_EQ(sh.state(), saved);
-  EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{{"Сохранение загружено · построек: 0, правок вокселя: 0, время: 02:05",
-                                                   ToastKind::Success}}));
+  EXPECT_EQ(sh.toasts(),
+            (std::vector<ToastEvent>{
+                {"Сохранение загружено · построек: 0, правок вокселя: 0, время: 02:05", ToastKind::Success}}));
   EXPECT_EQ(sh.res<WorldReset>().generation, gen + 1);
   EXPECT_EQ(sh.res<Selection>().tool, kNoTool);
   EXPECT_EQ(sh.res<Overlay>(), (Overlay{0, false}));
@@ -86,8 +87,8 @@ TEST(SaveActions, FailedLoadKeepsTheGame) {
     sh.tap({SDL_SCANCODE_F9}, 0);
     const SaveResult<GameState> expected = load_game(sh.mode().save_path);
     ASSERT_FALSE(expected.ok());
-    EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{{"Не удалось загрузить сохранение: " + expected.error(),
-                                                     ToastKind::Error}}));
+    EXPECT_EQ(sh.toasts(),
+              (std::vector<ToastEvent>{{"Не удалось загрузить сохранение: " + expected.error(), ToastKind::Error}}));
     EXPECT_EQ(sh.res<SaveStatus>().last_error, expected.error());
     EXPECT_EQ(sh.state(), before);
     EXPECT_EQ(sh.res<WorldReset>().generation, gen);
@@ -147,8 +148,8 @@ TEST(SaveActions, SelfPlaySaveAndLoadUseTheirOwnFile) {
   EXPECT_FALSE(std::filesystem::exists(sh.mode().save_path));
   sh.state().time = 99.0f;
   sh.act({act::LoadBot{}}, 0);
-  EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{{"Сохранение загружено · построек: 0, конвейеров: 0, время: 01:01",
-                                                   ToastKind::Success}}));
+  EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{
+                             {"Сохранение загружено · построек: 0, конвейеров: 0, время: 01:01", ToastKind::Success}}));
   EXPECT_EQ(sh.state(), saved);
   ASSERT_TRUE(sh.res<LastLoaded>().state);
   EXPECT_EQ(*sh.res<LastLoaded>().state, saved);
@@ -225,11 +226,10 @@ TEST(SaveActions, ResearchToggleStartsPausesAndExplains) {
   sh.toasts();  // the start and the pause are announced by the event feedback
   sh.act({act::PickTech{99}}, 0);
   EXPECT_EQ(sh.res<ResearchUi>().cursor, 6u);
-  EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{
-                             {"Закрыто: сначала исследуйте «Импульсные накопители»", ToastKind::Info}}));
-  sh.act({act::PickTech{2}}, 0);
   EXPECT_EQ(sh.toasts(),
-            (std::vector<ToastEvent>{{"Закрыто: сначала исследуйте «Термообработка»", ToastKind::Info}}));
+            (std::vector<ToastEvent>{{"Закрыто: сначала исследуйте «Импульсные накопители»", ToastKind::Info}}));
+  sh.act({act::PickTech{2}}, 0);
+  EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{{"Закрыто: сначала исследуйте «Термообработка»", ToastKind::Info}}));
   sh.state().research.completed.push_back(TechId::deep_drilling);
   sh.act({act::PickTech{1}}, 0);
   EXPECT_EQ(sh.toasts(), (std::vector<ToastEvent>{{"Уже исследовано: Глубокое бурение", ToastKind::Info}}));

@@ -32,8 +32,7 @@ TEST(Screenshots, OnePathPerFrameOldestFirstAndRefusalsWait) {
   EXPECT_TRUE(request_next_screenshot(q, capture));
   EXPECT_FALSE(request_next_screenshot(q, capture));
   EXPECT_TRUE(q.pending.empty());
-  EXPECT_EQ(q.requested, (std::vector<std::string>{(dir / "a" / "1.png").native(), (dir / "2.png").native(),
-                                                   "3.png"}));
+  EXPECT_EQ(q.requested, (std::vector<std::string>{(dir / "a" / "1.png").native(), (dir / "2.png").native(), "3.png"}));
   EXPECT_EQ(asked.size(), 4u);
   fs::remove_all(dir);
 }

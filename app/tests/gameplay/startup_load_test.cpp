@@ -1,10 +1,10 @@
 // The start-up load: which state a run begins with, what it records and tells, and what becomes of a
 // save that fails to load.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iterator>
@@ -12,10 +12,10 @@
 #include <tuple>
 
 #include "engine/new_game.h"
-#include "save/save.h"
-#include "voxel/voxel.h"
 #include "gameplay/startup_load.h"
+#include "save/save.h"
 #include "support/temp_dir.h"
+#include "voxel/voxel.h"
 
 namespace korvan::app {
 namespace {
@@ -106,10 +106,12 @@ TEST(StartupLoad, LeftoversOfInterruptedSavesAreClearedFirst) {
   const StartupOutcome out = plan_initial_state(mode(false, BotScenario::Full), f.sources());
   EXPECT_EQ(f.cleaned, std::vector<fs::path>{"/saves/savegame.json"});
   ASSERT_EQ(out.log.size(), 3u);
-  EXPECT_EQ(out.log[0], (LogLine{false, "[save] удалён временный файл прерванного сохранения: "
-                                        "/saves/.savegame.json.4242.0.tmp"}));
-  EXPECT_EQ(out.log[1], (LogLine{false, "[save] удалён временный файл прерванного сохранения: "
-                                        "/saves/.savegame.json.4243.7.tmp"}));
+  EXPECT_EQ(out.log[0], (LogLine{false,
+                                 "[save] удалён временный файл прерванного сохранения: "
+                                 "/saves/.savegame.json.4242.0.tmp"}));
+  EXPECT_EQ(out.log[1], (LogLine{false,
+                                 "[save] удалён временный файл прерванного сохранения: "
+                                 "/saves/.savegame.json.4243.7.tmp"}));
 
   Fake bot;
   plan_initial_state(mode(true, BotScenario::Full), bot.sources());
@@ -130,8 +132,9 @@ TEST(StartupLoad, SaveFileLoaded) {
   EXPECT_EQ(out.load, (StartupLoad{std::nullopt, true, true}));
   EXPECT_EQ(out.toast, (ToastEvent{"Сохранение загружено — продолжаем экспедицию", ToastKind::Info}));
   ASSERT_EQ(out.log.size(), 1u);
-  EXPECT_EQ(out.log[0], (LogLine{false, "[save] загружено сохранение /saves/savegame.json (версия state=7, "
-                                        "t=12.3s, построек: 2, правок вокселя: 3, грунт: 5)"}));
+  EXPECT_EQ(out.log[0], (LogLine{false,
+                                 "[save] загружено сохранение /saves/savegame.json (версия state=7, "
+                                 "t=12.3s, построек: 2, правок вокселя: 3, грунт: 5)"}));
   EXPECT_FALSE(out.hold_autosave);
 }
 
@@ -151,10 +154,12 @@ TEST(StartupLoad, DamagedSaveIsMovedAsideAndNamedInTheToast) {
             "Не удалось загрузить сохранение: Сохранение повреждено: некорректный JSON. — начата новая игра. "
             "Файл сохранён как «savegame.json.damaged-1»");
   ASSERT_EQ(out.log.size(), 2u);
-  EXPECT_EQ(out.log[0], (LogLine{true, "[save] не удалось загрузить сохранение: Сохранение повреждено: "
-                                       "некорректный JSON."}));
-  EXPECT_EQ(out.log[1], (LogLine{true, "[save] повреждённое сохранение перенесено: /saves/savegame.json → "
-                                       "/saves/savegame.json.damaged-1"}));
+  EXPECT_EQ(out.log[0], (LogLine{true,
+                                 "[save] не удалось загрузить сохранение: Сохранение повреждено: "
+                                 "некорректный JSON."}));
+  EXPECT_EQ(out.log[1], (LogLine{true,
+                                 "[save] повреждённое сохранение перенесено: /saves/savegame.json → "
+                                 "/saves/savegame.json.damaged-1"}));
 }
 
 // A save of a newer version of the game goes aside as well (autosave must not write over it), but
@@ -162,7 +167,8 @@ TEST(StartupLoad, DamagedSaveIsMovedAsideAndNamedInTheToast) {
 // is damaged.
 TEST(StartupLoad, ASaveOfANewerVersionIsSetAsideAsSuch) {
   const std::string e =
-      "Неподдерживаемая версия сохранения (8). Ожидается версия 7 (поддерживается миграция с версий 1, 2, 3, 4, 5 и 6).";
+      "Неподдерживаемая версия сохранения (8). Ожидается версия 7 (поддерживается миграция с версий 1, 2, 3, 4, 5 и "
+      "6).";
   Fake f;
   f.probe = PathProbe::Present;
   f.load = LoadResult{LoadFailure{e, true}};
@@ -173,14 +179,16 @@ TEST(StartupLoad, ASaveOfANewerVersionIsSetAsideAsSuch) {
   EXPECT_EQ(f.moves, 1);
   EXPECT_EQ(f.moved_as, SetAside::newer_version);
   EXPECT_FALSE(out.hold_autosave);
-  EXPECT_EQ(out.toast, (ToastEvent{"Не удалось загрузить сохранение: " + e + " — начата новая игра. Сохранение сделано "
-                                   "более новой версией игры, эта версия его не поддерживает; файл сохранён как "
-                                   "«savegame.json.newer-1»",
+  EXPECT_EQ(out.toast, (ToastEvent{"Не удалось загрузить сохранение: " + e +
+                                       " — начата новая игра. Сохранение сделано "
+                                       "более новой версией игры, эта версия его не поддерживает; файл сохранён как "
+                                       "«savegame.json.newer-1»",
                                    ToastKind::Error}));
   ASSERT_EQ(out.log.size(), 2u);
   EXPECT_EQ(out.log[0], (LogLine{true, "[save] не удалось загрузить сохранение: " + e}));
-  EXPECT_EQ(out.log[1], (LogLine{true, "[save] сохранение более новой версии игры не поддерживается этой версией и "
-                                       "перенесено: /saves/savegame.json → /saves/savegame.json.newer-1"}));
+  EXPECT_EQ(out.log[1], (LogLine{true,
+                                 "[save] сохранение более новой версии игры не поддерживается этой версией и "
+                                 "перенесено: /saves/savegame.json → /saves/savegame.json.newer-1"}));
   for (const LogLine& line : out.log) EXPECT_EQ(line.text.find("поврежд"), std::string::npos) << line.text;
   EXPECT_EQ(out.toast->text.find("поврежд"), std::string::npos);
 
@@ -192,8 +200,9 @@ TEST(StartupLoad, ASaveOfANewerVersionIsSetAsideAsSuch) {
   const StartupOutcome held = plan_initial_state(mode(false, BotScenario::Full), stuck.sources());
   EXPECT_TRUE(held.hold_autosave);
   ASSERT_EQ(held.log.size(), 2u);
-  EXPECT_EQ(held.log[1].text, "[save] не удалось перенести сохранение более новой версии игры /saves/savegame.json: "
-                              "Permission denied; автосохранение не будет писать в этот файл до сохранения вручную");
+  EXPECT_EQ(held.log[1].text,
+            "[save] не удалось перенести сохранение более новой версии игры /saves/savegame.json: "
+            "Permission denied; автосохранение не будет писать в этот файл до сохранения вручную");
 }
 
 TEST(StartupLoad, DamagedSaveThatCannotBeMovedHoldsAutosave) {
@@ -220,8 +229,8 @@ struct ScenarioCase {
 };
 TEST(StartupLoad, WhichRunsTryTheSaveFile) {
   const ScenarioCase cases[] = {
-      {BotScenario::Migrate, PathProbe::Absent, true},     {BotScenario::MigrateV2, PathProbe::Absent, true},
-      {BotScenario::Migrate, PathProbe::Present, true},    {BotScenario::Full, PathProbe::Present, false},
+      {BotScenario::Migrate, PathProbe::Absent, true},      {BotScenario::MigrateV2, PathProbe::Absent, true},
+      {BotScenario::Migrate, PathProbe::Present, true},     {BotScenario::Full, PathProbe::Present, false},
       {BotScenario::Automation, PathProbe::Present, false}, {BotScenario::Research, PathProbe::Present, false},
       {BotScenario::Transport, PathProbe::Present, false},
   };
@@ -242,8 +251,9 @@ TEST(StartupLoad, MigrateWithAMissingFileFailsAndMovesNothing) {
   EXPECT_EQ(f.moves, 0);
   EXPECT_FALSE(out.hold_autosave);
   ASSERT_TRUE(out.toast);
-  EXPECT_EQ(out.toast->text, "Не удалось загрузить сохранение: Сохранение не найдено: «/saves/savegame.json». — "
-                             "начата новая игра");
+  EXPECT_EQ(out.toast->text,
+            "Не удалось загрузить сохранение: Сохранение не найдено: «/saves/savegame.json». — "
+            "начата новая игра");
 }
 
 TEST(StartupLoad, SelfPlayLeavesADamagedSaveWhereItIs) {
@@ -255,8 +265,9 @@ TEST(StartupLoad, SelfPlayLeavesADamagedSaveWhereItIs) {
   EXPECT_EQ(f.moves, 0);
   EXPECT_FALSE(out.hold_autosave);
   ASSERT_TRUE(out.toast);
-  EXPECT_EQ(out.toast->text, "Не удалось загрузить сохранение: Сохранение повреждено: некорректный JSON. — "
-                             "начата новая игра");
+  EXPECT_EQ(out.toast->text,
+            "Не удалось загрузить сохранение: Сохранение повреждено: некорректный JSON. — "
+            "начата новая игра");
 }
 
 TEST(StartupLoad, DemoStatesAreLoadedButNotLastLoaded) {
@@ -277,8 +288,7 @@ TEST(StartupLoad, DemoStatesAreLoadedButNotLastLoaded) {
        "[demo] automation: create_automation_demo (построек: 3, целей: 2, конвейеров: 4, время: 3.46)"},
       {BotScenario::Research,
        "[demo] research: create_research_demo (построек: 3, лабораторий: 1, технологий: 1, время: 3.46)"},
-      {BotScenario::Transport,
-       "[demo] transport: create_transport_demo (построек: 3, узлов: 3, wild: 1, время: 3.5)"},
+      {BotScenario::Transport, "[demo] transport: create_transport_demo (построек: 3, узлов: 3, wild: 1, время: 3.5)"},
   };
   for (const DemoCase& c : cases) {
     Fake f;
@@ -426,8 +436,9 @@ TEST(StartupFiles, AnOldSavePastTheEditBoundIsToldAndSetAside) {
   write(m.save_path, save.dump());
 
   const StartupOutcome out = plan_initial_state(m, real_sources());
-  const std::string e = "Не удалось мигрировать сохранение: обновлённый мир содержал бы больше правок вокселей, "
-                        "чем хранит игра (529562 при пределе 524288).";
+  const std::string e =
+      "Не удалось мигрировать сохранение: обновлённый мир содержал бы больше правок вокселей, "
+      "чем хранит игра (529562 при пределе 524288).";
   EXPECT_EQ(out.load.error, e);
   EXPECT_EQ(read(t.path / "savegame.json.damaged-1"), save.dump());
   EXPECT_FALSE(fs::exists(m.save_path));

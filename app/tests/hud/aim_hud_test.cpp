@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "theme/theme.h"
 #include "support/hud_harness.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {
@@ -23,7 +23,8 @@ CrosshairColors shown_colors(HudShell& h) {
   EXPECT_EQ(r.border_left, r.border_bottom);
   const auto fills = h.with<CrosshairFill>();
   EXPECT_EQ(fills.size(), 5u);
-  for (ecs::Entity f : fills) EXPECT_EQ(h.world().get<ui::Look>(f)->background, h.world().get<ui::Look>(fills[0])->background);
+  for (ecs::Entity f : fills)
+    EXPECT_EQ(h.world().get<ui::Look>(f)->background, h.world().get<ui::Look>(fills[0])->background);
   return {r.border_top, h.world().get<ui::Look>(fills.at(0))->background};
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "hud/cards.h"
-#include "theme/theme.h"
 #include "support/hud_harness.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {
@@ -49,7 +49,8 @@ TEST(CardUpdates, TheCardInHandAndTheOthers) {
   h.state().inventory = inventory_of({{ResourceId::iron_ore, 2}, {ResourceId::stone, 3}, {ResourceId::copper_ore, 2}});
   h.res<Selection>() = {static_cast<u8>(ToolKind::Building), code(BuildingType::storage), Dir::north};
   h.hud_frame();
-  EXPECT_EQ(colors_of(h, find<BuildCard>(h, BuildingType::storage)), card_colors(true, false)) << "held, not affordable";
+  EXPECT_EQ(colors_of(h, find<BuildCard>(h, BuildingType::storage)), card_colors(true, false))
+      << "held, not affordable";
   EXPECT_EQ(colors_of(h, find<BuildCard>(h, BuildingType::generator)), card_colors(false, true));
   EXPECT_EQ(colors_of(h, find<BuildCard>(h, BuildingType::smelter)), card_colors(false, true));
   EXPECT_EQ(colors_of(h, find<BuildCard>(h, BuildingType::assembler)), card_colors(false, false));
@@ -107,7 +108,9 @@ TEST(CardUpdates, ConveyorPriceKeepsItsSeparatorsAndBlanks) {
   HudShell h;
   ui::Text& t = *h.world().get<ui::Text>(find<ConveyorCardPrice>(h));
   const ui::FontId font = t.sections.at(0).font;
-  t.sections = {{"Пластина 1", font, 10.5f, TEXT}, {" · ", font, 10.5f, TEXT_DIM}, {"  ", font, 10.5f, TEXT_DIM},
+  t.sections = {{"Пластина 1", font, 10.5f, TEXT},
+                {" · ", font, 10.5f, TEXT_DIM},
+                {"  ", font, 10.5f, TEXT_DIM},
                 {"Схема 2", font, 10.5f, TEXT}};
   h.state().inventory[ResourceId::iron_plate] = 3;
   h.hud_frame();

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "theme/theme.h"
 #include "support/hud_harness.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {
@@ -50,7 +50,8 @@ TEST(Cards, KeyNameAndCostOfEveryCard) {
   EXPECT_EQ(h.world().get<ui::Text>(conveyor_price[0])->sections.size(), 1u) << "one entry, no separator";
 
   EXPECT_EQ(h.texts_under(card_of<BlockCard>(h, BlockKind::dirt)), (std::vector<std::string>{"3", "ГРУНТ", "1 Грунт"}));
-  EXPECT_EQ(h.texts_under(card_of<BlockCard>(h, BlockKind::stone)), (std::vector<std::string>{"4", "КАМЕНЬ", "1 Камень"}));
+  EXPECT_EQ(h.texts_under(card_of<BlockCard>(h, BlockKind::stone)),
+            (std::vector<std::string>{"4", "КАМЕНЬ", "1 Камень"}));
 }
 
 TEST(Cards, CostLineSectionsAndTheirColours) {

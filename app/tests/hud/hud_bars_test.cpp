@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "engine/demo.h"
-#include "theme/theme.h"
 #include "support/hud_harness.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {
@@ -201,12 +201,9 @@ TEST(HudBars, ObjectProgressBarByBuilding) {
     ui::Color color;
   };
   const Case cases[] = {
-      {BuildingType::smelter, 1.0f, true, 30, GOLD},
-      {BuildingType::smelter, 0.5f, true, 30, WARN},
-      {BuildingType::smelter, 1.0f, false, 0, TEXT_DIM},
-      {BuildingType::assembler, 1.0f, true, 30, ACCENT},
-      {BuildingType::lab, 0.998f, true, 10, WARN},
-      {BuildingType::cosmodrome, 1.0f, false, 30, ACCENT},
+      {BuildingType::smelter, 1.0f, true, 30, GOLD},      {BuildingType::smelter, 0.5f, true, 30, WARN},
+      {BuildingType::smelter, 1.0f, false, 0, TEXT_DIM},  {BuildingType::assembler, 1.0f, true, 30, ACCENT},
+      {BuildingType::lab, 0.998f, true, 10, WARN},        {BuildingType::cosmodrome, 1.0f, false, 30, ACCENT},
       {BuildingType::generator, 1.0f, true, 0, TEXT_DIM},
   };
   for (const Case& c : cases) {

@@ -11,8 +11,8 @@
 #include "engine/demo.h"
 #include "engine/status_texts.h"
 #include "hud/hint_texts.h"
-#include "theme/theme.h"
 #include "support/hud_harness.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {
@@ -177,7 +177,8 @@ TEST(HudTexts, PowerGridLines) {
     ui::Color consumers_color;
   };
   const Case cases[] = {
-      {"cold", 0, 0, 0, 0, -1, "ОЖИДАЕТ ТОПЛИВО", WARN, "0.0 кВт", "0.0 кВт", "Печи 0/0 · Станки 0/0 · Буры 0/0", TEXT_SOFT},
+      {"cold", 0, 0, 0, 0, -1, "ОЖИДАЕТ ТОПЛИВО", WARN, "0.0 кВт", "0.0 кВт", "Печи 0/0 · Станки 0/0 · Буры 0/0",
+       TEXT_SOFT},
       {"fuelled", 3, 0, 0, 0, -1, "РОЗЖИГ…", WARN, "0.0 кВт", "0.0 кВт", "Печи 0/0 · Станки 0/0 · Буры 0/0", TEXT_SOFT},
       {"burning", 3, 20, 6, 12, -1, "ОНЛАЙН · ГОРЕНИЕ", SUCCESS, "6.0 кВт", "0.0 кВт",
        "Печи 0/0 · Станки 0/0 · Буры 0/0", TEXT_SOFT},

@@ -9,9 +9,9 @@
 
 #include "content/content.h"
 #include "hud/side_panels.h"
-#include "theme/theme.h"
 #include "shared/continue_button.h"
 #include "support/hud_harness.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {
@@ -215,8 +215,8 @@ TEST(HudTree, WhatStartsHiddenAndTheEmptyFills) {
     S kind;
     ui::Color color;
   };
-  const Fill fills[] = {{S::HoldFill, WARN},   {S::BufferFill, ACCENT},  {S::ObjectProgressFill, WARN},
-                        {S::SpeedFill, ACCENT}, {S::ChargeFill, SUCCESS}, {S::CargoFill, WARN},
+  const Fill fills[] = {{S::HoldFill, WARN},     {S::BufferFill, ACCENT},  {S::ObjectProgressFill, WARN},
+                        {S::SpeedFill, ACCENT},  {S::ChargeFill, SUCCESS}, {S::CargoFill, WARN},
                         {S::ObjectiveFill, WARN}};
   for (const Fill& f : fills)
     for (auto [e, s, style, look] : h.world().query<ecs::Entity, const HudStyle, const ui::Style, const ui::Look>())
@@ -352,7 +352,8 @@ TEST(HudTree, OnlyTheRootIsNamedAndNothingIsSpawnedLater) {
   EXPECT_EQ(names, (std::vector<std::string>{"HudRoot"}));
   const ecs::Entity root = h.with<HudRoot>().at(0);
   EXPECT_EQ(h.rect(root), (ui::Rect{0, 0, 1440, 900}));
-  EXPECT_EQ(h.world().children_of(root).size(), 14u);  // 3 columns, bar, help, 6 crosshair pieces, hint, toasts, overlay
+  EXPECT_EQ(h.world().children_of(root).size(),
+            14u);  // 3 columns, bar, help, 6 crosshair pieces, hint, toasts, overlay
 
   const auto count_nodes = [&] { return h.world().query<ecs::Entity, const ui::Style>().count(); };
   const size_t nodes = count_nodes();
@@ -385,9 +386,8 @@ TEST(HudTree, BuiltWithTheFallbackFont) {
   const std::vector<uint8_t> zeros(1024, 0);
   app.add_startup(ecs::system("bad_font",
                               [&](ecs::Commands c, ecs::ResMut<ui::UiLayer> ui) {
-                                ui::setup_font_from(c, *ui, zeros, [&](ui::LogLevel, const std::string& l) {
-                                  log.push_back(l);
-                                });
+                                ui::setup_font_from(c, *ui, zeros,
+                                                    [&](ui::LogLevel, const std::string& l) { log.push_back(l); });
                               }),
                   ecs::system<setup_hud>());
   app.run_startup();

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "theme/theme.h"
 #include "support/hud_harness.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {

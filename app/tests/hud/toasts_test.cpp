@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "theme/theme.h"
 #include "support/hud_harness.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {
@@ -77,8 +77,8 @@ TEST(Toasts, FadeInHoldAndFadeOut) {
     float age;
     float opacity;
   };
-  const Step steps[] = {{0.08f, 0.08f, 0.5f}, {0.08f, 0.16f, 1.0f}, {1.0f, 1.16f, 1.0f},
-                        {1.74f, 2.9f, 1.0f},  {0.4f, 3.3f, 0.2f}};
+  const Step steps[] = {
+      {0.08f, 0.08f, 0.5f}, {0.08f, 0.16f, 1.0f}, {1.0f, 1.16f, 1.0f}, {1.74f, 2.9f, 1.0f}, {0.4f, 3.3f, 0.2f}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.age);
     h.hud_frame(s.dt);
@@ -112,12 +112,9 @@ TEST(Toasts, ColoursByKind) {
     ui::Color accent, text;
   };
   const Case cases[] = {
-      {ToastKind::Info, ACCENT, TEXT},
-      {ToastKind::Success, SUCCESS, SUCCESS},
-      {ToastKind::Warning, WARN, WARN},
-      {ToastKind::Error, ERROR, ERROR},
-      {ToastKind::Highlight, GOLD, GOLD},
-      {static_cast<ToastKind>(9), ACCENT, TEXT},
+      {ToastKind::Info, ACCENT, TEXT},    {ToastKind::Success, SUCCESS, SUCCESS},
+      {ToastKind::Warning, WARN, WARN},   {ToastKind::Error, ERROR, ERROR},
+      {ToastKind::Highlight, GOLD, GOLD}, {static_cast<ToastKind>(9), ACCENT, TEXT},
   };
   for (const Case& c : cases) {
     HudShell h;

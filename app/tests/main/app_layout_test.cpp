@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <set>
 
+#include "actors/actor_resources.h"
 #include "bot/bot_state.h"
+#include "factory/factory_resources.h"
+#include "main/schedules.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "voxel/voxel_resources.h"
-#include "main/schedules.h"
-#include "actors/actor_resources.h"
-#include "factory/factory_resources.h"
 #include "shared/resources.h"
+#include "voxel/voxel_resources.h"
 
 namespace korvan::app {
 namespace {
@@ -20,9 +20,8 @@ namespace {
 // The complete lists. Systems built by later work are listed in kStillMissing until they are
 // registered; when one lands it must leave that list, so the final registration cannot drift.
 const std::vector<std::string> kStartupChain = {
-    "load_initial_state", "setup_world",         "setup_camera_and_lights", "setup_font",
-    "setup_player",       "setup_ghost",         "setup_voxel_overlays",    "setup_conveyor_ghost",
-    "setup_hud",          "setup_research_hud",
+    "load_initial_state", "setup_world",          "setup_camera_and_lights", "setup_font", "setup_player",
+    "setup_ghost",        "setup_voxel_overlays", "setup_conveyor_ghost",    "setup_hud",  "setup_research_hud",
 };
 
 const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsFull = {
@@ -31,20 +30,38 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kUpdateSetsF
     {"Actions", {"apply_actions"}},
     {"Sim", {"advance_simulation"}},
     {"Events",
-     {"handle_engine_events", "energy_watch", "update_ghost", "update_block_ghost", "update_conveyor_ghost",
-      "autosave", "tick_overlay", "tick_m4_overlay", "reset_world_visuals"}},
+     {"handle_engine_events", "energy_watch", "update_ghost", "update_block_ghost", "update_conveyor_ghost", "autosave",
+      "tick_overlay", "tick_m4_overlay", "reset_world_visuals"}},
     {"Visuals",
-     {"animate_environment", "update_day_night", "sync_voxel_chunks", "sync_conveyors", "update_belt_visuals",
-      "update_conveyor_ghost_visual", "sync_ore_visuals", "update_ore_visuals", "sync_buildings",
-      "animate_buildings", "animate_m4", "sync_satellites", "animate_satellites", "fx_launch_trail",
-      "sync_vehicle", "animate_vehicle", "animate_vehicle_agents", "animate_player", "update_camera",
-      "update_voxel_aim", "update_aim_visuals", "update_block_ghost_visual", "update_ghost_visual",
+     {"animate_environment",
+      "update_day_night",
+      "sync_voxel_chunks",
+      "sync_conveyors",
+      "update_belt_visuals",
+      "update_conveyor_ghost_visual",
+      "sync_ore_visuals",
+      "update_ore_visuals",
+      "sync_buildings",
+      "animate_buildings",
+      "animate_m4",
+      "sync_satellites",
+      "animate_satellites",
+      "fx_launch_trail",
+      "sync_vehicle",
+      "animate_vehicle",
+      "animate_vehicle_agents",
+      "animate_player",
+      "update_camera",
+      "update_voxel_aim",
+      "update_aim_visuals",
+      "update_block_ghost_visual",
+      "update_ghost_visual",
       "update_particles"}},
     {"Hud",
      {"update_hud_texts", "update_hud_prompt_layout", "update_hud_bars", "update_hud_objective_colors",
-      "update_build_cards", "update_build_prices", "update_block_cards", "update_block_prices",
-      "update_conveyor_card", "update_aim_hud", "update_continue_button", "update_research_hud",
-      "spawn_toasts", "update_toasts", "process_screenshots"}},
+      "update_build_cards", "update_build_prices", "update_block_cards", "update_block_prices", "update_conveyor_card",
+      "update_aim_hud", "update_continue_button", "update_research_hud", "spawn_toasts", "update_toasts",
+      "process_screenshots"}},
 };
 
 const std::set<std::string> kStillMissing = {};

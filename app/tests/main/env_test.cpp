@@ -23,10 +23,13 @@ struct BotCase {
 };
 TEST(Env, BotFlag) {
   const BotCase cases[] = {
-      {" TRUE ", true}, {"1", true}, {"true", true}, {"Yes", true}, {"\tyes\n", true},
-      {"\xE2\x80\x83true\xC2\xA0", true},  // em space and no-break space are Unicode white space
-      {"2", false}, {"on", false}, {"y", false}, {"", false}, {"   ", false}, {std::nullopt, false},
-      {"t rue", false}, {"\xFFtrue", false},  // not UTF-8 reads as unset
+      {" TRUE ", true},  {"1", true},
+      {"true", true},    {"Yes", true},
+      {"\tyes\n", true}, {"\xE2\x80\x83true\xC2\xA0", true},  // em space and no-break space are Unicode white space
+      {"2", false},      {"on", false},
+      {"y", false},      {"", false},
+      {"   ", false},    {std::nullopt, false},
+      {"t rue", false},  {"\xFFtrue", false},  // not UTF-8 reads as unset
   };
   for (const BotCase& c : cases) EXPECT_EQ(read_bot_flag(c.raw), c.on) << (c.raw ? *c.raw : "(unset)");
 }
@@ -37,19 +40,28 @@ struct ScenarioCase {
 };
 TEST(Env, Scenario) {
   const ScenarioCase cases[] = {
-      {"  Migrate_V4", BotScenario::MigrateV2}, {"migrate_v2", BotScenario::MigrateV2},
-      {"MIGRATE_V3", BotScenario::MigrateV2},   {"migrate_v5", BotScenario::MigrateV2},
-      {"migrate_v6 ", BotScenario::MigrateV2},  {"migrate", BotScenario::Migrate},
-      {"ROVER", BotScenario::Transport},        {"transport", BotScenario::Transport},
-      {"research\t", BotScenario::Research},    {"Automation", BotScenario::Automation},
-      {"migrate_v7", BotScenario::Full},        {"migrate_v1", BotScenario::Full},
-      {"migrate_v", BotScenario::Full},         {"auto", BotScenario::Full},
-      {"migrate v2", BotScenario::Full},        {"migrate _v2", BotScenario::Full},
-      {"", BotScenario::Full},                  {std::nullopt, BotScenario::Full},
-      {"r\xC3\xA9search", BotScenario::Full},   {"research\xFF", BotScenario::Full},
+      {"  Migrate_V4", BotScenario::MigrateV2},
+      {"migrate_v2", BotScenario::MigrateV2},
+      {"MIGRATE_V3", BotScenario::MigrateV2},
+      {"migrate_v5", BotScenario::MigrateV2},
+      {"migrate_v6 ", BotScenario::MigrateV2},
+      {"migrate", BotScenario::Migrate},
+      {"ROVER", BotScenario::Transport},
+      {"transport", BotScenario::Transport},
+      {"research\t", BotScenario::Research},
+      {"Automation", BotScenario::Automation},
+      {"migrate_v7", BotScenario::Full},
+      {"migrate_v1", BotScenario::Full},
+      {"migrate_v", BotScenario::Full},
+      {"auto", BotScenario::Full},
+      {"migrate v2", BotScenario::Full},
+      {"migrate _v2", BotScenario::Full},
+      {"", BotScenario::Full},
+      {std::nullopt, BotScenario::Full},
+      {"r\xC3\xA9search", BotScenario::Full},
+      {"research\xFF", BotScenario::Full},
   };
-  for (const ScenarioCase& c : cases)
-    EXPECT_EQ(read_scenario(c.raw), c.scenario) << (c.raw ? *c.raw : "(unset)");
+  for (const ScenarioCase& c : cases) EXPECT_EQ(read_scenario(c.raw), c.scenario) << (c.raw ? *c.raw : "(unset)");
 }
 
 TEST(Env, ScenarioNamesAreTheVariantNames) {
@@ -67,8 +79,8 @@ struct WatchCase {
 };
 TEST(Env, WatchdogSwitch) {
   const WatchCase cases[] = {
-      {" 0 ", false}, {"0", false}, {"\t0\n", false}, {"00", true}, {"no", true},  {"false", true},
-      {"", true},     {"1", true},  {std::nullopt, true}, {"0\xFF", true},
+      {" 0 ", false},  {"0", false}, {"\t0\n", false}, {"00", true},         {"no", true},
+      {"false", true}, {"", true},   {"1", true},      {std::nullopt, true}, {"0\xFF", true},
   };
   for (const WatchCase& c : cases) EXPECT_EQ(read_watch_flag(c.raw), c.on) << (c.raw ? *c.raw : "(unset)");
 }
@@ -76,7 +88,7 @@ TEST(Env, WatchdogSwitch) {
 TEST(Env, TrimStopsAtTheFirstOtherCharacter) {
   EXPECT_EQ(trim_unicode("  a b \t"), "a b");
   EXPECT_EQ(trim_unicode("\xE3\x80\x80x\xE2\x80\xA8"), "x");  // ideographic space, line separator
-  EXPECT_EQ(trim_unicode("\xE2\x80\x8Bx"), "\xE2\x80\x8Bx");   // zero-width space is not white space
+  EXPECT_EQ(trim_unicode("\xE2\x80\x8Bx"), "\xE2\x80\x8Bx");  // zero-width space is not white space
   EXPECT_EQ(trim_unicode(" \n "), "");
 }
 

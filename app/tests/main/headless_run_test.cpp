@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "engine/new_game.h"
-#include "save/save.h"
 #include "main/schedules.h"
-#include "support/temp_dir.h"
+#include "save/save.h"
 #include "shared/resources.h"
+#include "support/temp_dir.h"
 
 namespace korvan::app {
 namespace {
@@ -114,8 +114,9 @@ TEST(HeadlessRun, DamagedSaveIsKeptUnderANewName) {
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0].first, 1u);
   EXPECT_EQ(toasts[0].second.kind, ToastKind::Error);
-  EXPECT_EQ(toasts[0].second.text, "Не удалось загрузить сохранение: Сохранение повреждено: некорректный JSON. — "
-                                   "начата новая игра. Файл сохранён как «savegame.json.damaged-1»");
+  EXPECT_EQ(toasts[0].second.text,
+            "Не удалось загрузить сохранение: Сохранение повреждено: некорректный JSON. — "
+            "начата новая игра. Файл сохранён как «savegame.json.damaged-1»");
   EXPECT_EQ(read(t.path / "savegame.json.damaged-1"), damaged);
   // What stands at the save path now is the new game's first autosave, not the damaged text.
   EXPECT_TRUE(load_game(t.path / "savegame.json").ok());

@@ -11,8 +11,8 @@
 
 #include "content/content.h"
 #include "research_ui/research_overlays.h"
-#include "theme/theme.h"
 #include "support/research_harness.h"
+#include "theme/theme.h"
 
 namespace korvan::app {
 namespace {

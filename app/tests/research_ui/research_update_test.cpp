@@ -15,9 +15,9 @@
 #include "engine/demo.h"
 #include "hud/cards.h"
 #include "research_ui/research_view.h"
-#include "theme/theme.h"
 #include "support/hud_harness.h"
 #include "support/research_harness.h"
+#include "theme/theme.h"
 #include "ui/font.h"
 #include "ui/text.h"
 

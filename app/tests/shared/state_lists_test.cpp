@@ -26,9 +26,12 @@ std::vector<std::string> ids(const Refs<T>& refs) {
 
 TEST(StateLists, Filters) {
   using BT = BuildingType;
-  const std::vector<BuildingState> bs = {
-      b("b1", BT::lab),          b("b2", BT::storage),          b("b3", BT::lab),
-      b("b4", BT::cosmodrome, true, 0.99f), b("b5", BT::cosmodrome, true, 1.0f), b("b6", BT::cosmodrome, false, 1.0f)};
+  const std::vector<BuildingState> bs = {b("b1", BT::lab),
+                                         b("b2", BT::storage),
+                                         b("b3", BT::lab),
+                                         b("b4", BT::cosmodrome, true, 0.99f),
+                                         b("b5", BT::cosmodrome, true, 1.0f),
+                                         b("b6", BT::cosmodrome, false, 1.0f)};
   EXPECT_EQ(ids(collect_labs(bs)), (std::vector<std::string>{"b1", "b3"}));
   EXPECT_EQ(ids(collect_storages(bs)), (std::vector<std::string>{"b2"}));
   EXPECT_EQ(ids(collect_launched_cosmodromes(bs)), (std::vector<std::string>{"b5"}));
@@ -53,18 +56,17 @@ TEST(StateLists, Texts) {
   inv[ResourceId::iron_ingot] = 5;
   inv[ResourceId::iron_plate] = 12;
   inv[ResourceId::circuit] = 1;
-  EXPECT_EQ(item_stack_texts({ResourceId::circuit, ResourceId::iron_plate, ResourceId::copper_wire,
-                              ResourceId::iron_ingot, ResourceId::coal},
-                             inv),
-            (std::vector<std::string>{"Электронная схема ×1", "Железная пластина ×12", "Железный слиток ×5",
-                                      "Уголь ×3"}));
+  EXPECT_EQ(
+      item_stack_texts({ResourceId::circuit, ResourceId::iron_plate, ResourceId::copper_wire, ResourceId::iron_ingot,
+                        ResourceId::coal},
+                       inv),
+      (std::vector<std::string>{"Электронная схема ×1", "Железная пластина ×12", "Железный слиток ×5", "Уголь ×3"}));
 
   ConveyorState full;
   full.tx = -2;
   full.tz = 5;
   full.items = {{ResourceId::iron_ore, 0.5f}, {ResourceId::coal, 0.25f}};
-  EXPECT_EQ(belt_content_lines({ConveyorState{}, full}),
-            (std::vector<std::string>{"(-2,5):iron_ore@0.50/coal@0.25"}));
+  EXPECT_EQ(belt_content_lines({ConveyorState{}, full}), (std::vector<std::string>{"(-2,5):iron_ore@0.50/coal@0.25"}));
 
   ResourceNodeState n;
   n.id = "wild-iron-1";

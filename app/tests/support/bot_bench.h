@@ -41,9 +41,11 @@ struct BotBench {
   }
 
   BotFrame frame(float dt = 0.05f) {
-    return BotFrame{bot,   mode,  state, ghost, overlay, aim,  block_ghost, startup,
-                    BotM3Inputs{conveyor_ghost, counters, last_loaded, research_ui, m4_overlay},
-                    intent, stats, exit,  dt};
+    return BotFrame{bot,         mode,    state,
+                    ghost,       overlay, aim,
+                    block_ghost, startup, BotM3Inputs{conveyor_ghost, counters, last_loaded, research_ui, m4_overlay},
+                    intent,      stats,   exit,
+                    dt};
   }
 
   // The exit codes sent so far.

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/new_game.h"
 #include "actors/particles.h"
+#include "engine/new_game.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
 #include "world/world_assets.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "ecs/ecs.h"
-#include "main/schedules.h"
 #include "gameplay/startup_load.h"
+#include "main/schedules.h"
 #include "support/bot_bench.h"
 
 namespace korvan::app::testing {

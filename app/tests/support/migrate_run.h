@@ -29,7 +29,7 @@ struct MigrateRunStand {
   std::filesystem::path save_path = dir.path / "savegame.json";
   StartupLoad startup;
   GameState loaded = new_game(20261221);  // as start-up loaded it; a new game when the load failed
-  GameState current;  // after the game ran on
+  GameState current;                      // after the game ran on
   float clock = 0;
 
   // Writes the save text, loads it and runs the game for `seconds` in frames of 50 ms.

@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "ecs/ecs.h"
-#include "render/renderer.h"
 #include "main/game_window.h"
+#include "render/renderer.h"
 #include "window/window.h"
 
 namespace korvan::app::testing {

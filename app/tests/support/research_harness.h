@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/new_game.h"
+#include "gameplay/gameplay_resources.h"
 #include "research_ui/research_markers.h"
 #include "research_ui/research_tree.h"
 #include "research_ui/research_update.h"
-#include "gameplay/gameplay_resources.h"
 #include "shared/resources.h"
 #include "ui/ecs_ui.h"
 
@@ -41,7 +41,9 @@ struct ResearchPanel {
   explicit ResearchPanel(bool with_update = true) {
     spdlog::set_level(spdlog::level::warn);
     ui::add_ui_resources(app.world());
-    app.insert_resource(Game{new_game(kPanelSeed)}).insert_resource(Selection{}).insert_resource(ResearchUi{})
+    app.insert_resource(Game{new_game(kPanelSeed)})
+        .insert_resource(Selection{})
+        .insert_resource(ResearchUi{})
         .insert_resource(M4Overlay{});
     app.add_startup(ecs::system<ui::setup_font>(), ecs::system<setup_research_hud>());
     if (with_update) app.add_systems(ecs::Stage::Update, "Hud", ecs::system<update_research_hud>());

@@ -9,10 +9,10 @@
 #include "ecs/ecs.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
+#include "ui/style.h"
+#include "world/camera_lights.h"
 #include "world/look_along.h"
 #include "world/main_camera.h"
-#include "world/camera_lights.h"
-#include "ui/style.h"
 
 namespace korvan::app::testing {
 
@@ -27,7 +27,7 @@ inline void hide_hud(const ecs::Query<ui::Style, ecs::Without<ecs::Parent>>& hud
 // the clear colour, and smoke or a moving part would stand out far less against them.
 inline void hide_backdrop(ecs::Commands& commands,
                           const ecs::Query<ecs::Entity, const ecs::Name, ecs::Without<ecs::Visibility>>& named) {
-  static const std::set<std::string> kBackdrop = {"SkyDome", "Stars",      "Sun",  "SunHalo", "FarPlanet",
+  static const std::set<std::string> kBackdrop = {"SkyDome",       "Stars",      "Sun",  "SunHalo", "FarPlanet",
                                                   "FarPlanetBand", "PlanetRing", "Moon", "Ocean",   "Mote"};
   named.each([&](ecs::Entity e, const ecs::Name& n) {
     if (kBackdrop.contains(n.value)) commands.entity(e).insert(ecs::Visibility::Hidden);

@@ -12,9 +12,9 @@
 #include "engine/new_game.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
+#include "shared/resources.h"
 #include "world/camera_lights.h"
 #include "world/world_assets.h"
-#include "shared/resources.h"
 
 namespace korvan::app::testing {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/gameplay_resources.h"
-#include "shared/resources.h"
-#include "voxel/voxel_resources.h"
-#include "main/schedules.h"
-#include "support/temp_dir.h"
 #include "actors/actor_resources.h"
+#include "gameplay/gameplay_resources.h"
+#include "main/schedules.h"
 #include "render/ecs_components.h"
+#include "shared/resources.h"
+#include "support/temp_dir.h"
+#include "voxel/voxel_resources.h"
 #include "window/input.h"
 
 namespace korvan::app::testing {
@@ -42,10 +42,8 @@ struct Shell {
     build_app(app, m, std::move(s));
     app.insert_resource(window::Input{});
     if (renderer) app.insert_resource(render::RenderContext{renderer});
-    if (first_frame)
-      app.update(kFrame);  // start-up: a new game, and its first frame
-    else
-      app.run_startup();
+    if (first_frame) app.update(kFrame);  // start-up: a new game, and its first frame
+    else app.run_startup();
     toasts();
   }
 

@@ -11,8 +11,8 @@
 #include "ecs/ecs.h"
 #include "render/ecs_components.h"
 #include "render/renderer.h"
-#include "world/world_assets.h"
 #include "shared/resources.h"
+#include "world/world_assets.h"
 
 namespace korvan::app::testing {
 

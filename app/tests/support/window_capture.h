@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "render/screenshot.h"
 #include "bot/bot_state.h"
 #include "main/game_window.h"
 #include "main/schedules.h"
+#include "render/screenshot.h"
 #include "support/play_clock.h"
 #include "window/testing/xvfb.h"
 
@@ -24,7 +24,7 @@ struct WindowCapture {
   std::filesystem::path png;
   render::Image image;
   std::string error = "not captured";  // empty once the PNG is written
-  double frame_ms = 0;                  // the renderer's frame time when it ended
+  double frame_ms = 0;                 // the renderer's frame time when it ended
 };
 
 // Runs the game in `mode` on the play clock and captures the first frame for which `ready(seconds of
@@ -83,8 +83,8 @@ inline WindowCapture capture_game_when(const std::string& name, const std::funct
 inline WindowCapture capture_game(const std::string& name, double after_seconds, Mode mode,
                                   const std::function<void(ecs::App&)>& prepare = {}) {
   return capture_game_when(
-      name, [after_seconds](double elapsed) { return elapsed >= after_seconds; }, after_seconds + 60.0,
-      std::move(mode), prepare);
+      name, [after_seconds](double elapsed) { return elapsed >= after_seconds; }, after_seconds + 60.0, std::move(mode),
+      prepare);
 }
 
 // Keeps the mode's self-play scenario from playing: the scene stays as its demo (or the test) made it, and

@@ -31,9 +31,10 @@ struct Lens {
 
 // The camera the frame is drawn from, noted every frame after the game has placed it.
 inline void note_lens(ecs::App& app, Lens& lens) {
-  app.add_systems(ecs::Stage::Update, "lens",
-                  ecs::system("lens", [&lens](ecs::Query<const ecs::Transform, const render::Camera3d,
-                                                         ecs::With<MainCamera>> cams) {
+  app.add_systems(
+      ecs::Stage::Update, "lens",
+      ecs::system("lens",
+                  [&lens](ecs::Query<const ecs::Transform, const render::Camera3d, ecs::With<MainCamera>> cams) {
                     if (const auto c = cams.single()) {
                       lens.camera = std::get<0>(*c).matrix();
                       lens.fov = std::get<1>(*c).fov_y;

@@ -23,16 +23,27 @@ TEST(FontSafeText, ReplacesWhatTheFontLacksAndKeepsTheRest) {
   };
   const Case cases[] = {
       // Every character of the table, alone.
-      {"\u2190", "<-"}, {"\u2191", "вверх"}, {"\u2192", "->"}, {"\u2193", "вниз"},
-      {"\u2022", "\u00b7"}, {"\u25cf", "\u00b7"}, {"\u25a0", "#"}, {"\u25a1", "#"},
-      {"\u25b2", "^"}, {"\u25ba", ">"}, {"\u25bc", "v"}, {"\u25c4", "<"},
-      {"\u2713", "+"}, {"\u2714", "+"},
+      {"\u2190", "<-"},
+      {"\u2191", "вверх"},
+      {"\u2192", "->"},
+      {"\u2193", "вниз"},
+      {"\u2022", "\u00b7"},
+      {"\u25cf", "\u00b7"},
+      {"\u25a0", "#"},
+      {"\u25a1", "#"},
+      {"\u25b2", "^"},
+      {"\u25ba", ">"},
+      {"\u25bc", "v"},
+      {"\u25c4", "<"},
+      {"\u2713", "+"},
+      {"\u2714", "+"},
       // Among other characters, Cyrillic and several in a row.
       {"Поднять \u2191 и готово \u2713!", "Поднять вверх и готово +!"},
       {"\u2022 руда \u25cf уголь", "\u00b7 руда \u00b7 уголь"},
       {"\u2190\u2192\u25b2\u25bc", "<-->^v"},
       // The dashes, the separator dot and the other punctuation the font has pass unchanged.
-      {"1\u20132 \u2014 энергия \u00b7 5\u20136 \u2014 автоматизация", "1\u20132 \u2014 энергия \u00b7 5\u20136 \u2014 автоматизация"},
+      {"1\u20132 \u2014 энергия \u00b7 5\u20136 \u2014 автоматизация",
+       "1\u20132 \u2014 энергия \u00b7 5\u20136 \u2014 автоматизация"},
       {"СКЛАД «КОВЧЕГ» №1 \u2026 \u00d7 4 \u2264 5", "СКЛАД «КОВЧЕГ» №1 \u2026 \u00d7 4 \u2264 5"},
       // Characters outside the font that are not in the table are left for the fallback glyph.
       {"\u2605 \u2194 \u25cb", "\u2605 \u2194 \u25cb"},
@@ -93,7 +104,8 @@ TEST(SetTextColor, ComparesTheAlphaToo) {
 
 TEST(NodeBuilders, TextBundleIsOneFontSafeSection) {
   const ui::FontId font{3};
-  for (const TextNode& t : {text_bundle(font, "\u2713 готово", 11.5f, GOLD), text_bundle_owned(font, "\u2713 готово", 11.5f, GOLD)}) {
+  for (const TextNode& t :
+       {text_bundle(font, "\u2713 готово", 11.5f, GOLD), text_bundle_owned(font, "\u2713 готово", 11.5f, GOLD)}) {
     ASSERT_EQ(t.text.sections.size(), 1u);
     EXPECT_EQ(t.text.sections[0], (ui::TextSection{"+ готово", font, 11.5f, GOLD}));
     EXPECT_EQ(t.style, ui::Style{});

@@ -10,8 +10,8 @@
 #include "engine/new_game.h"
 #include "voxel/chunk_mesher.h"
 #include "voxel/terrain_colors.h"
-#include "voxel/voxel_chunks.h"
 #include "voxel/voxel.h"
+#include "voxel/voxel_chunks.h"
 
 namespace korvan::app {
 namespace {
@@ -31,14 +31,16 @@ struct Quad {
 std::vector<Quad> quads_of(const render::MeshData& m) {
   std::vector<Quad> out;
   for (std::size_t i = 0; i + 5 < m.positions.size(); i += 6)
-    out.push_back({{m.positions[i], m.positions[i + 1], m.positions[i + 2], m.positions[i + 5]}, m.normals[i], m.colors[i]});
+    out.push_back(
+        {{m.positions[i], m.positions[i + 1], m.positions[i + 2], m.positions[i + 5]}, m.normals[i], m.colors[i]});
   return out;
 }
 
 bool same(float3 a, float3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 std::size_t count_facing(const std::vector<Quad>& qs, float3 n) {
-  return static_cast<std::size_t>(std::count_if(qs.begin(), qs.end(), [&](const Quad& q) { return same(q.normal, n); }));
+  return static_cast<std::size_t>(
+      std::count_if(qs.begin(), qs.end(), [&](const Quad& q) { return same(q.normal, n); }));
 }
 
 // Quads lying in the plane x = at (metres) over row z of voxels.
@@ -46,8 +48,9 @@ std::vector<Quad> on_plane_x(const std::vector<Quad>& qs, float at, i32 z) {
   std::vector<Quad> out;
   for (const Quad& q : qs) {
     bool all = true;
-    for (const float3& p : q.c) all = all && p.x == at && p.z >= static_cast<float>(z) * kSixth - 1e-4f &&
-                                      p.z <= static_cast<float>(z + 1) * kSixth + 1e-4f;
+    for (const float3& p : q.c)
+      all = all && p.x == at && p.z >= static_cast<float>(z) * kSixth - 1e-4f &&
+            p.z <= static_cast<float>(z + 1) * kSixth + 1e-4f;
     if (all) out.push_back(q);
   }
   return out;
@@ -61,7 +64,8 @@ std::vector<Quad> in_voxel(const std::vector<Quad>& qs, i32 x, i32 y, i32 z) {
   };
   std::vector<Quad> out;
   for (const Quad& q : qs)
-    if (std::all_of(q.c.begin(), q.c.end(), [&](float3 p) { return inside(p.x, x) && inside(p.y, y) && inside(p.z, z); }))
+    if (std::all_of(q.c.begin(), q.c.end(),
+                    [&](float3 p) { return inside(p.x, x) && inside(p.y, y) && inside(p.z, z); }))
       out.push_back(q);
   return out;
 }
@@ -77,7 +81,9 @@ i32 level(i32 x, i32 z) { return static_cast<i32>(surface_level(kSeed, x, z)); }
 
 i32 chunk_of(i32 column) { return (column + kWorldHalfColumns) / kChunkColumns; }
 
-render::MeshData mesh_at(const GameState& s, i32 x, i32 z) { return build_chunk_mesh(s, chunk_of(x), chunk_of(z), kSeed); }
+render::MeshData mesh_at(const GameState& s, i32 x, i32 z) {
+  return build_chunk_mesh(s, chunk_of(x), chunk_of(z), kSeed);
+}
 
 // A column of the plateau inside chunk (4, 4) whose four neighbours and their neighbours share its level.
 std::pair<i32, i32> flat_column() {
@@ -278,7 +284,8 @@ TEST(ChunkMesher, WorldEdgeWallsAndTheLayerLimits) {
   // Pillar: four sides of three layers and a top; top voxel: all six faces.
   EXPECT_EQ(qs.size(), 4u * 3 + 1 + 6);
   EXPECT_EQ(count_facing(qs, kDown), 1u) << "only under the floating voxel";
-  const auto top = std::find_if(qs.begin(), qs.end(), [](const Quad& q) { return same(q.normal, kUp) && q.c[0].y > 23.9f; });
+  const auto top =
+      std::find_if(qs.begin(), qs.end(), [](const Quad& q) { return same(q.normal, kUp) && q.c[0].y > 23.9f; });
   ASSERT_NE(top, qs.end());
   EXPECT_FLOAT_EQ(top->c[0].y, 24.0f);
 }

@@ -6,20 +6,20 @@
 #include <thread>
 
 #include "render/renderer.h"
-#include "voxel/terrain_base_check.h"
 #include "support/log_capture.h"
 #include "support/shell_harness.h"
 #include "support/terrain_app.h"
+#include "voxel/terrain_base_check.h"
 #include "voxel/voxel.h"
 
 namespace korvan::app {
 namespace {
 
+using testing::chunk_entities;
 using testing::ChunkSnapshot;
 using testing::LogCapture;
-using testing::Shell;
-using testing::chunk_entities;
 using testing::replaced_since;
+using testing::Shell;
 
 std::unique_ptr<render::Renderer> gpu_less() {
   render::RenderConfig rc;

@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "engine/new_game.h"
-#include "voxel/chunk_mesher.h"
-#include "voxel/terrain_base_check.h"
-#include "voxel/voxel_chunks.h"
 #include "support/log_capture.h"
 #include "support/terrain_app.h"
+#include "voxel/chunk_mesher.h"
+#include "voxel/terrain_base_check.h"
 #include "voxel/voxel.h"
+#include "voxel/voxel_chunks.h"
 
 namespace korvan::app {
 namespace {
 
 using testing::ChunkSnapshot;
 using testing::LogCapture;
-using testing::TerrainApp;
 using testing::replaced_since;
+using testing::TerrainApp;
 
 constexpr u32 kSeed = 20261221;
 const std::string kCompleted = "[voxel] фоновая пересборка после загрузки завершена (64 чанка, ~";
@@ -47,8 +47,12 @@ TEST(ChunkSync, CutsBatchesOfAtMostOneThreadsShare) {
     std::vector<std::size_t> sizes;
   };
   const std::vector<Case> cases = {
-      {64, 6, {11, 11, 11, 11, 11, 9}}, {13, 6, {3, 3, 3, 3, 1}}, {12, 6, {2, 2, 2, 2, 2, 2}},
-      {8, 1, {8}},                      {1, 1, {1}},               {0, 6, {}},
+      {64, 6, {11, 11, 11, 11, 11, 9}},
+      {13, 6, {3, 3, 3, 3, 1}},
+      {12, 6, {2, 2, 2, 2, 2, 2}},
+      {8, 1, {8}},
+      {1, 1, {1}},
+      {0, 6, {}},
   };
   for (const Case& c : cases) {
     const std::vector<ChunkCoord> all = all_chunks();
@@ -100,7 +104,8 @@ TEST(ChunkSync, FirstFrameBuildsEveryChunkOnSixThreads) {
     if (!c.mesh->empty()) ++drawn;
   }
   EXPECT_EQ(drawn, 37u) << "non-empty chunks of the default world";
-  EXPECT_TRUE(log.has("[voxel] микро-сетка: VOXEL_SCALE=0.1667, чанк 96×96 микроячеек (8×8=64 чанков), base-check 288/288"))
+  EXPECT_TRUE(
+      log.has("[voxel] микро-сетка: VOXEL_SCALE=0.1667, чанк 96×96 микроячеек (8×8=64 чанков), base-check 288/288"))
       << log.text();
   EXPECT_TRUE(log.has("[voxel] пересобрано чанков: 64 за ")) << log.text();
   EXPECT_TRUE(log.has(" мс (потоков: 6)")) << log.text();
@@ -123,7 +128,7 @@ TEST(ChunkSync, MarkedChunksAreRebuiltWithinTheFrame) {
   struct Case {
     std::vector<std::pair<i32, i32>> columns;  // marked through mark_voxel_dirty
     std::size_t rebuilt;
-    const char* threads;                       // in the log line; null when the rebuild may stay quiet
+    const char* threads;  // in the log line; null when the rebuild may stay quiet
   };
   std::vector<std::pair<i32, i32>> eight, thirteen;
   for (i32 i = 0; i < 8; ++i) eight.push_back(middle(i, 2));

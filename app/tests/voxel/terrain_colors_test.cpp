@@ -41,14 +41,30 @@ TEST(TerrainColors, ColumnColoursOfTheDefaultWorld) {
     float3 grass_top, grass_side, dirt, stone;
   };
   const std::vector<Case> cases = {
-      {0, 0, {0.241585791f, 0.644798458f, 0.384041399f}, {0.191438273f, 0.539796054f, 0.326464236f},
-       {0.607160628f, 0.419981718f, 0.27515763f}, {0.547872484f, 0.573584378f, 0.633611202f}},
-      {-384, 383, {0.248305708f, 0.639050603f, 0.379209757f}, {0.195616961f, 0.5366081f, 0.323128879f},
-       {0.591483355f, 0.40927726f, 0.268050462f}, {0.57708472f, 0.602005064f, 0.657880127f}},
-      {137, -52, {0.154005229f, 0.529198945f, 0.322216153f}, {0.134379968f, 0.454271972f, 0.281824291f},
-       {0.481477082f, 0.328150123f, 0.218284532f}, {0.473363429f, 0.498221725f, 0.559071898f}},
-      {383, -384, {0.237850666f, 0.622169495f, 0.369810849f}, {0.187018096f, 0.51938355f, 0.313371688f},
-       {0.553271294f, 0.381643176f, 0.250754148f}, {0.528526843f, 0.552926779f, 0.609460235f}},
+      {0,
+       0,
+       {0.241585791f, 0.644798458f, 0.384041399f},
+       {0.191438273f, 0.539796054f, 0.326464236f},
+       {0.607160628f, 0.419981718f, 0.27515763f},
+       {0.547872484f, 0.573584378f, 0.633611202f}},
+      {-384,
+       383,
+       {0.248305708f, 0.639050603f, 0.379209757f},
+       {0.195616961f, 0.5366081f, 0.323128879f},
+       {0.591483355f, 0.40927726f, 0.268050462f},
+       {0.57708472f, 0.602005064f, 0.657880127f}},
+      {137,
+       -52,
+       {0.154005229f, 0.529198945f, 0.322216153f},
+       {0.134379968f, 0.454271972f, 0.281824291f},
+       {0.481477082f, 0.328150123f, 0.218284532f},
+       {0.473363429f, 0.498221725f, 0.559071898f}},
+      {383,
+       -384,
+       {0.237850666f, 0.622169495f, 0.369810849f},
+       {0.187018096f, 0.51938355f, 0.313371688f},
+       {0.553271294f, 0.381643176f, 0.250754148f},
+       {0.528526843f, 0.552926779f, 0.609460235f}},
   };
   const ColorStreams streams = color_streams(kSeed);
   for (const Case& c : cases) {
@@ -64,8 +80,8 @@ TEST(TerrainColors, ColumnColoursOfTheDefaultWorld) {
 TEST(TerrainColors, VoxelColoursAreJitteredShadedAndLinear) {
   const ColorStreams streams = color_streams(kSeed);
   const ColumnColors column = column_colors(streams, 10, -7);
-  expect_colour(grass_top_linear(column, voxel_jitter(streams, 10, 20, -7)), {0.0335606821f, 0.295773387f, 0.0992983505f},
-                "grass top at layer 20");
+  expect_colour(grass_top_linear(column, voxel_jitter(streams, 10, 20, -7)),
+                {0.0335606821f, 0.295773387f, 0.0992983505f}, "grass top at layer 20");
   expect_colour(grass_side_linear(column), {0.0228675418f, 0.203013137f, 0.072049737f}, "grass side");
   // Dirt darkens with its depth below the layer under the grass (level 20: grass 19, then 18, 17 ...).
   expect_colour(dirt_linear(column, 20, 17), {0.204395711f, 0.0916269198f, 0.0403340012f}, "dirt at depth 1");

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "engine/new_game.h"
-#include "world/look_along.h"
 #include "support/run_system.h"
 #include "support/shell_harness.h"
 #include "voxel/voxel.h"
+#include "world/look_along.h"
 
 namespace korvan::app {
 namespace {

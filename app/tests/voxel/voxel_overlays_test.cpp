@@ -81,7 +81,7 @@ TEST(VoxelOverlays, TwoHiddenFramesInOrderWithTheirShellsAndBars) {
     // Bars along x, then y, then z, each group walking the other two axes' signs (−,−), (−,+), (+,−), (+,+);
     // their length 2h lets them meet at the corners.
     const float h = ov.h, L = 2 * ov.h, t = ov.t;
-    const glm::vec3 at[12] = {{0, -h, -h}, {0, -h, h}, {0, h, -h}, {0, h, h},  {-h, 0, -h}, {-h, 0, h},
+    const glm::vec3 at[12] = {{0, -h, -h}, {0, -h, h}, {0, h, -h},  {0, h, h},  {-h, 0, -h}, {-h, 0, h},
                               {h, 0, -h},  {h, 0, h},  {-h, -h, 0}, {-h, h, 0}, {h, -h, 0},  {h, h, 0}};
     for (int b = 0; b < 12; ++b) {
       const ecs::Transform& bar = *all[14 * o + 2 + b].t;

@@ -11,17 +11,17 @@
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "main/game_window.h"
+#include "main/schedules.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
-#include "world/backdrop.h"
-#include "world/sky.h"
 #include "shared/resources.h"
-#include "world/main_camera.h"
-#include "main/game_window.h"
-#include "main/schedules.h"
 #include "support/mode_in.h"
 #include "window/testing/xvfb.h"
+#include "world/backdrop.h"
+#include "world/main_camera.h"
+#include "world/sky.h"
 
 namespace korvan::app {
 namespace {
@@ -84,29 +84,29 @@ TEST(BackdropWindow, SkySunAndOceanByDayAtDuskAndAtNight) {
                   }));
   app.add_systems(
       ecs::Stage::Update, "watch",
-      ecs::system("watch", [&](ecs::Res<ecs::Time> t, ecs::EventWriter<ecs::AppExit> exit,
-                               ecs::Query<const ecs::GlobalTransform, const render::Camera3d,
-                                          ecs::With<MainCamera>> cam) {
-        if (t->elapsed > 180.0) exit.send(ecs::AppExit{2});
-        if (current == shots.size()) {
-          exit.send(ecs::AppExit{0});
-          return;
-        }
-        if (requested) {
-          if (renderer->capture_pending()) return;
-          ++current;
-          requested = false;
-          rendered_at_switch = renderer->frames_rendered();
-          return;
-        }
-        // A few frames drawn at this moment first, so that nothing of the last one lingers.
-        if (renderer->frames_rendered() < rendered_at_switch + 3) return;
-        const auto [at, camera] = *cam.single();
-        const float aspect = float(renderer->width()) / float(renderer->height());
-        shots[current].view_projection =
-            glm::perspective(camera.fov_y, aspect, camera.near, camera.far) * glm::inverse(at.matrix);
-        requested = renderer->request_capture([&, i = current](const render::Image& img) { shots[i].image = img; });
-      }));
+      ecs::system(
+          "watch", [&](ecs::Res<ecs::Time> t, ecs::EventWriter<ecs::AppExit> exit,
+                       ecs::Query<const ecs::GlobalTransform, const render::Camera3d, ecs::With<MainCamera>> cam) {
+            if (t->elapsed > 180.0) exit.send(ecs::AppExit{2});
+            if (current == shots.size()) {
+              exit.send(ecs::AppExit{0});
+              return;
+            }
+            if (requested) {
+              if (renderer->capture_pending()) return;
+              ++current;
+              requested = false;
+              rendered_at_switch = renderer->frames_rendered();
+              return;
+            }
+            // A few frames drawn at this moment first, so that nothing of the last one lingers.
+            if (renderer->frames_rendered() < rendered_at_switch + 3) return;
+            const auto [at, camera] = *cam.single();
+            const float aspect = float(renderer->width()) / float(renderer->height());
+            shots[current].view_projection =
+                glm::perspective(camera.fov_y, aspect, camera.near, camera.far) * glm::inverse(at.matrix);
+            requested = renderer->request_capture([&, i = current](const render::Image& img) { shots[i].image = img; });
+          }));
   ASSERT_EQ(app.run(), 0) << "the three captures were not taken within three minutes";
 
   const glm::vec3 sun = kSunDistance * kSunDirection;
@@ -124,10 +124,11 @@ TEST(BackdropWindow, SkySunAndOceanByDayAtDuskAndAtNight) {
     brightness[i] = mean_brightness(s.image);
     const glm::vec3 at_sun = seen_at(s, sun), at_sky = seen_at(s, sky), at_sea = seen_at(s, ocean);
     const glm::ivec2 sun_px = pixel_of(s, sun), sky_px = pixel_of(s, sky), sea_px = pixel_of(s, ocean);
-    std::printf("[ backdrop ] %s: mean %.1f, sun at (%d, %d) (%.0f %.0f %.0f), sky at (%d, %d) (%.0f %.0f %.0f), "
-                "sea at (%d, %d) (%.0f %.0f %.0f)\n",
-                png.c_str(), brightness[i], sun_px.x, sun_px.y, at_sun.r, at_sun.g, at_sun.b, sky_px.x, sky_px.y,
-                at_sky.r, at_sky.g, at_sky.b, sea_px.x, sea_px.y, at_sea.r, at_sea.g, at_sea.b);
+    std::printf(
+        "[ backdrop ] %s: mean %.1f, sun at (%d, %d) (%.0f %.0f %.0f), sky at (%d, %d) (%.0f %.0f %.0f), "
+        "sea at (%d, %d) (%.0f %.0f %.0f)\n",
+        png.c_str(), brightness[i], sun_px.x, sun_px.y, at_sun.r, at_sun.g, at_sun.b, sky_px.x, sky_px.y, at_sky.r,
+        at_sky.g, at_sky.b, sea_px.x, sea_px.y, at_sea.r, at_sea.g, at_sea.b);
     // Drawn, even at night, not left at the clear colour (bytes 2, 4, 9).
     for (const glm::vec3& c : {at_sun, at_sky, at_sea}) EXPECT_GT(glm::length(c - glm::vec3(2, 4, 9)), 20.0f);
     EXPECT_GT(glm::length(at_sun - at_sky), 20.0f) << "the sun disc stands out from the sky";

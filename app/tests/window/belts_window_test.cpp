@@ -13,18 +13,18 @@
 #include "automation/conveyors.h"
 #include "automation/placement.h"
 #include "engine/demo.h"
+#include "factory/belt_items.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "world/assets.h"
-#include "world/look_along.h"
-#include "world/main_camera.h"
-#include "world/camera_lights.h"
 #include "support/scene_stand_ins.h"
 #include "support/window_capture.h"
 #include "support/window_lens.h"
 #include "ui/style.h"
-#include "factory/belt_items.h"
 #include "voxel/voxel.h"
+#include "world/assets.h"
+#include "world/camera_lights.h"
+#include "world/look_along.h"
+#include "world/main_camera.h"
 
 namespace korvan::app {
 namespace {
@@ -67,13 +67,14 @@ bool ember_hue(glm::vec3 c) { return c.r > 200 && c.r >= c.g && c.r - c.g < 25 &
 
 // Until the scene spawns its own camera and sun, the test puts stand-ins in their place, as the scene sets
 // them up (the orbit camera then places the camera every frame). The ground is the game's own terrain.
-void stand_ins(ecs::Commands commands, ecs::Query<ecs::With<MainCamera>> cameras, ecs::Query<ecs::With<SunLight>> suns) {
+void stand_ins(ecs::Commands commands, ecs::Query<ecs::With<MainCamera>> cameras,
+               ecs::Query<ecs::With<SunLight>> suns) {
   if (cameras.empty()) commands.spawn(render::Camera3d{}, MainCamera{}, ecs::Transform::from_xyz(0, 9, 10));
   if (suns.empty()) {
     const render::float4 c = render::srgb(1.0f, 0.9f, 0.78f);
-    commands.spawn(render::DirectionalLight{{c.r, c.g, c.b}, 7200, true, 0.025f, 1.4f}, SunLight{},
-                   ecs::Transform{glm::vec3(-62.57545f, 89.04969f, 50.541714f),
-                                  look_along({62.57545f, -89.04969f, -50.541714f})});
+    commands.spawn(
+        render::DirectionalLight{{c.r, c.g, c.b}, 7200, true, 0.025f, 1.4f}, SunLight{},
+        ecs::Transform{glm::vec3(-62.57545f, 89.04969f, 50.541714f), look_along({62.57545f, -89.04969f, -50.541714f})});
     const render::float4 a = render::srgb(0.52f, 0.66f, 0.95f);
     commands.insert_resource(render::AmbientLight{{a.r, a.g, a.b}, 300});
   }
@@ -94,8 +95,10 @@ GameState automation_with_belts() {
   for (const auto& [tx, tz] : {std::pair{-4, -2}, {-3, -2}, {-1, -2}, {0, -2}, {-4, 0}, {-3, 0}})
     if (auto e = place_conveyor(s, tx, tz, Dir::east).error)
       ADD_FAILURE() << "belt " << tx << "," << tz << ": " << conveyor_error_name(*e);
-  if (auto e = place_building(s, BuildingType::auto_miner, -4.5f, -1.5f, 0).error) ADD_FAILURE() << placement_error_name(*e);
-  if (auto e = place_building(s, BuildingType::storage, 1.5f, -1.5f, 0).error) ADD_FAILURE() << placement_error_name(*e);
+  if (auto e = place_building(s, BuildingType::auto_miner, -4.5f, -1.5f, 0).error)
+    ADD_FAILURE() << placement_error_name(*e);
+  if (auto e = place_building(s, BuildingType::storage, 1.5f, -1.5f, 0).error)
+    ADD_FAILURE() << placement_error_name(*e);
   // Ore already on its way, and the stand full; a belt lists its items from the rear one forward.
   s.conveyors[0].items = {{R::iron_ore, 0.3f}, {R::iron_ore, 0.7f}};
   s.conveyors[1].items = {{R::iron_ore, 0.4f}, {R::iron_ore, 0.8f}};
@@ -135,7 +138,8 @@ TEST(BeltsWindow, TheDemoLineCarriesOre) {
                                              ecs::Query<const ConveyorVisual, const ecs::GlobalTransform> belts) {
                       stand.clear();
                       items.each([&](const BeltItemVisual& v, const ecs::GlobalTransform& g) {
-                        if (v.conveyor == "c5" || v.conveyor == "c6") stand.push_back({g.translation(), v.conveyor == "c6"});
+                        if (v.conveyor == "c5" || v.conveyor == "c6")
+                          stand.push_back({g.translation(), v.conveyor == "c6"});
                       });
                       open_belts.clear();
                       belts.each([&](const ConveyorVisual& v, const ecs::GlobalTransform& g) {
@@ -154,8 +158,8 @@ TEST(BeltsWindow, TheDemoLineCarriesOre) {
     const auto px = lens.on_screen(cube.at, size);
     ASSERT_TRUE(px) << "a cube of the stand out of the frame";
     const glm::vec3 c = colour_at(img, *px);
-    SCOPED_TRACE(::testing::Message() << (cube.copper ? "copper" : "iron") << " at " << px->x << "," << px->y
-                                      << ": " << c.r << " " << c.g << " " << c.b);
+    SCOPED_TRACE(::testing::Message() << (cube.copper ? "copper" : "iron") << " at " << px->x << "," << px->y << ": "
+                                      << c.r << " " << c.g << " " << c.b);
     EXPECT_TRUE(cube.copper ? copper_hue(c) : iron_hue(c));
     EXPECT_TRUE(brightish(c, 400)) << "lit, not black";
   }
@@ -182,12 +186,13 @@ TEST(BeltsWindow, TheStartShowsItsDeposits) {
   std::vector<Pile> piles;
   Lens lens;
   const testing::WindowCapture shot = testing::capture_new_game("deposits-window", 1.0, [&](ecs::App& app) {
-    app.add_startup(ecs::system<stand_ins>(), ecs::system("piles", [&](ecs::Res<Game> g) {
-                      const std::set<std::string> start = {"iron-a", "stone-a", "copper-a", "coal-a", "stone-b", "iron-b"};
-                      for (const ResourceNodeState& n : g->state.nodes)
-                        if (start.contains(n.id))
-                          piles.push_back({n.id, n.kind, {n.x, ground_height(g->state, n.x, n.z) + 0.5f, n.z}, n.radius});
-                    }));
+    app.add_startup(
+        ecs::system<stand_ins>(), ecs::system("piles", [&](ecs::Res<Game> g) {
+          const std::set<std::string> start = {"iron-a", "stone-a", "copper-a", "coal-a", "stone-b", "iron-b"};
+          for (const ResourceNodeState& n : g->state.nodes)
+            if (start.contains(n.id))
+              piles.push_back({n.id, n.kind, {n.x, ground_height(g->state, n.x, n.z) + 0.5f, n.z}, n.radius});
+        }));
     note_lens(app, lens);
     app.add_systems(ecs::Stage::Update, "deposits",
                     ecs::system("hide_hud", [](ecs::Query<ui::Style, ecs::Without<ecs::Parent>> roots) {
@@ -201,7 +206,8 @@ TEST(BeltsWindow, TheStartShowsItsDeposits) {
 
   ASSERT_EQ(piles.size(), 6u);
   for (const Pile& pile : piles) {
-    const auto px = lens.on_screen(pile.at, size), side = lens.on_screen(pile.at + glm::vec3(1.3f * pile.radius, 0, 0), size);
+    const auto px = lens.on_screen(pile.at, size),
+               side = lens.on_screen(pile.at + glm::vec3(1.3f * pile.radius, 0, 0), size);
     ASSERT_TRUE(px && side) << pile.id << " out of the frame";
     bool (*hue)(glm::vec3) = pile.kind == OreKind::iron_ore     ? iron_hue
                              : pile.kind == OreKind::copper_ore ? copper_hue

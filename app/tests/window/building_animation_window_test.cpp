@@ -15,27 +15,27 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "actors/actor_components.h"
+#include "actors/building_markers.h"
+#include "actors/particles.h"
 #include "automation/machines.h"
 #include "automation/placement.h"
 #include "automation/power.h"
 #include "engine/demo.h"
+#include "main/game_window.h"
+#include "main/schedules.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
-#include "world/look_along.h"
-#include "world/main_camera.h"
-#include "world/camera_lights.h"
-#include "actors/actor_components.h"
-#include "main/game_window.h"
-#include "main/schedules.h"
-#include "ui/style.h"
-#include "actors/building_markers.h"
-#include "actors/particles.h"
-#include "voxel/voxel.h"
 #include "support/play_clock.h"
 #include "support/scene_stand_ins.h"
 #include "support/window_capture.h"
+#include "ui/style.h"
+#include "voxel/voxel.h"
 #include "window/testing/xvfb.h"
+#include "world/camera_lights.h"
+#include "world/look_along.h"
+#include "world/main_camera.h"
 
 namespace korvan::app {
 namespace {
@@ -52,8 +52,13 @@ GameState factory_at_work() {
   GameState s = create_automation_demo(kDefaultSeed);
   for (BuildingState& b : s.buildings)
     if (b.kind == BuildingType::smelter) b.input[R::iron_ore] = 6;
-  s.inventory = inventory_of({{R::iron_plate, 40}, {R::gear, 20}, {R::circuit, 20}, {R::copper_wire, 20},
-                              {R::iron_ingot, 20}, {R::copper_ingot, 20}, {R::stone, 40}});
+  s.inventory = inventory_of({{R::iron_plate, 40},
+                              {R::gear, 20},
+                              {R::circuit, 20},
+                              {R::copper_wire, 20},
+                              {R::iron_ingot, 20},
+                              {R::copper_ingot, 20},
+                              {R::stone, 40}});
   EXPECT_TRUE(place_building(s, BuildingType::assembler, 4.5f, 1.5f, 0.0f).ok());
   EXPECT_TRUE(place_building(s, BuildingType::auto_miner, -4.5f, 0.5f, 0.0f).ok());
   for (BuildingState& b : s.buildings)
@@ -139,7 +144,8 @@ Sequence run_sequence() {
         if (started >= 0 && next < kShots && t->elapsed >= started + kShotEvery * static_cast<double>(next + 1)) {
           Shot shot;
           shot.state = g->state;
-          particles.each([&](const Particle&, const render::MeshMaterial3d& m) { shot.smoke += m.material == mats->smoke; });
+          particles.each(
+              [&](const Particle&, const render::MeshMaterial3d& m) { shot.smoke += m.material == mats->smoke; });
           parts.each([&](const MachinePart& p, const ecs::Transform& tf) {
             if (p.kind == MachinePartKind::MinerHead) shot.drill_heads.push_back(tf.rotation);
           });
@@ -161,14 +167,16 @@ Sequence run_sequence() {
   const render::Image& first = seq.shots.empty() ? render::Image{} : seq.shots.front().image;
   const float aspect = static_cast<float>(first.width) / static_cast<float>(std::max(first.height, 1u));
   const render::Camera3d lens;
-  seq.view_projection = glm::perspective(lens.fov_y, aspect, lens.near, lens.far) * glm::lookAt(eye, target, glm::vec3(0, 1, 0));
+  seq.view_projection =
+      glm::perspective(lens.fov_y, aspect, lens.near, lens.far) * glm::lookAt(eye, target, glm::vec3(0, 1, 0));
   return seq;
 }
 
 glm::vec2 to_pixel(const Sequence& seq, const render::Image& img, glm::vec3 p) {
   const glm::vec4 clip = seq.view_projection * glm::vec4(p, 1.0f);
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(img.width), (0.5f - ndc.y * 0.5f) * static_cast<float>(img.height)};
+  return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(img.width),
+          (0.5f - ndc.y * 0.5f) * static_cast<float>(img.height)};
 }
 
 // A point of building `kind`'s model (yaw 0) in the world.

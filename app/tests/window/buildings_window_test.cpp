@@ -16,23 +16,23 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "actors/actor_components.h"
 #include "engine/demo.h"
+#include "main/game_window.h"
+#include "main/schedules.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
-#include "world/look_along.h"
-#include "world/main_camera.h"
-#include "world/camera_lights.h"
-#include "actors/actor_components.h"
-#include "main/game_window.h"
-#include "main/schedules.h"
-#include "ui/style.h"
-#include "voxel/voxel.h"
+#include "shared/resources.h"
 #include "support/play_clock.h"
 #include "support/scene_stand_ins.h"
 #include "support/window_capture.h"
+#include "ui/style.h"
+#include "voxel/voxel.h"
 #include "window/testing/xvfb.h"
-#include "shared/resources.h"
+#include "world/camera_lights.h"
+#include "world/look_along.h"
+#include "world/main_camera.h"
 
 namespace korvan::app {
 namespace {
@@ -43,7 +43,7 @@ struct Scene {
   std::string name;
   BotScenario scenario;
   std::function<std::optional<GameState>()> state;  // none: the scenario's own demo
-  std::optional<Selection> in_hand;                  // a building tool held, to show its ghost
+  std::optional<Selection> in_hand;                 // a building tool held, to show its ghost
 };
 
 struct Shot {
@@ -108,48 +108,47 @@ Shot run_scene(const Scene& scene) {
   std::optional<Framing> framing;
   app.add_systems(
       ecs::Stage::Update, "watch",
-      ecs::system("watch", [&](ecs::Commands commands, ecs::Res<ecs::Time> t, ecs::Res<Game> g,
-                               ecs::Res<GhostInfo> ghost, ecs::ResMut<Selection> selection,
-                               ecs::Query<ecs::Transform, ecs::With<MainCamera>> cameras,
-                               ecs::Query<ecs::Entity, ecs::With<SunLight>> suns,
-                               ecs::Query<const BuildingVisual> visuals,
-                               ecs::Query<ui::Style, ecs::Without<ecs::Parent>> hud_roots,
-                               ecs::Query<ecs::Entity, const ecs::Name, ecs::Without<ecs::Visibility>> named,
-                               ecs::EventWriter<ecs::AppExit> exit) {
-        ++frame;
-        // The pictures are of the buildings: the HUD's panels would cover buildings at the edges, and the
-        // sky and the sea behind them would leave no pixel at the clear colour, so both are hidden.
-        testing::hide_hud(hud_roots);
-        testing::hide_backdrop(commands, named);
-        if (frame == 1 && scene.in_hand) *selection = *scene.in_hand;
-        // The ghost's spot is known from the second frame on.
-        if (frame == 2) {
-          std::optional<glm::vec2> ghost_at;
-          if (ghost->kind != 255) ghost_at = glm::vec2(ghost->x, ghost->z);
-          framing = frame_buildings(g->state, ghost_at);
-          // Until the scene's own camera and sun are in the game, the test brings its own.
-          testing::bring_camera_and_sun(commands, !cameras.empty(), !suns.empty());
-          framed_at = t->elapsed;
-        }
-        // Written every frame, after the game's own camera has moved: this picture is framed by the test.
-        if (framing) {
-          cameras.each([&](ecs::Transform& cam) {
-            cam = ecs::Transform{framing->eye, look_along(framing->target - framing->eye)};
-          });
-        }
-        // A second and a half of play after the framing: every model has popped in.
-        if (framed_at >= 0 && t->elapsed > framed_at + 1.5) {
-          shot.state = g->state;
-          shot.ghost = *ghost;
-          visuals.each([&](const BuildingVisual& v) { shot.visuals.push_back(v); });
-          const bool requested = renderer->request_capture([&](const render::Image& img) {
-            shot.image = img;
-            png_error = render::write_png(shot.path.native(), img);
-          });
-          exit.send(ecs::AppExit{requested ? 0 : 2});
-        }
-        if (t->elapsed > 60.0) exit.send(ecs::AppExit{2});
-      }));
+      ecs::system("watch",
+                  [&](ecs::Commands commands, ecs::Res<ecs::Time> t, ecs::Res<Game> g, ecs::Res<GhostInfo> ghost,
+                      ecs::ResMut<Selection> selection, ecs::Query<ecs::Transform, ecs::With<MainCamera>> cameras,
+                      ecs::Query<ecs::Entity, ecs::With<SunLight>> suns, ecs::Query<const BuildingVisual> visuals,
+                      ecs::Query<ui::Style, ecs::Without<ecs::Parent>> hud_roots,
+                      ecs::Query<ecs::Entity, const ecs::Name, ecs::Without<ecs::Visibility>> named,
+                      ecs::EventWriter<ecs::AppExit> exit) {
+                    ++frame;
+                    // The pictures are of the buildings: the HUD's panels would cover buildings at the edges, and the
+                    // sky and the sea behind them would leave no pixel at the clear colour, so both are hidden.
+                    testing::hide_hud(hud_roots);
+                    testing::hide_backdrop(commands, named);
+                    if (frame == 1 && scene.in_hand) *selection = *scene.in_hand;
+                    // The ghost's spot is known from the second frame on.
+                    if (frame == 2) {
+                      std::optional<glm::vec2> ghost_at;
+                      if (ghost->kind != 255) ghost_at = glm::vec2(ghost->x, ghost->z);
+                      framing = frame_buildings(g->state, ghost_at);
+                      // Until the scene's own camera and sun are in the game, the test brings its own.
+                      testing::bring_camera_and_sun(commands, !cameras.empty(), !suns.empty());
+                      framed_at = t->elapsed;
+                    }
+                    // Written every frame, after the game's own camera has moved: this picture is framed by the test.
+                    if (framing) {
+                      cameras.each([&](ecs::Transform& cam) {
+                        cam = ecs::Transform{framing->eye, look_along(framing->target - framing->eye)};
+                      });
+                    }
+                    // A second and a half of play after the framing: every model has popped in.
+                    if (framed_at >= 0 && t->elapsed > framed_at + 1.5) {
+                      shot.state = g->state;
+                      shot.ghost = *ghost;
+                      visuals.each([&](const BuildingVisual& v) { shot.visuals.push_back(v); });
+                      const bool requested = renderer->request_capture([&](const render::Image& img) {
+                        shot.image = img;
+                        png_error = render::write_png(shot.path.native(), img);
+                      });
+                      exit.send(ecs::AppExit{requested ? 0 : 2});
+                    }
+                    if (t->elapsed > 60.0) exit.send(ecs::AppExit{2});
+                  }));
   EXPECT_EQ(app.run(), 0) << "the picture was not drawn";
   EXPECT_TRUE(png_error.empty()) << png_error;
   const float aspect = static_cast<float>(shot.image.width) / static_cast<float>(std::max(shot.image.height, 1u));
@@ -197,7 +196,8 @@ void expect_every_building_drawn_on_the_ground(const Shot& shot, std::size_t exp
   ASSERT_EQ(shot.visuals.size(), expected) << "one model per building";
   for (const BuildingState& b : shot.state.buildings) {
     SCOPED_TRACE(b.id);
-    const auto v = std::find_if(shot.visuals.begin(), shot.visuals.end(), [&](const BuildingVisual& x) { return x.id == b.id; });
+    const auto v =
+        std::find_if(shot.visuals.begin(), shot.visuals.end(), [&](const BuildingVisual& x) { return x.id == b.id; });
     ASSERT_NE(v, shot.visuals.end());
     EXPECT_EQ(v->kind, static_cast<u8>(b.kind));
     EXPECT_EQ(v->x, b.x);

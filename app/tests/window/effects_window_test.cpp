@@ -10,12 +10,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "main/game_window.h"
+#include "main/schedules.h"
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
-#include "main/schedules.h"
+#include "shared/resources.h"
 #include "support/play_clock.h"
 #include "window/testing/xvfb.h"
-#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {
@@ -44,29 +44,28 @@ TEST(EffectsWindow, ABurstIsDrawnInItsMaterials) {
   double burst_at = -1;
   render::Image captured;
   std::string png_error = "not captured";
-  app.add_systems(
-      ecs::Stage::Update, "watch",
-      ecs::system("watch", [&](ecs::Commands commands, ecs::Res<ecs::Time> t, ecs::Res<Game> g,
-                               ecs::ResMut<EngineEvents> events, ecs::EventWriter<ecs::AppExit> exit) {
-        const PlayerState& p = g->state.player;
-        if (burst_at < 0 && renderer->frames_rendered() > 0) {
-          // A camera 7 m behind and above the player, looking at its feet.
-          const glm::vec3 target(p.x, p.y + 1.0f, p.z), eye(p.x, p.y + 4.0f, p.z + 7.0f);
-          const glm::mat4 view = glm::lookAt(eye, target, glm::vec3(0, 1, 0));
-          ecs::Transform cam{eye, glm::quat_cast(glm::inverse(view))};
-          commands.spawn(render::Camera3d{}, cam);
-          events->events.push_back(ev::Stage1Completed{});
-          burst_at = t->elapsed;
-        }
-        if (burst_at >= 0 && t->elapsed > burst_at + 0.25) {
-          const bool requested = renderer->request_capture([&](const render::Image& img) {
-            captured = img;
-            png_error = render::write_png(shot.native(), img);
-          });
-          exit.send(ecs::AppExit{requested ? 0 : 2});
-        }
-        if (t->elapsed > 60.0) exit.send(ecs::AppExit{2});
-      }));
+  app.add_systems(ecs::Stage::Update, "watch",
+                  ecs::system("watch", [&](ecs::Commands commands, ecs::Res<ecs::Time> t, ecs::Res<Game> g,
+                                           ecs::ResMut<EngineEvents> events, ecs::EventWriter<ecs::AppExit> exit) {
+                    const PlayerState& p = g->state.player;
+                    if (burst_at < 0 && renderer->frames_rendered() > 0) {
+                      // A camera 7 m behind and above the player, looking at its feet.
+                      const glm::vec3 target(p.x, p.y + 1.0f, p.z), eye(p.x, p.y + 4.0f, p.z + 7.0f);
+                      const glm::mat4 view = glm::lookAt(eye, target, glm::vec3(0, 1, 0));
+                      ecs::Transform cam{eye, glm::quat_cast(glm::inverse(view))};
+                      commands.spawn(render::Camera3d{}, cam);
+                      events->events.push_back(ev::Stage1Completed{});
+                      burst_at = t->elapsed;
+                    }
+                    if (burst_at >= 0 && t->elapsed > burst_at + 0.25) {
+                      const bool requested = renderer->request_capture([&](const render::Image& img) {
+                        captured = img;
+                        png_error = render::write_png(shot.native(), img);
+                      });
+                      exit.send(ecs::AppExit{requested ? 0 : 2});
+                    }
+                    if (t->elapsed > 60.0) exit.send(ecs::AppExit{2});
+                  }));
   EXPECT_EQ(app.run(), 0) << "the picture was not drawn";
   ASSERT_TRUE(png_error.empty()) << png_error;
 

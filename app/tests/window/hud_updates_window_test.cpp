@@ -8,10 +8,10 @@
 
 #include "engine/demo.h"
 #include "hud/markers.h"
+#include "shared/resources.h"
 #include "support/pixel_counts.h"
 #include "support/window_capture.h"
 #include "voxel/voxel.h"
-#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {

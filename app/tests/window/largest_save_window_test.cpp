@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "gameplay/frame_advance.h"
+#include "main/game_window.h"
+#include "main/schedules.h"
 #include "render/object_counts.h"
 #include "render/screenshot.h"
 #include "save/save.h"
 #include "shared/resources.h"
-#include "gameplay/frame_advance.h"
-#include "main/game_window.h"
-#include "main/schedules.h"
 #include "support/largest_state.h"
 #include "support/play_clock.h"
 #include "window/testing/xvfb.h"
@@ -91,10 +91,11 @@ TEST(LargestSaveWindow, StartsOnItDrawsAndEndsCleanly) {
   EXPECT_LE(held.primitives, render::Scene::kMaxRenderablesInScene + kFixedFew);
   EXPECT_LE(held.transforms, render::Scene::kMaxRenderablesInScene + kFixedFew);
   EXPECT_LE(held.lights, render::Scene::kMaxLightsInScene);
-  std::printf("[ figures  ] %zu scene entries, %zu renderables and %zu lights waiting; Filament holds %zu "
-              "renderables (%zu primitives), %zu transforms, %zu lights; %.1f ms per frame, %llu frames drawn\n",
-              entries, waiting, lights_waiting, held.renderables, held.primitives, held.transforms, held.lights,
-              renderer->stats().frame_ms(), static_cast<unsigned long long>(drawn));
+  std::printf(
+      "[ figures  ] %zu scene entries, %zu renderables and %zu lights waiting; Filament holds %zu "
+      "renderables (%zu primitives), %zu transforms, %zu lights; %.1f ms per frame, %llu frames drawn\n",
+      entries, waiting, lights_waiting, held.renderables, held.primitives, held.transforms, held.lights,
+      renderer->stats().frame_ms(), static_cast<unsigned long long>(drawn));
   std::printf("[ capture  ] %s\n", png.c_str());
 }
 

@@ -7,22 +7,21 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "actors/actor_components.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
 #include "render/screenshot.h"
-#include "world/assets.h"
-#include "world/look_along.h"
-#include "world/main_camera.h"
-#include "world/camera_lights.h"
-#include "voxel/voxel_resources.h"
-#include "actors/actor_components.h"
+#include "shared/resources.h"
 #include "support/window_capture.h"
 #include "voxel/voxel.h"
-#include "shared/resources.h"
+#include "voxel/voxel_resources.h"
+#include "world/assets.h"
+#include "world/camera_lights.h"
+#include "world/look_along.h"
+#include "world/main_camera.h"
 
 namespace korvan::app {
 namespace {
-
 
 // Where the camera shows a world point, in pixels; none behind the camera.
 std::optional<glm::vec2> on_screen(const glm::mat4& camera, float fov_y, glm::vec2 size, glm::vec3 p) {
@@ -48,14 +47,14 @@ std::size_t count_near(const render::Image& img, glm::vec2 at, int r, Test test)
 
 // Until the scene spawns its own camera and sun, the test puts stand-ins in their place, as the scene sets
 // them up. The ground is the game's own terrain.
-void stand_ins(ecs::Commands commands, ecs::Query<ecs::With<MainCamera>> cameras, ecs::Query<ecs::With<SunLight>> suns) {
-  if (cameras.empty())
-    commands.spawn(render::Camera3d{}, MainCamera{}, ecs::Transform::from_xyz(0, 9, 10));
+void stand_ins(ecs::Commands commands, ecs::Query<ecs::With<MainCamera>> cameras,
+               ecs::Query<ecs::With<SunLight>> suns) {
+  if (cameras.empty()) commands.spawn(render::Camera3d{}, MainCamera{}, ecs::Transform::from_xyz(0, 9, 10));
   if (suns.empty()) {
     const render::float4 c = render::srgb(1.0f, 0.9f, 0.78f);
-    commands.spawn(render::DirectionalLight{{c.r, c.g, c.b}, 7200, true, 0.025f, 1.4f}, SunLight{},
-                   ecs::Transform{glm::vec3(-62.57545f, 89.04969f, 50.541714f),
-                                  look_along({62.57545f, -89.04969f, -50.541714f})});
+    commands.spawn(
+        render::DirectionalLight{{c.r, c.g, c.b}, 7200, true, 0.025f, 1.4f}, SunLight{},
+        ecs::Transform{glm::vec3(-62.57545f, 89.04969f, 50.541714f), look_along({62.57545f, -89.04969f, -50.541714f})});
     const render::float4 a = render::srgb(0.52f, 0.66f, 0.95f);
     commands.insert_resource(render::AmbientLight{{a.r, a.g, a.b}, 300});
   }
@@ -73,10 +72,11 @@ TEST(PlayerWindow, ThePlayerOnThePlateauSeenFromBehindWithTheAimHighlight) {
   Seen seen;
   const testing::WindowCapture shot = testing::capture_new_game("player-window", 1.0, [&](ecs::App& app) {
     app.add_startup(ecs::system<stand_ins>());
-    app.add_systems(ecs::Stage::Update, "note",
-                    ecs::system("note", [&](ecs::Res<Game> g, ecs::Res<AimState> a,
-                                            ecs::Query<const ecs::GlobalTransform, const render::Camera3d,
-                                                       ecs::With<MainCamera>> cams) {
+    app.add_systems(
+        ecs::Stage::Update, "note",
+        ecs::system("note",
+                    [&](ecs::Res<Game> g, ecs::Res<AimState> a,
+                        ecs::Query<const ecs::GlobalTransform, const render::Camera3d, ecs::With<MainCamera>> cams) {
                       if (const auto c = cams.single()) {
                         seen.camera = std::get<0>(*c).matrix;
                         seen.fov = std::get<1>(*c).fov_y;
@@ -102,8 +102,9 @@ TEST(PlayerWindow, ThePlayerOnThePlateauSeenFromBehindWithTheAimHighlight) {
         << "no white suit " << up << " m above the feet";
   }
   const auto torso = on_screen(seen.camera, seen.fov, size, feet + glm::vec3(0, 1.4f, 0));
-  EXPECT_GT(count_near(captured, *torso, 60, [](int r, int g, int b) { return r > 170 && g < 150 && b < 90 && r > g + 50; }),
-            10u)
+  EXPECT_GT(
+      count_near(captured, *torso, 60, [](int r, int g, int b) { return r > 170 && g < 150 && b < 90 && r > g + 50; }),
+      10u)
       << "no orange trim on the suit";
   // The camera looks over the right shoulder: the player stands left of the picture's centre.
   EXPECT_LT(torso->x, size.x / 2);

@@ -28,16 +28,16 @@ TEST(ResearchWindow, TheTreeOverTheResearchDemo) {
   const testing::WindowCapture shot = testing::capture_new_game("research-window", 3.0, [](ecs::App& app) {
     app.world().resource<Mode>()->scenario = BotScenario::Research;
     testing::park_bot(app);  // only the test's own keys: the research run would close the tree
-    app.add_systems(ecs::Stage::Update, UpdateSet::Bot,
-                    ecs::system("open_the_tree", [done = false](ecs::ResMut<Intent> intent,
-                                                                ecs::ResMut<Game> game) mutable {
-                      if (done) return;
-                      done = true;
-                      // Telemetry was researched to 40 % before, so that its bar shows plainly.
-                      game->state.research.progress[TechId::telemetry] = 20;
-                      intent->actions.push_back(act::ToggleResearch{});
-                      intent->actions.push_back(act::ConfirmResearch{});
-                    }));
+    app.add_systems(
+        ecs::Stage::Update, UpdateSet::Bot,
+        ecs::system("open_the_tree", [done = false](ecs::ResMut<Intent> intent, ecs::ResMut<Game> game) mutable {
+          if (done) return;
+          done = true;
+          // Telemetry was researched to 40 % before, so that its bar shows plainly.
+          game->state.research.progress[TechId::telemetry] = 20;
+          intent->actions.push_back(act::ToggleResearch{});
+          intent->actions.push_back(act::ConfirmResearch{});
+        }));
   });
   ASSERT_TRUE(shot.error.empty()) << shot.error;
   const render::Image& img = shot.image;

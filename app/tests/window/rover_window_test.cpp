@@ -13,21 +13,21 @@
 #include <optional>
 #include <string>
 
+#include "actors/rover_markers.h"
+#include "actors/satellites.h"
 #include "automation/placement.h"
 #include "automation/rover.h"
+#include "gameplay/mode.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "world/assets.h"
-#include "gameplay/mode.h"
-#include "world/main_camera.h"
-#include "world/camera_lights.h"
 #include "support/scene_stand_ins.h"
 #include "support/window_capture.h"
 #include "support/window_lens.h"
 #include "ui/style.h"
-#include "actors/rover_markers.h"
-#include "actors/satellites.h"
 #include "voxel/voxel.h"
+#include "world/assets.h"
+#include "world/camera_lights.h"
+#include "world/main_camera.h"
 
 namespace korvan::app {
 namespace {
@@ -141,14 +141,14 @@ Night drive_at_night(const std::string& name, bool lights, const Drive& drive = 
       s.vehicle->battery_kj = rover::kFullBatteryKj;
     }));
     if (drive.at > 0)
-      app.add_systems(ecs::Stage::Update, "drive",
-                      ecs::system("drive_on", [lights, drive, done = false](ecs::Res<ecs::Time> t,
-                                                                            ecs::ResMut<Game> g) mutable {
-                        if (done || t->elapsed < drive.at || !g->state.vehicle) return;
-                        done = true;
-                        seat_at(g->state, drive.to);
-                        g->state.vehicle->lights_on = lights;
-                      }));
+      app.add_systems(
+          ecs::Stage::Update, "drive",
+          ecs::system("drive_on", [lights, drive, done = false](ecs::Res<ecs::Time> t, ecs::ResMut<Game> g) mutable {
+            if (done || t->elapsed < drive.at || !g->state.vehicle) return;
+            done = true;
+            seat_at(g->state, drive.to);
+            g->state.vehicle->lights_on = lights;
+          }));
     stand_ins(app, true);
     note_lens(app, out.lens);
     app.add_systems(ecs::Stage::Update, "note", ecs::system("note_rover", [&](ecs::Res<Game> g) {
@@ -202,14 +202,16 @@ TEST(RoverWindow, HeadlightsLightTheGroundAheadAtNight) {
     const auto px = lit.lens.on_screen({p.x, ground_height(lit.state, p.x, p.z), p.z}, size);
     ASSERT_TRUE(px) << d << " m ahead out of the frame";
     const float on = mean_brightness(a, *px, 10), off = mean_brightness(b, *px, 10);
-    std::printf("[ capture  ] %.1f m ahead at %.0f,%.0f: %.1f with the lights, %.1f without\n", d, px->x, px->y, on, off);
+    std::printf("[ capture  ] %.1f m ahead at %.0f,%.0f: %.1f with the lights, %.1f without\n", d, px->x, px->y, on,
+                off);
     EXPECT_GT(on, off * 1.3f + 10.0f) << d << " m ahead";
   }
   glm::vec3 aside = glm::vec3(r.x, 0, r.z) + 4.0f * forward + 7.0f * side;
   aside.y = ground_height(lit.state, aside.x, aside.z);
   if (const auto px = lit.lens.on_screen(aside, size)) {
     const float on = mean_brightness(a, *px, 10), off = mean_brightness(b, *px, 10);
-    std::printf("[ capture  ] off to the side at %.0f,%.0f: %.1f with the lights, %.1f without\n", px->x, px->y, on, off);
+    std::printf("[ capture  ] off to the side at %.0f,%.0f: %.1f with the lights, %.1f without\n", px->x, px->y, on,
+                off);
     EXPECT_LT(std::fabs(on - off), 0.15f * off + 6.0f);
   }
 }
@@ -287,12 +289,13 @@ Launch launch_seen_after(const std::string& name, float seconds) {
     // Looking north, towards the sun: the sky's warm glow there would read as gold foil, so the backdrop
     // is hidden in these pictures.
     using Named = ecs::Query<ecs::Entity, const ecs::Name, ecs::Without<ecs::Visibility>>;
-    app.add_systems(ecs::Stage::Update, "backdrop_off",
-                    ecs::system("hide_backdrop",
-                                [](ecs::Commands c, Named named) { testing::hide_backdrop(c, named); }));
+    app.add_systems(ecs::Stage::Update, "backdrop_off", ecs::system("hide_backdrop", [](ecs::Commands c, Named named) {
+                      testing::hide_backdrop(c, named);
+                    }));
     // Slow frames may skip drawing, so the frame drawn after the capture is asked for can come a few
     // updates later: from the noted moment on the launch is held there (after the shell's timer has moved).
-    app.add_systems(ecs::Stage::Update, UpdateSet::Events, ecs::system("hold_launch", [&](ecs::ResMut<LaunchFx> launch) {
+    app.add_systems(ecs::Stage::Update, UpdateSet::Events,
+                    ecs::system("hold_launch", [&](ecs::ResMut<LaunchFx> launch) {
                       if (ready) launch->timer = out.timer;
                     }));
     app.add_systems(ecs::Stage::Update, UpdateSet::Sim,
@@ -310,19 +313,22 @@ Launch launch_seen_after(const std::string& name, float seconds) {
                     }));
     note_lens(app, out.lens);
     // After the game's systems: the satellite's root has been placed for this frame.
-    app.add_systems(ecs::Stage::Update, "note",
-                    ecs::system("note_launch", [&, seconds](ecs::Res<Game> g, ecs::Res<LaunchFx> launch,
-                                                            ecs::Query<const ecs::Transform, const ecs::Visibility,
-                                                                       ecs::With<SatelliteVisual>> satellites) {
-                      if (ready || !launch->building || launch->timer < seconds) return;
-                      ready = true;
-                      out.timer = launch->timer;
-                      out.ground = ground_height(g->state, kPadX, kPadZ);
-                      if (const auto s = satellites.single()) {
-                        out.satellite = std::get<0>(*s).translation;
-                        out.satellite_shown = std::get<1>(*s) != ecs::Visibility::Hidden;
-                      }
-                    }));
+    app.add_systems(
+        ecs::Stage::Update, "note",
+        ecs::system(
+            "note_launch",
+            [&, seconds](
+                ecs::Res<Game> g, ecs::Res<LaunchFx> launch,
+                ecs::Query<const ecs::Transform, const ecs::Visibility, ecs::With<SatelliteVisual>> satellites) {
+              if (ready || !launch->building || launch->timer < seconds) return;
+              ready = true;
+              out.timer = launch->timer;
+              out.ground = ground_height(g->state, kPadX, kPadZ);
+              if (const auto s = satellites.single()) {
+                out.satellite = std::get<0>(*s).translation;
+                out.satellite_shown = std::get<1>(*s) != ecs::Visibility::Hidden;
+              }
+            }));
   });
   return out;
 }

@@ -7,17 +7,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include <cstdlib>
 #include "winwatch/winwatch.h"
 #include "winwatch/x11_watched_window.h"
-#include <cstdlib>
 
-#include "winwatch/primary_window.h"
-#include "render/screenshot.h"
 #include "main/game_window.h"
 #include "main/schedules.h"
+#include "render/screenshot.h"
 #include "support/play_clock.h"
 #include "support/window_capture.h"
 #include "window/testing/xvfb.h"
+#include "winwatch/primary_window.h"
 
 namespace korvan::app {
 namespace {

@@ -11,11 +11,11 @@
 
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "world/look_along.h"
-#include "world/main_camera.h"
-#include "world/camera_lights.h"
 #include "support/window_capture.h"
 #include "ui/style.h"
+#include "world/camera_lights.h"
+#include "world/look_along.h"
+#include "world/main_camera.h"
 
 namespace korvan::app {
 namespace {
@@ -57,9 +57,10 @@ void show_view(const View& view, ecs::Commands& commands, ecs::Query<ecs::Transf
     sun.shadows_enabled = view.shadows;
     sun.shadow_depth_bias = 0.025f;
     sun.shadow_normal_bias = 1.4f;
-    commands.spawn(sun, render::CascadeShadowConfig::geometric(3, 26, 120),
-                   ecs::Transform{{-62.57545f, 89.04969f, 50.541714f}, look_along({0.5214621f, -0.7420808f, -0.4211810f})},
-                   SunLight{}, ecs::Name{"SunLight"});
+    commands.spawn(
+        sun, render::CascadeShadowConfig::geometric(3, 26, 120),
+        ecs::Transform{{-62.57545f, 89.04969f, 50.541714f}, look_along({0.5214621f, -0.7420808f, -0.4211810f})},
+        SunLight{}, ecs::Name{"SunLight"});
     commands.insert_resource(render::AmbientLight{render::srgb_to_linear(render::float3{0.52f, 0.66f, 0.95f}), 300});
   }
 }
@@ -139,7 +140,8 @@ TEST(TerrainWindow, TheTerrainCastsAndReceivesShadows) {
       if (a > b + 12 && terrain_hued(with)) ++lighter;
     }
   EXPECT_GT(darker, terrain / 100) << "shadows fall on the terrain";
-  EXPECT_GT(still_terrain, darker * 3 / 4) << "shadowed grass and soil keep their colour: the ambient light reaches them";
+  EXPECT_GT(still_terrain, darker * 3 / 4)
+      << "shadowed grass and soil keep their colour: the ambient light reaches them";
   EXPECT_LT(lighter, terrain / 1000) << "shadows only darken";
   std::printf("[ capture  ] %s and %s: %zu of %zu terrain samples in shadow, %zu of them still terrain-coloured\n",
               lit.png.c_str(), unshadowed.png.c_str(), darker, terrain, still_terrain);

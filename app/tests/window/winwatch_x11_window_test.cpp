@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "winwatch/x11_watched_window.h"
 #include "window/testing/xvfb.h"
+#include "winwatch/x11_watched_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -42,7 +42,8 @@ struct Probe {
     unsigned char* data = nullptr;
     std::vector<Atom> out;
     if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), 0, 32, False, XA_ATOM, &type, &format, &n,
-                           &after, &data) == Success && data)
+                           &after, &data) == Success &&
+        data)
       out.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + n);
     if (data) XFree(data);
     return out;
@@ -103,11 +104,13 @@ TEST(WinwatchX11, ParksStylesRestoresAndReparks) {
   // Minimised as a window manager records it.
   const Atom wm_state = XInternAtom(probe.d, "WM_STATE", False);
   const long iconic[2] = {3, 0};
-  XChangeProperty(probe.d, w, wm_state, wm_state, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(iconic), 2);
+  XChangeProperty(probe.d, w, wm_state, wm_state, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(iconic),
+                  2);
   XSync(probe.d, False);
   EXPECT_TRUE(watched.iconic());
   const long normal[2] = {1, 0};
-  XChangeProperty(probe.d, w, wm_state, wm_state, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(normal), 2);
+  XChangeProperty(probe.d, w, wm_state, wm_state, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(normal),
+                  2);
   XSync(probe.d, False);
   EXPECT_FALSE(watched.iconic());
 

@@ -58,8 +58,10 @@ TEST(WindowWatch, TheFirstPassRestylesAndParks) {
   EXPECT_EQ(w.window.style_writes, 1);
   EXPECT_EQ(w.window.moves, 2) << "the move that applies the style, then the ordinary one";
   EXPECT_EQ(std::pair(w.window.x, w.window.y), std::pair(-4000, 80));
-  EXPECT_EQ(w.lines, (std::vector<std::string>{
-                         "[winwatch] bot-окно уведено за экран (-4000, 80), TOOLWINDOW|NOACTIVATE; фокус пользователя не трогаем"}));
+  EXPECT_EQ(
+      w.lines,
+      (std::vector<std::string>{
+          "[winwatch] bot-окно уведено за экран (-4000, 80), TOOLWINDOW|NOACTIVATE; фокус пользователя не трогаем"}));
   EXPECT_FALSE(w.state.first_pass);
   w.pass();
   EXPECT_EQ(w.window.style_writes, 1) << "restyled once per thread";
@@ -155,7 +157,8 @@ TEST(WindowWatch, TheDriverSeesTheMinimisedFlagUntilTheWindowIsRestored) {
 TEST(WindowWatch, PublishingOnlyInSelfPlayWithTheWatchOn) {
   std::ostringstream log;
   auto previous = spdlog::default_logger();
-  spdlog::set_default_logger(std::make_shared<spdlog::logger>("t", std::make_shared<spdlog::sinks::ostream_sink_mt>(log)));
+  spdlog::set_default_logger(
+      std::make_shared<spdlog::logger>("t", std::make_shared<spdlog::sinks::ostream_sink_mt>(log)));
   WATCH_WINDOW.store(0);
   WATCH_STARTED.store(false);
   int starts = 0;

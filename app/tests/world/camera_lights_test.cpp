@@ -5,8 +5,8 @@
 
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "world/main_camera.h"
 #include "support/scene_world.h"
+#include "world/main_camera.h"
 
 namespace korvan::app {
 namespace {
@@ -21,8 +21,9 @@ void expect_near(glm::vec3 got, glm::vec3 want, float tolerance) {
 
 TEST(CameraAndLights, OneSunLightWithTheFullDayValues) {
   SceneWorld s;
-  auto suns = s.world().query<ecs::Entity, const render::DirectionalLight, const render::CascadeShadowConfig,
-                              const ecs::Transform, const ecs::Name, ecs::With<SunLight>>();
+  auto suns = s.world()
+                  .query<ecs::Entity, const render::DirectionalLight, const render::CascadeShadowConfig,
+                         const ecs::Transform, const ecs::Name, ecs::With<SunLight>>();
   ASSERT_EQ(suns.count(), 1u);
   const auto [e, light, cascades, at, name] = *suns.single();
   EXPECT_EQ(name.value, "SunLight");
@@ -45,8 +46,9 @@ TEST(CameraAndLights, OneSunLightWithTheFullDayValues) {
 
 TEST(CameraAndLights, OneMainCameraLookingAtThePointFiveMetresUp) {
   SceneWorld s;
-  auto cameras = s.world().query<const render::Camera3d, const render::DistanceFog, const ecs::Transform,
-                                 const ecs::Name, ecs::With<MainCamera>>();
+  auto cameras = s.world()
+                     .query<const render::Camera3d, const render::DistanceFog, const ecs::Transform, const ecs::Name,
+                            ecs::With<MainCamera>>();
   ASSERT_EQ(cameras.count(), 1u);
   EXPECT_EQ(s.world().query<const render::Camera3d>().count(), 1u) << "the scene's only camera";
   const auto [camera, fog, at, name] = *cameras.single();

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/new_game.h"
 #include "render/color.h"
 #include "render/ecs_components.h"
-#include "engine/new_game.h"
 #include "render/renderer.h"
+#include "shared/resources.h"
 #include "world/backdrop.h"
 #include "world/world_assets.h"
-#include "shared/resources.h"
 
 namespace korvan::app {
 namespace {
@@ -52,28 +52,84 @@ struct NamedMaterial {
   MaterialHandle Mats::*field;
 };
 
-#define KORVAN_MAT(f) NamedMaterial{#f, &Mats::f}
+#define KORVAN_MAT(f) \
+  NamedMaterial { #f, &Mats::f }
 const std::vector<NamedMaterial> kNamed = {
-    KORVAN_MAT(terrain), KORVAN_MAT(water), KORVAN_MAT(sky), KORVAN_MAT(stars), KORVAN_MAT(sun),
-    KORVAN_MAT(sun_halo), KORVAN_MAT(far_planet), KORVAN_MAT(far_planet_band), KORVAN_MAT(planet_ring),
-    KORVAN_MAT(suit_white), KORVAN_MAT(suit_grey), KORVAN_MAT(suit_orange), KORVAN_MAT(suit_dark),
-    KORVAN_MAT(suit_metal), KORVAN_MAT(visor), KORVAN_MAT(suit_glow), KORVAN_MAT(rock),
-    KORVAN_MAT(crystal_iron_ore), KORVAN_MAT(crystal_copper_ore), KORVAN_MAT(crystal_coal),
-    KORVAN_MAT(crystal_stone), KORVAN_MAT(dark_metal), KORVAN_MAT(steel), KORVAN_MAT(accent_orange),
-    KORVAN_MAT(furnace_shell), KORVAN_MAT(copper_metal), KORVAN_MAT(coil_glow), KORVAN_MAT(core_glow),
-    KORVAN_MAT(furnace_glow), KORVAN_MAT(cyan_glow), KORVAN_MAT(ingot_iron), KORVAN_MAT(ingot_copper),
-    KORVAN_MAT(building_ghost), KORVAN_MAT(haze_cyan), KORVAN_MAT(lamp_cyan), KORVAN_MAT(block_ghost),
-    KORVAN_MAT(block_ghost_edge), KORVAN_MAT(spark_iron_ore), KORVAN_MAT(spark_copper_ore),
-    KORVAN_MAT(spark_coal), KORVAN_MAT(spark_stone), KORVAN_MAT(dust), KORVAN_MAT(smoke),
-    KORVAN_MAT(lamp_orange), KORVAN_MAT(lamp_green), KORVAN_MAT(spark_ingot), KORVAN_MAT(lamp_teal),
-    KORVAN_MAT(lamp_amber), KORVAN_MAT(spark_soil), KORVAN_MAT(lamp_lime), KORVAN_MAT(gunmetal),
-    KORVAN_MAT(light_steel), KORVAN_MAT(lamp_ember), KORVAN_MAT(conveyor_ghost),
-    KORVAN_MAT(conveyor_ghost_edge), KORVAN_MAT(conveyor_ghost_arrow), KORVAN_MAT(amber_glow),
-    KORVAN_MAT(screen_glow), KORVAN_MAT(teal_glow), KORVAN_MAT(lamp_gold), KORVAN_MAT(spark_iron_plate),
-    KORVAN_MAT(spark_copper_wire), KORVAN_MAT(spark_gear), KORVAN_MAT(spark_circuit), KORVAN_MAT(lab_globe),
-    KORVAN_MAT(lab_trim), KORVAN_MAT(pad_metal), KORVAN_MAT(pad_light), KORVAN_MAT(rocket_white),
-    KORVAN_MAT(rocket_orange), KORVAN_MAT(gold_foil), KORVAN_MAT(solar_panel), KORVAN_MAT(flame),
-    KORVAN_MAT(sun_halo_inner), KORVAN_MAT(sun_halo_outer),
+    KORVAN_MAT(terrain),
+    KORVAN_MAT(water),
+    KORVAN_MAT(sky),
+    KORVAN_MAT(stars),
+    KORVAN_MAT(sun),
+    KORVAN_MAT(sun_halo),
+    KORVAN_MAT(far_planet),
+    KORVAN_MAT(far_planet_band),
+    KORVAN_MAT(planet_ring),
+    KORVAN_MAT(suit_white),
+    KORVAN_MAT(suit_grey),
+    KORVAN_MAT(suit_orange),
+    KORVAN_MAT(suit_dark),
+    KORVAN_MAT(suit_metal),
+    KORVAN_MAT(visor),
+    KORVAN_MAT(suit_glow),
+    KORVAN_MAT(rock),
+    KORVAN_MAT(crystal_iron_ore),
+    KORVAN_MAT(crystal_copper_ore),
+    KORVAN_MAT(crystal_coal),
+    KORVAN_MAT(crystal_stone),
+    KORVAN_MAT(dark_metal),
+    KORVAN_MAT(steel),
+    KORVAN_MAT(accent_orange),
+    KORVAN_MAT(furnace_shell),
+    KORVAN_MAT(copper_metal),
+    KORVAN_MAT(coil_glow),
+    KORVAN_MAT(core_glow),
+    KORVAN_MAT(furnace_glow),
+    KORVAN_MAT(cyan_glow),
+    KORVAN_MAT(ingot_iron),
+    KORVAN_MAT(ingot_copper),
+    KORVAN_MAT(building_ghost),
+    KORVAN_MAT(haze_cyan),
+    KORVAN_MAT(lamp_cyan),
+    KORVAN_MAT(block_ghost),
+    KORVAN_MAT(block_ghost_edge),
+    KORVAN_MAT(spark_iron_ore),
+    KORVAN_MAT(spark_copper_ore),
+    KORVAN_MAT(spark_coal),
+    KORVAN_MAT(spark_stone),
+    KORVAN_MAT(dust),
+    KORVAN_MAT(smoke),
+    KORVAN_MAT(lamp_orange),
+    KORVAN_MAT(lamp_green),
+    KORVAN_MAT(spark_ingot),
+    KORVAN_MAT(lamp_teal),
+    KORVAN_MAT(lamp_amber),
+    KORVAN_MAT(spark_soil),
+    KORVAN_MAT(lamp_lime),
+    KORVAN_MAT(gunmetal),
+    KORVAN_MAT(light_steel),
+    KORVAN_MAT(lamp_ember),
+    KORVAN_MAT(conveyor_ghost),
+    KORVAN_MAT(conveyor_ghost_edge),
+    KORVAN_MAT(conveyor_ghost_arrow),
+    KORVAN_MAT(amber_glow),
+    KORVAN_MAT(screen_glow),
+    KORVAN_MAT(teal_glow),
+    KORVAN_MAT(lamp_gold),
+    KORVAN_MAT(spark_iron_plate),
+    KORVAN_MAT(spark_copper_wire),
+    KORVAN_MAT(spark_gear),
+    KORVAN_MAT(spark_circuit),
+    KORVAN_MAT(lab_globe),
+    KORVAN_MAT(lab_trim),
+    KORVAN_MAT(pad_metal),
+    KORVAN_MAT(pad_light),
+    KORVAN_MAT(rocket_white),
+    KORVAN_MAT(rocket_orange),
+    KORVAN_MAT(gold_foil),
+    KORVAN_MAT(solar_panel),
+    KORVAN_MAT(flame),
+    KORVAN_MAT(sun_halo_inner),
+    KORVAN_MAT(sun_halo_outer),
 };
 #undef KORVAN_MAT
 
@@ -141,10 +197,14 @@ TEST_F(WorldAssets, MeshesHaveTheirSizes) {
   };
   // Unit primitives, scaled by the models; the capsules' half height is the half-length plus the radius.
   const Case cases[] = {
-      {&Meshes3d::cube, 0.5f, 0.5f, 0.5f},          {&Meshes3d::sphere, 1, 1, 1},
-      {&Meshes3d::cylinder, 1, 0.5f, 1},             {&Meshes3d::cone, 1, 0.5f, 1},
-      {&Meshes3d::torus, 1, 0.09f, 1},               {&Meshes3d::plane, 500, 0, 500},
-      {&Meshes3d::capsule_small, 0.105f, 0.315f, 0.105f}, {&Meshes3d::capsule, 0.135f, 0.415f, 0.135f},
+      {&Meshes3d::cube, 0.5f, 0.5f, 0.5f},
+      {&Meshes3d::sphere, 1, 1, 1},
+      {&Meshes3d::cylinder, 1, 0.5f, 1},
+      {&Meshes3d::cone, 1, 0.5f, 1},
+      {&Meshes3d::torus, 1, 0.09f, 1},
+      {&Meshes3d::plane, 500, 0, 500},
+      {&Meshes3d::capsule_small, 0.105f, 0.315f, 0.105f},
+      {&Meshes3d::capsule, 0.135f, 0.415f, 0.135f},
   };
   for (const Case& c : cases) {
     const filament::Box& box = (meshes().*c.field)->bounds();
@@ -166,7 +226,8 @@ TEST_F(WorldAssets, TableRowsFieldByField) {
   };
   const Row rows[] = {
       // blended, no culling, with emissive and reflectance
-      {"water", &Mats::water,
+      {"water",
+       &Mats::water,
        {.base_color = srgb_in_linear(0.05f, 0.34f, 0.45f, 0.84f),
         .emissive = {0.006f, 0.04f, 0.06f},
         .roughness = 0.07f,
@@ -177,16 +238,21 @@ TEST_F(WorldAssets, TableRowsFieldByField) {
       // unlit, no fog, linear HDR colour
       {"lamp_cyan", &Mats::lamp_cyan, {.base_color = {0.55f, 2.5f, 3.1f, 1}, .unlit = true, .fog = false}},
       // lit with emissive
-      {"crystal_iron_ore", &Mats::crystal_iron_ore,
-       {.base_color = srgb_in_linear(1, 0.36f, 0.2f), .emissive = {2.5f, 0.62f, 0.24f}, .roughness = 0.2f,
+      {"crystal_iron_ore",
+       &Mats::crystal_iron_ore,
+       {.base_color = srgb_in_linear(1, 0.36f, 0.2f),
+        .emissive = {2.5f, 0.62f, 0.24f},
+        .roughness = 0.2f,
         .metallic = 0.1f}},
       // blended but culled, unlit, no fog
-      {"dust", &Mats::dust,
+      {"dust",
+       &Mats::dust,
        {.base_color = srgb_in_linear(0.72f, 0.64f, 0.5f, 0.55f), .unlit = true, .blend = true, .fog = false}},
       // vertex-coloured terrain
       {"terrain", &Mats::terrain, {.roughness = 0.94f, .reflectance = 0.22f, .vertex_color = true}},
       // blended linear colour with its own alpha, culled
-      {"block_ghost_edge", &Mats::block_ghost_edge,
+      {"block_ghost_edge",
+       &Mats::block_ghost_edge,
        {.base_color = {0.45f, 2.5f, 1.15f, 0.95f}, .unlit = true, .blend = true, .fog = false}},
   };
   for (const Row& r : rows) expect_desc((mats().*r.field)->desc(), r.want, r.name);
@@ -222,8 +288,8 @@ TEST_F(WorldAssets, SunHaloLayersAreCopiesWithTheirOwnAlpha) {
   ASSERT_NE(m.sun_halo_inner.get(), m.sun_halo.get());
   ASSERT_NE(m.sun_halo_outer.get(), m.sun_halo.get());
   ASSERT_NE(m.sun_halo_inner.get(), m.sun_halo_outer.get());
-  MaterialDesc want{.base_color = {1, 0.52f, 0.25f, 0.16f}, .unlit = true, .blend = true, .double_sided = true,
-                    .fog = false};
+  MaterialDesc want{
+      .base_color = {1, 0.52f, 0.25f, 0.16f}, .unlit = true, .blend = true, .double_sided = true, .fog = false};
   expect_desc(m.sun_halo->desc(), want, "sun_halo");
   want.base_color.a = 0.088f;
   expect_desc(m.sun_halo_inner->desc(), want, "sun_halo_inner");
@@ -234,9 +300,9 @@ TEST_F(WorldAssets, SunHaloLayersAreCopiesWithTheirOwnAlpha) {
 TEST_F(WorldAssets, ItemMaterialPicksTheSparkOfEachKind) {
   const Mats& m = mats();
   const MaterialHandle Mats::*expected[11] = {
-      &Mats::spark_iron_ore, &Mats::spark_copper_ore, &Mats::spark_coal,       &Mats::spark_stone,
-      &Mats::spark_ingot,    &Mats::spark_ingot,      &Mats::spark_soil,       &Mats::spark_iron_plate,
-      &Mats::spark_copper_wire, &Mats::spark_gear,    &Mats::spark_circuit,
+      &Mats::spark_iron_ore,    &Mats::spark_copper_ore, &Mats::spark_coal,    &Mats::spark_stone,
+      &Mats::spark_ingot,       &Mats::spark_ingot,      &Mats::spark_soil,    &Mats::spark_iron_plate,
+      &Mats::spark_copper_wire, &Mats::spark_gear,       &Mats::spark_circuit,
   };
   std::set<const render::Material*> distinct;
   for (u8 kind = 0; kind < 11; ++kind) {

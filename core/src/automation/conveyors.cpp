@@ -31,8 +31,7 @@ Inventory* receiving_inventory(BuildingState& b, ResourceId r) {
       if (!wanted) return nullptr;
       return inventory_total(b.input) < assembler_def::kInputCapacity ? &b.input : nullptr;
     }
-    case BuildingType::storage:
-      return inventory_total(b.output) < storage_def::kCapacity ? &b.output : nullptr;
+    case BuildingType::storage: return inventory_total(b.output) < storage_def::kCapacity ? &b.output : nullptr;
     default: return nullptr;
   }
 }
@@ -78,7 +77,8 @@ void hand_over(GameState& s, std::size_t i, Events& out) {
 
 void pick_up(GameState& s, BuildingState& b) {
   if (!feeds_belts(b.kind)) return;
-  const auto r = std::find_if(kAllResources.begin(), kAllResources.end(), [&](ResourceId id) { return b.output[id] > 0; });
+  const auto r =
+      std::find_if(kAllResources.begin(), kAllResources.end(), [&](ResourceId id) { return b.output[id] > 0; });
   if (r == kAllResources.end()) return;
   const i64 tx = floor_to_tile(b.x), tz = floor_to_tile(b.z);
   for (ConveyorState& c : s.conveyors) {
@@ -216,7 +216,8 @@ ConveyorPlacement place_conveyor(GameState& s, i32 tx, i32 tz, Dir dir) {
   out.error = validate_conveyor_placement(s, tx, tz, dir);
   if (out.error) return out;
   inventory_subtract(s.inventory, conveyor_def().cost);
-  ConveyorState c{.id = conveyor_id(s.next_conveyor_id), .tx = tx, .tz = tz, .dir = dir, .items = {}, .created_at = s.time};
+  ConveyorState c{
+      .id = conveyor_id(s.next_conveyor_id), .tx = tx, .tz = tz, .dir = dir, .items = {}, .created_at = s.time};
   s.next_conveyor_id = sat_add(s.next_conveyor_id, 1);
   s.conveyors.push_back(c);
   s.stats.conveyors_placed = sat_add(s.stats.conveyors_placed, 1);

@@ -37,8 +37,8 @@ std::string_view conveyor_error_name(ConveyorError e);
 namespace belt {
 inline constexpr u32 kMaxItems = 4;
 inline constexpr float kGap = 0.25f;
-inline constexpr float kAtEnd = 0.9999f;       // an item this far along may leave its tile
-inline constexpr float kRearClear = 0.2499f;   // a tile takes a new item once its rear is this far
+inline constexpr float kAtEnd = 0.9999f;      // an item this far along may leave its tile
+inline constexpr float kRearClear = 0.2499f;  // a tile takes a new item once its rear is this far
 }  // namespace belt
 
 // The 1 m tile coordinate of a position: floor, saturating at the i32 range, NaN to 0.

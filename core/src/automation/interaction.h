@@ -15,7 +15,7 @@ enum class InteractTargetKind : u8 { Node = 0, Facility = 1, Vehicle = 2 };
 struct InteractTarget {
   InteractTargetKind kind = InteractTargetKind::Node;
   BuildingType building_kind = BuildingType::generator;  // only for Facility
-  float distance = 0;  // x-z metres from the player, or from the rover while driving
+  float distance = 0;                                    // x-z metres from the player, or from the rover while driving
   std::string id;
   friend bool operator==(const InteractTarget&, const InteractTarget&) = default;
 };

@@ -155,8 +155,7 @@ Events tick_machines(GameState& s, float dt) {
   const double missing = run_generators(s, need, dt);
   // Every consumer gets the same share of what the grid could deliver.
   const double fraction =
-      demand > kNone ? std::clamp(std::min(need, std::max(need - std::max(missing, 0.0), 0.0)) / need, 0.0, 1.0)
-                     : 0.0;
+      demand > kNone ? std::clamp(std::min(need, std::max(need - std::max(missing, 0.0), 0.0)) / need, 0.0, 1.0) : 0.0;
   const float f = static_cast<float>(fraction);
   for (std::size_t i = 0; i < s.buildings.size(); ++i)
     if (wants[i]) s.buildings[i].power_fraction = f;
@@ -165,9 +164,8 @@ Events tick_machines(GameState& s, float dt) {
     VehicleState& v = *s.vehicle;
     const double full = rover_def().battery_kj;
     const double battery = v.battery_kj;
-    const double gain = std::max(std::min(static_cast<double>(kRoverChargeKw) * fraction * step,
-                                          std::max(full - battery, 0.0)),
-                                 0.0);
+    const double gain =
+        std::max(std::min(static_cast<double>(kRoverChargeKw) * fraction * step, std::max(full - battery, 0.0)), 0.0);
     v.battery_kj = static_cast<float>(std::min(battery + gain, full));
   }
 
@@ -182,8 +180,7 @@ Events tick_machines(GameState& s, float dt) {
         if (advance(b.progress, dt, smelt_cycle, f)) finish_smelting(s, b, events);
         break;
       case BuildingType::assembler:
-        if (advance(b.progress, dt, assembler_cycle_seconds(s, *b.assembly_recipe), f))
-          finish_assembly(s, b, events);
+        if (advance(b.progress, dt, assembler_cycle_seconds(s, *b.assembly_recipe), f)) finish_assembly(s, b, events);
         break;
       case BuildingType::auto_miner:
         if (advance(b.progress, dt, mine_cycle, f)) finish_mining(s, b, veins[i], events);

@@ -84,8 +84,8 @@ std::optional<PlacementError> validate_placement(const GameState& s, BuildingTyp
   const float centre = ground_height(s, x, z);
   if (static_cast<double>(centre) < 0.55) return E::Water;
   const float d = 0.62f * building_def(kind).footprint;
-  const float samples[] = {centre, ground_height(s, x + d, z), ground_height(s, x - d, z),
-                           ground_height(s, x, z + d), ground_height(s, x, z - d)};
+  const float samples[] = {centre, ground_height(s, x + d, z), ground_height(s, x - d, z), ground_height(s, x, z + d),
+                           ground_height(s, x, z - d)};
   const auto [lo, hi] = std::minmax_element(std::begin(samples), std::end(samples));
   if (static_cast<double>(*hi) - static_cast<double>(*lo) > 0.6) return E::TooSteep;
 

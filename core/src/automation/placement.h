@@ -37,7 +37,6 @@ std::string_view placement_error_name(PlacementError e);
 // precision). Points clearly apart on one axis are told without the costly hypot.
 bool closer_than(float ax, float az, float bx, float bz, double limit);
 
-
 // Pure; allocates nothing except for an auto-miner's vein search.
 std::optional<PlacementError> validate_placement(const GameState& s, BuildingType kind, float x, float z);
 

@@ -47,8 +47,7 @@ bool near_generator(const GameState& s, float x, float z) {
 }
 
 void update_grid_connections(GameState& s) {
-  for (BuildingState& b : s.buildings)
-    b.connected = b.kind == BuildingType::generator || near_generator(s, b.x, b.z);
+  for (BuildingState& b : s.buildings) b.connected = b.kind == BuildingType::generator || near_generator(s, b.x, b.z);
 }
 
 std::vector<std::pair<float, float>> generator_positions(const GameState& s) {
@@ -162,8 +161,8 @@ PowerSummary power_summary(const GameState& s) {
   p.stored_kj = static_cast<float>(stored);
   p.satisfaction = demand <= kNone ? 1.0f : static_cast<float>(std::clamp(delivered / demand, 0.0, 1.0));
   p.capacity_kj = static_cast<float>(static_cast<double>(p.generators) * static_cast<double>(generator_buffer_kj(s)));
-  p.fuel_capacity = p.generators > kU32Max / generator_def::kFuelCapacity ? kU32Max
-                                                                          : p.generators * generator_def::kFuelCapacity;
+  p.fuel_capacity =
+      p.generators > kU32Max / generator_def::kFuelCapacity ? kU32Max : p.generators * generator_def::kFuelCapacity;
   return p;
 }
 

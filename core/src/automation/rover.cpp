@@ -45,7 +45,6 @@ constexpr double kDrainMoving = static_cast<double>(1.8f);
 constexpr double kDrainLights = static_cast<double>(0.1f);
 constexpr double kCameraFollow = 6.0;
 
-
 // Ground under a point given in double precision; 0 outside the grid or over an empty column.
 double ground_at(const GameState& s, double x, double z) {
   return static_cast<double>(ground_height(s, static_cast<float>(x), static_cast<float>(z)));
@@ -55,7 +54,8 @@ double ground_at(const GameState& s, double x, double z) {
 bool clear_of_objects(const GameState& s, double x, double z, const Clearances& buildings, double node_extra) {
   for (const ResourceNodeState& n : s.nodes) {
     if (n.remaining == 0) continue;
-    if (horizontal_distance(x, z, n.x, n.z) < kNodeRadiusFactor * static_cast<double>(n.radius) + node_extra) return false;
+    if (horizontal_distance(x, z, n.x, n.z) < kNodeRadiusFactor * static_cast<double>(n.radius) + node_extra)
+      return false;
   }
   for (const BuildingState& b : s.buildings)
     if (horizontal_distance(x, z, b.x, b.z) < static_cast<double>(buildings[idx(b.kind)])) return false;
@@ -126,8 +126,8 @@ bool rover_spot_free(const GameState& s, float x, float z) {
   const float g = ground_height(s, x, z);
   if (static_cast<double>(g) < kMinGround) return false;  // water, an empty column or outside the grid
   float lo = g, hi = g;
-  const std::array<std::array<float, 2>, 4> probes = {{{x + kSpotProbe, z}, {x - kSpotProbe, z},
-                                                       {x, z + kSpotProbe}, {x, z - kSpotProbe}}};
+  const std::array<std::array<float, 2>, 4> probes = {
+      {{x + kSpotProbe, z}, {x - kSpotProbe, z}, {x, z + kSpotProbe}, {x, z - kSpotProbe}}};
   for (const auto& p : probes) {
     const float h = ground_height(s, p[0], p[1]);
     lo = std::min(lo, h);
@@ -140,8 +140,7 @@ bool rover_spot_free(const GameState& s, float x, float z) {
 }
 
 bool rover_can_move(const GameState& s, double from_x, double from_z, double to_x, double to_z) {
-  if (!std::isfinite(from_x) || !std::isfinite(from_z) || !std::isfinite(to_x) || !std::isfinite(to_z))
-    return false;
+  if (!std::isfinite(from_x) || !std::isfinite(from_z) || !std::isfinite(to_x) || !std::isfinite(to_z)) return false;
   const double len = std::hypot(to_x - from_x, to_z - from_z);
   if (len < 1e-9) return true;
   if (std::hypot(to_x, to_z) > rover::kDriveLimit) return false;
@@ -179,8 +178,8 @@ Outcome<VehicleError> build_vehicle(GameState& s) {
       {px - d * cc, pz + d * sc},  // left
       {px + d * sc, pz + d * cc},  // behind
   }};
-  const auto spot = std::find_if(spots.begin(), spots.end(),
-                                 [&](const auto& p) { return rover_spot_free(s, p[0], p[1]); });
+  const auto spot =
+      std::find_if(spots.begin(), spots.end(), [&](const auto& p) { return rover_spot_free(s, p[0], p[1]); });
   if (spot == spots.end()) return Out::refused(VehicleError::NoRoom);
 
   inventory_subtract(s.inventory, def.cost);
@@ -212,8 +211,8 @@ Outcome<VehicleError> toggle_vehicle(GameState& s) {
         {v.x - d * sy, v.z - d * cy},  // behind
         {v.x + d * sy, v.z + d * cy},  // ahead
     }};
-    const auto spot = std::find_if(spots.begin(), spots.end(),
-                                   [&](const auto& p) { return exit_spot_free(s, p[0], p[1]); });
+    const auto spot =
+        std::find_if(spots.begin(), spots.end(), [&](const auto& p) { return exit_spot_free(s, p[0], p[1]); });
     if (spot == spots.end()) return Out::refused(VehicleError::NoExitSpot);
     v.occupied = false;
     v.speed = 0.0f;

@@ -37,8 +37,7 @@ VeinIndex nearest_free_vein(std::span<const ResourceNodeState> nodes, const std:
     const double d = std::hypot(static_cast<double>(n.x) - static_cast<double>(x),
                                 static_cast<double>(n.z) - static_cast<double>(z));
     if (!(d <= kVeinReach)) continue;
-    if (!best || d < best_distance - kTie ||
-        (std::fabs(d - best_distance) <= kTie && n.id < nodes[*best].id)) {
+    if (!best || d < best_distance - kTie || (std::fabs(d - best_distance) <= kTie && n.id < nodes[*best].id)) {
       best = i;
       best_distance = d;
     }

@@ -17,8 +17,7 @@ using VeinIndex = std::optional<std::size_t>;
 // The nearest deposit within the vein reach that is not taken, has ore left and is not a far
 // ("wild-") deposit; among equal distances the smaller id wins. A node without a taken flag
 // counts as untaken.
-VeinIndex nearest_free_vein(std::span<const ResourceNodeState> nodes, const std::vector<bool>& taken, float x,
-                            float z);
+VeinIndex nearest_free_vein(std::span<const ResourceNodeState> nodes, const std::vector<bool>& taken, float x, float z);
 
 // One entry per building, in building order: the vein of each auto-miner (earlier miners win).
 std::vector<VeinIndex> assign_miner_veins(const GameState& s);

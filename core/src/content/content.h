@@ -19,8 +19,8 @@ struct ItemDef {
 
 struct OreDef {
   std::string_view name, color;
-  float radius;  // node radius of start and seeded deposits
-  u32 amount;    // ore of a start deposit
+  float radius;                // node radius of start and seeded deposits
+  u32 amount;                  // ore of a start deposit
   u32 min_amount, max_amount;  // seeded deposits, both ends included
   OreKind kind;
 };
@@ -73,7 +73,7 @@ struct TechDef {
   std::string_view effect, description;
   u32 cost;  // research points
   TechId id;
-  u8 tier;   // column of the research panel
+  u8 tier;  // column of the research panel
 };
 
 struct ObjectiveRequirement {
@@ -90,9 +90,9 @@ struct ObjectiveDef {
 struct ConveyorDef {
   std::string_view name, nickname, description;
   Inventory cost;
-  float speed;        // tiles per second
+  float speed;  // tiles per second
   u32 items_per_tile;
-  float gap;          // between items on a tile
+  float gap;  // between items on a tile
 };
 
 struct RoverDef {

@@ -114,15 +114,26 @@ constexpr Pose kBasePose{0.5f, 4.5f, kPi, 0.0f, 0.37f, 10.4f};
 
 GameState create_automation_demo(u32 seed) {
   GameState s = start(seed, kBasePose,
-                      inventory_of({{R::iron_ore, 3}, {R::copper_ore, 2}, {R::coal, 5}, {R::stone, 10},
-                                    {R::iron_ingot, 7}, {R::copper_ingot, 3}, {R::iron_plate, 8}, {R::gear, 1},
+                      inventory_of({{R::iron_ore, 3},
+                                    {R::copper_ore, 2},
+                                    {R::coal, 5},
+                                    {R::stone, 10},
+                                    {R::iron_ingot, 7},
+                                    {R::copper_ingot, 3},
+                                    {R::iron_plate, 8},
+                                    {R::gear, 1},
                                     {R::circuit, 1}}));
   s.time = 0.0f;
   if (auto e = place(s, B::generator, 1.5f, 2.5f)) stop("генератор не встал", e);
   if (auto e = place(s, B::smelter, -1.5f, -1.5f)) stop("печь не встала", e);
 
-  s.inventory = inventory_of({{R::coal, 5}, {R::stone, 4}, {R::iron_ingot, 7}, {R::copper_ingot, 3},
-                              {R::iron_plate, 8}, {R::gear, 1}, {R::circuit, 1}});
+  s.inventory = inventory_of({{R::coal, 5},
+                              {R::stone, 4},
+                              {R::iron_ingot, 7},
+                              {R::copper_ingot, 3},
+                              {R::iron_plate, 8},
+                              {R::gear, 1},
+                              {R::circuit, 1}});
   for (BuildingState& b : s.buildings) {
     if (b.kind != B::generator) continue;
     b.fuel = 10;
@@ -162,11 +173,21 @@ GameState create_research_demo(u32 seed) {
   load_smelters(s);
   update_grid_connections(s);
   complete_techs(s, 5);
-  s.inventory = inventory_of({{R::coal, 8}, {R::stone, 8}, {R::iron_ingot, 6}, {R::copper_ingot, 4},
-                              {R::iron_plate, 14}, {R::copper_wire, 8}, {R::gear, 7}, {R::circuit, 5}});
+  s.inventory = inventory_of({{R::coal, 8},
+                              {R::stone, 8},
+                              {R::iron_ingot, 6},
+                              {R::copper_ingot, 4},
+                              {R::iron_plate, 14},
+                              {R::copper_wire, 8},
+                              {R::gear, 7},
+                              {R::circuit, 5}});
   s.stats.gathered = inventory_of({{R::iron_ore, 10}, {R::copper_ore, 8}, {R::coal, 12}, {R::stone, 10}});
-  s.stats.produced = inventory_of({{R::iron_ingot, 10}, {R::copper_ingot, 6}, {R::iron_plate, 8},
-                                   {R::copper_wire, 4}, {R::gear, 4}, {R::circuit, 3}});
+  s.stats.produced = inventory_of({{R::iron_ingot, 10},
+                                   {R::copper_ingot, 6},
+                                   {R::iron_plate, 8},
+                                   {R::copper_wire, 4},
+                                   {R::gear, 4},
+                                   {R::circuit, 3}});
   s.stats.coal_loaded = 10;
   // Two labs are counted even when fewer could stand.
   s.stats.buildings_placed = placed({{B::generator, 1}, {B::smelter, 1}, {B::lab, 2}});
@@ -176,8 +197,14 @@ GameState create_research_demo(u32 seed) {
 
 GameState create_transport_demo(u32 seed) {
   GameState s = start(seed, Pose{0.0f, 1.5f, kPi / 2.0f, -kPi / 2.0f, 0.33f, 10.6f},
-                      inventory_of({{R::iron_ore, 20}, {R::copper_ore, 20}, {R::stone, 30}, {R::iron_ingot, 10},
-                                    {R::iron_plate, 12}, {R::copper_wire, 10}, {R::gear, 6}, {R::circuit, 5}}));
+                      inventory_of({{R::iron_ore, 20},
+                                    {R::copper_ore, 20},
+                                    {R::stone, 30},
+                                    {R::iron_ingot, 10},
+                                    {R::iron_plate, 12},
+                                    {R::copper_wire, 10},
+                                    {R::gear, 6},
+                                    {R::circuit, 5}}));
   s.time = 187.0f;  // shortly before dusk of the first day
   place(s, B::generator, -4.0f, 1.6f);
   place(s, B::smelter, -6.6f, -0.9f);
@@ -188,15 +215,25 @@ GameState create_transport_demo(u32 seed) {
   load_smelters(s);
   for_each_of(s, B::assembler, [](BuildingState& b) { b.assembly_recipe = AssemblyRecipeId::iron_plate; });
   update_grid_connections(s);
-  s.inventory = inventory_of({{R::iron_ore, 6}, {R::copper_ore, 2}, {R::coal, 8}, {R::stone, 6}, {R::iron_ingot, 3},
-                              {R::copper_ingot, 2}, {R::iron_plate, 12}, {R::copper_wire, 8}, {R::gear, 4},
+  s.inventory = inventory_of({{R::iron_ore, 6},
+                              {R::copper_ore, 2},
+                              {R::coal, 8},
+                              {R::stone, 6},
+                              {R::iron_ingot, 3},
+                              {R::copper_ingot, 2},
+                              {R::iron_plate, 12},
+                              {R::copper_wire, 8},
+                              {R::gear, 4},
                               {R::circuit, 3}});
   s.stats.gathered = inventory_of({{R::iron_ore, 14}, {R::copper_ore, 8}, {R::coal, 10}, {R::stone, 12}});
-  s.stats.produced = inventory_of({{R::iron_ingot, 6}, {R::copper_ingot, 4}, {R::iron_plate, 8},
-                                   {R::copper_wire, 4}, {R::gear, 4}, {R::circuit, 3}});
+  s.stats.produced = inventory_of({{R::iron_ingot, 6},
+                                   {R::copper_ingot, 4},
+                                   {R::iron_plate, 8},
+                                   {R::copper_wire, 4},
+                                   {R::gear, 4},
+                                   {R::circuit, 3}});
   s.stats.coal_loaded = 10;
-  s.stats.buildings_placed =
-      placed({{B::generator, 1}, {B::smelter, 1}, {B::assembler, 1}, {B::storage, 1}});
+  s.stats.buildings_placed = placed({{B::generator, 1}, {B::smelter, 1}, {B::assembler, 1}, {B::storage, 1}});
   complete_techs(s, kTechCount);
   s.vehicle.reset();
   finish(s);

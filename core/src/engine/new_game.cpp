@@ -76,8 +76,7 @@ std::vector<ResourceNodeState> seeded_nodes(u32 seed) {
       if (terrain_height(x, z, seed) < 0.9) continue;
       if (slope_at(x, z, seed) > 0.52) continue;
       if (crowded(nodes, x, z, radius)) continue;
-      u32 amount = ore.min_amount +
-                   clamp_to_u32(std::floor((ore.max_amount - ore.min_amount + 1) * draw(start, 5)));
+      u32 amount = ore.min_amount + clamp_to_u32(std::floor((ore.max_amount - ore.min_amount + 1) * draw(start, 5)));
       ++made;
       nodes.push_back({seeded_id(kind, made), kind, static_cast<float>(x), static_cast<float>(z), amount, amount,
                        ore.radius, clamp_to_u32(std::floor(1000000.0 * draw(start, 3))),
@@ -123,8 +122,8 @@ GameState new_game(u32 seed) {
   s.version = kStateVersion;
   s.seed = seed;
   // The player stands on top of the untouched voxel column at the origin.
-  s.player = PlayerState{0.0f, static_cast<float>(surface_level(seed, 0, 0)) * kVoxelSize, 0.0f,
-                         std::numbers::pi_v<float>, 0.0f, true};
+  s.player = PlayerState{
+      0.0f, static_cast<float>(surface_level(seed, 0, 0)) * kVoxelSize, 0.0f, std::numbers::pi_v<float>, 0.0f, true};
   s.camera = CameraState{0.0f, 0.37f, 10.4f};
   s.nodes = initial_nodes(seed);
   s.research = default_research_state();

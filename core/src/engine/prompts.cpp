@@ -35,8 +35,7 @@ InteractionPrompt node_prompt(const GameState& s, const ResourceNodeState& n) {
                   "Вернитесь на базу и разгрузите ровер (F рядом с ним) · V — выйти");
   }
   return prompt(n.id, "Добывать: " + ore,
-                "Осталось в жиле: " + num(n.remaining) + " · в рюкзаке: " + num(s.inventory[ore_item(n.kind)]),
-                true);
+                "Осталось в жиле: " + num(n.remaining) + " · в рюкзаке: " + num(s.inventory[ore_item(n.kind)]), true);
 }
 
 InteractionPrompt rover_prompt(const VehicleState& v) {
@@ -52,8 +51,8 @@ InteractionPrompt generator_prompt(const GameState& s, const BuildingState& b) {
   const u32 m = b.fuel, k = s.inventory[ResourceId::coal];
   const u32 capacity = generator_def::kFuelCapacity;
   // The base buffer is shown even when power storage has raised the real one.
-  const std::string detail = "Топливо: " + num(m) + "/" + num(capacity) + " · заряд: " +
-                             text::one_decimal(b.battery_kj) + "/" +
+  const std::string detail = "Топливо: " + num(m) + "/" + num(capacity) +
+                             " · заряд: " + text::one_decimal(b.battery_kj) + "/" +
                              num(static_cast<u32>(generator_def::kBufferKj)) + " кДж";
   if (m < capacity && k > 0) {
     const u32 n = std::min({k, capacity - m, generator_def::kCoalPerPress});
@@ -79,8 +78,9 @@ InteractionPrompt smelter_prompt(const GameState& s, const BuildingState& b) {
     return prompt(b.id, std::string(smelter_recipe(*b.active_recipe).name) + " · " + text::percent_text(b.progress),
                   smelter_status_text(b), false, b.progress);
   if (i > 0) return prompt(b.id, "Печь заполнена", contents);
-  return prompt(b.id, "Печь пуста",
-                b.connected ? "Добудьте железную или медную руду и загрузите её сюда (F)." : std::string(kSmelterOffGrid));
+  return prompt(
+      b.id, "Печь пуста",
+      b.connected ? "Добудьте железную или медную руду и загрузите её сюда (F)." : std::string(kSmelterOffGrid));
 }
 
 InteractionPrompt assembler_prompt(const GameState& s, const BuildingState& b, std::size_t index) {
@@ -93,8 +93,7 @@ InteractionPrompt assembler_prompt(const GameState& s, const BuildingState& b, s
   if (o > 0) return prompt(b.id, "Забрать продукцию (" + num(o) + ")", detail, true);
   const u32 l = inventory_total(assembler_load_plan(s, index));
   if (l > 0) return prompt(b.id, "Загрузить: " + recipe + " (+" + num(l) + ")", detail, true);
-  return prompt(b.id, "Станок «Молот» · " + recipe + " · " + text::percent_text(b.progress), detail, false,
-                b.progress);
+  return prompt(b.id, "Станок «Молот» · " + recipe + " · " + text::percent_text(b.progress), detail, false, b.progress);
 }
 
 InteractionPrompt miner_prompt(const GameState& s, const BuildingState& b) {
@@ -104,10 +103,10 @@ InteractionPrompt miner_prompt(const GameState& s, const BuildingState& b) {
   if (!vein) return prompt(b.id, "Автобур «Крот»", "Нет свободной жилы в радиусе 7 м · буфер " + buffer);
   std::optional<float> progress;
   if (b.connected && buffered < auto_miner_def::kBuffer) progress = b.progress;
-  return prompt(b.id, "Автобур «Крот»",
-                "Жила: " + std::string(ore_def(vein->kind).name) + ", осталось " + num(vein->remaining) +
-                    " · буфер " + buffer,
-                false, progress);
+  return prompt(
+      b.id, "Автобур «Крот»",
+      "Жила: " + std::string(ore_def(vein->kind).name) + ", осталось " + num(vein->remaining) + " · буфер " + buffer,
+      false, progress);
 }
 
 InteractionPrompt storage_prompt(const BuildingState& b) {

@@ -12,9 +12,9 @@
 namespace korvan {
 
 struct InteractionPrompt {
-  std::string text;    // the action F would perform, or the target's name or state
-  std::string detail;  // contents, fuel, rates or advice
-  std::string target;  // id of the node, building or rover
+  std::string text;                // the action F would perform, or the target's name or state
+  std::string detail;              // contents, fuel, rates or advice
+  std::string target;              // id of the node, building or rover
   std::optional<std::string> key;  // "F" when pressing F now does something
   std::optional<float> progress;   // 0..1 of a running process
   friend bool operator==(const InteractionPrompt&, const InteractionPrompt&) = default;

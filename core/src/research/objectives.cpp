@@ -13,8 +13,7 @@ namespace {
 constexpr float kSatelliteStep = 0.25f;
 
 bool recorded(const GameState& s, std::string_view id) {
-  return std::find(s.completed_objectives.begin(), s.completed_objectives.end(), id) !=
-         s.completed_objectives.end();
+  return std::find(s.completed_objectives.begin(), s.completed_objectives.end(), id) != s.completed_objectives.end();
 }
 
 // What the objectives measure, gathered once per evaluation.

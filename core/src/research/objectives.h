@@ -35,8 +35,7 @@ struct GoalStatus {
 namespace objectives {
 inline constexpr double kGridReach = 18.000000001;
 inline constexpr float kFuelLeftKj = 0.0001f;
-inline constexpr std::string_view kSmelterOutsideGrid =
-    "Печь построена, но находится вне радиуса энергосети (18 м).";
+inline constexpr std::string_view kSmelterOutsideGrid = "Печь построена, но находится вне радиуса энергосети (18 м).";
 inline constexpr std::string_view kBuildGeneratorFirst = "Сначала постройте угольный генератор.";
 }  // namespace objectives
 

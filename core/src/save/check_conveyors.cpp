@@ -56,7 +56,7 @@ std::optional<i32> tile_coordinate(const json& v) {
 }  // namespace
 
 MaybeMessage check_conveyors_value(const json& state, const CellSet& building_cells,
-                                const std::vector<BuildingCell>& building_list) {
+                                   const std::vector<BuildingCell>& building_list) {
   const json* conveyors = member(state, "conveyors");
   if (!conveyors || !conveyors->is_array()) return kConveyorFault;
 

@@ -13,14 +13,12 @@
 namespace korvan {
 namespace {
 
-const std::string kBadVersionTail =
-    ". Ожидается версия 7 (поддерживается миграция с версий 1, 2, 3, 4, 5 и 6).";
+const std::string kBadVersionTail = ". Ожидается версия 7 (поддерживается миграция с версий 1, 2, 3, 4, 5 и 6).";
 
 // Unicode white space (the White_Space property).
 bool is_unicode_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 bool only_space(std::string_view s) {

@@ -21,8 +21,14 @@ class LimitedBuilder : public DomBuilder {
 
   bool start_object(std::size_t n) { return enter() && DomBuilder::start_object(n); }
   bool start_array(std::size_t n) { return enter() && DomBuilder::start_array(n); }
-  bool end_object() { --depth_; return DomBuilder::end_object(); }
-  bool end_array() { --depth_; return DomBuilder::end_array(); }
+  bool end_object() {
+    --depth_;
+    return DomBuilder::end_object();
+  }
+  bool end_array() {
+    --depth_;
+    return DomBuilder::end_array();
+  }
 
   // The only signed literal without a negative value: kept apart from a plain 0.
   bool number_integer(number_integer_t v) {
@@ -39,12 +45,8 @@ class LimitedBuilder : public DomBuilder {
 void dump_into(const JsonValue& v, std::string& out) {
   switch (v.type()) {
     case JsonValue::value_t::null:
-    case JsonValue::value_t::discarded:
-      out += "null";
-      return;
-    case JsonValue::value_t::boolean:
-      out += v.get<bool>() ? "true" : "false";
-      return;
+    case JsonValue::value_t::discarded: out += "null"; return;
+    case JsonValue::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
     case JsonValue::value_t::number_unsigned:
     case JsonValue::value_t::number_integer: {
       char buf[24];
@@ -53,12 +55,8 @@ void dump_into(const JsonValue& v, std::string& out) {
       out.append(buf, r.ptr);
       return;
     }
-    case JsonValue::value_t::number_float:
-      append_f64(out, v.get<double>());
-      return;
-    case JsonValue::value_t::string:
-      append_json_string(out, v.get_ref<const std::string&>());
-      return;
+    case JsonValue::value_t::number_float: append_f64(out, v.get<double>()); return;
+    case JsonValue::value_t::string: append_json_string(out, v.get_ref<const std::string&>()); return;
     case JsonValue::value_t::array: {
       out += '[';
       bool first = true;

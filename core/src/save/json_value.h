@@ -43,9 +43,7 @@ std::optional<std::int64_t> json_signed(const JsonValue& v);
 
 // Builders that store numbers in their proper class.
 inline JsonValue json_uint(std::uint64_t n) { return JsonValue(n); }
-inline JsonValue json_int(std::int64_t n) {
-  return n >= 0 ? JsonValue(static_cast<std::uint64_t>(n)) : JsonValue(n);
-}
+inline JsonValue json_int(std::int64_t n) { return n >= 0 ? JsonValue(static_cast<std::uint64_t>(n)) : JsonValue(n); }
 // An f32 in the tree holds the double that its written text reads back as, so checks on
 // a tree built from a live state see the same numbers as checks on the loaded file.
 // Non-finite values become null, as in the text.

@@ -8,9 +8,9 @@ namespace korvan {
 namespace {
 
 bool must_escape(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)   // C0, DEL, C1
-         || cp == 0x2028 || cp == 0x2029            // line and paragraph separators
-         || (cp >= 0x202A && cp <= 0x202E)          // bidirectional embeddings and overrides
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)  // C0, DEL, C1
+         || cp == 0x2028 || cp == 0x2029          // line and paragraph separators
+         || (cp >= 0x202A && cp <= 0x202E)        // bidirectional embeddings and overrides
          || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F || cp == 0x061C;
 }
 

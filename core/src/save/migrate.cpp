@@ -64,8 +64,8 @@ JsonValue edits_to_json(const std::vector<VoxelEdit>& edits) {
   json out = json::array();
   out.get_ref<json::array_t&>().reserve(edits.size());
   for (const VoxelEdit& e : edits)
-    out.push_back(json{{"x", json_int(e.x)}, {"y", json_int(e.y)}, {"z", json_int(e.z)},
-                       {"block", std::string(snake_name(e.block))}});
+    out.push_back(json{
+        {"x", json_int(e.x)}, {"y", json_int(e.y)}, {"z", json_int(e.z)}, {"block", std::string(snake_name(e.block))}});
   return out;
 }
 
@@ -124,9 +124,7 @@ MaybeMessage old_edits(json& state, u32 seed, const EditBounds& grid, MigratedEd
   return check_edit_list(*list, seed, grid, &out);
 }
 
-bool edit_before(const VoxelEdit& a, const VoxelEdit& b) {
-  return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-}
+bool edit_before(const VoxelEdit& a, const VoxelEdit& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); }
 
 bool holds_voxel(const std::vector<VoxelEdit>& sorted, i32 x, i32 y, i32 z) {
   const VoxelEdit key{x, y, z, BlockKind::air};
@@ -196,8 +194,8 @@ bool metre_to_third(const std::vector<VoxelEdit>& metre, TerrainColumns& third, 
 // 1/3 m grid to 1/6 m grid: each voxel becomes 8, and where the player dug out the top voxel
 // of an untouched column the finer terrain, which may rise above the old surface there, is
 // cleared so the opening stays open.
-bool third_to_sixth(const std::vector<VoxelEdit>& old, TerrainColumns& third, TerrainColumns& sixth,
-                    std::size_t most, std::vector<VoxelEdit>& result) {
+bool third_to_sixth(const std::vector<VoxelEdit>& old, TerrainColumns& third, TerrainColumns& sixth, std::size_t most,
+                    std::vector<VoxelEdit>& result) {
   std::vector<std::pair<i32, i32>> dug;
   for (const VoxelEdit& e : old)
     if (e.block == BlockKind::air && static_cast<std::int64_t>(e.y) == std::int64_t{third.level(e.x, e.z)} - 1)
@@ -366,8 +364,9 @@ MaybeMessage migrate_state(json& state, MigratedEdits* edits) {
   const u64 v = *known;
   if (v < 1 || v > 6) return std::nullopt;
   using Step = MaybeMessage (*)(json&, MigratedEdits&);
-  constexpr Step kSteps[] = {keeps_edits<migrate_v1_v2>, keeps_edits<migrate_v2_v3>, step_v3_v4,
-                             keeps_edits<migrate_v4_v5>, step_v5_v6,                   keeps_edits<migrate_v6_v7>};
+  constexpr Step kSteps[] = {
+      keeps_edits<migrate_v1_v2>, keeps_edits<migrate_v2_v3>, step_v3_v4, keeps_edits<migrate_v4_v5>, step_v5_v6,
+      keeps_edits<migrate_v6_v7>};
   MigratedEdits regridded;
   for (u64 from = v; from <= 6; ++from)
     if (auto e = kSteps[from - 1](state, regridded)) return e;

@@ -16,28 +16,44 @@ enum class Missing : unsigned char {
   object_only,  // defaulted in the object form only; an array must carry it
 };
 
-template <class R> inline constexpr std::string_view kRecordName = "";
-template <> inline constexpr std::string_view kRecordName<GameState> = "GameState";
-template <> inline constexpr std::string_view kRecordName<PlayerState> = "PlayerState";
-template <> inline constexpr std::string_view kRecordName<CameraState> = "CameraState";
-template <> inline constexpr std::string_view kRecordName<Inventory> = "Inventory";
-template <> inline constexpr std::string_view kRecordName<ResourceNodeState> = "ResourceNodeState";
-template <> inline constexpr std::string_view kRecordName<BuildingState> = "BuildingState";
-template <> inline constexpr std::string_view kRecordName<GameStats> = "GameStats";
-template <> inline constexpr std::string_view kRecordName<BuildingPlacedCounts> = "BuildingPlacedCounts";
-template <> inline constexpr std::string_view kRecordName<ConveyorState> = "ConveyorState";
-template <> inline constexpr std::string_view kRecordName<BeltItem> = "BeltItem";
-template <> inline constexpr std::string_view kRecordName<VoxelEdit> = "VoxelEdit";
-template <> inline constexpr std::string_view kRecordName<ResearchState> = "ResearchState";
-template <> inline constexpr std::string_view kRecordName<VehicleState> = "VehicleState";
+template <class R>
+inline constexpr std::string_view kRecordName = "";
+template <>
+inline constexpr std::string_view kRecordName<GameState> = "GameState";
+template <>
+inline constexpr std::string_view kRecordName<PlayerState> = "PlayerState";
+template <>
+inline constexpr std::string_view kRecordName<CameraState> = "CameraState";
+template <>
+inline constexpr std::string_view kRecordName<Inventory> = "Inventory";
+template <>
+inline constexpr std::string_view kRecordName<ResourceNodeState> = "ResourceNodeState";
+template <>
+inline constexpr std::string_view kRecordName<BuildingState> = "BuildingState";
+template <>
+inline constexpr std::string_view kRecordName<GameStats> = "GameStats";
+template <>
+inline constexpr std::string_view kRecordName<BuildingPlacedCounts> = "BuildingPlacedCounts";
+template <>
+inline constexpr std::string_view kRecordName<ConveyorState> = "ConveyorState";
+template <>
+inline constexpr std::string_view kRecordName<BeltItem> = "BeltItem";
+template <>
+inline constexpr std::string_view kRecordName<VoxelEdit> = "VoxelEdit";
+template <>
+inline constexpr std::string_view kRecordName<ResearchState> = "ResearchState";
+template <>
+inline constexpr std::string_view kRecordName<VehicleState> = "VehicleState";
 
-template <class R> inline constexpr bool kIsRecord = !kRecordName<R>.empty();
+template <class R>
+inline constexpr bool kIsRecord = !kRecordName<R>.empty();
 
 constexpr Missing kReq = Missing::required;
 constexpr Missing kDef = Missing::defaulted;
 
 // S is the record, const or not; v(key, field, missing) is called once per key in order.
-template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, GameState> {
+template <class S, class V>
+void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, GameState> {
   v("version", s.version, kReq);
   v("seed", s.seed, kReq);
   v("time", s.time, kReq);
@@ -57,7 +73,8 @@ template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::
   v("vehicle", s.vehicle, kDef);
 }
 
-template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, PlayerState> {
+template <class S, class V>
+void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, PlayerState> {
   v("x", s.x, kReq);
   v("y", s.y, kReq);
   v("z", s.z, kReq);
@@ -66,13 +83,15 @@ template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::
   v("grounded", s.grounded, kReq);
 }
 
-template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, CameraState> {
+template <class S, class V>
+void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, CameraState> {
   v("yaw", s.yaw, kReq);
   v("pitch", s.pitch, kReq);
   v("distance", s.distance, kReq);
 }
 
-template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, Inventory> {
+template <class S, class V>
+void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, Inventory> {
   for (ResourceId r : kAllResources) v(snake_name(r), s.counts[idx(r)], kDef);
 }
 
@@ -89,7 +108,8 @@ void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, ResourceN
   v("phase", s.phase, kReq);
 }
 
-template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, BuildingState> {
+template <class S, class V>
+void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, BuildingState> {
   v("id", s.id, kReq);
   v("kind", s.kind, kReq);
   v("x", s.x, kReq);
@@ -111,7 +131,8 @@ template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::
   v("battery_kw", s.battery_kw, kReq);
 }
 
-template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, GameStats> {
+template <class S, class V>
+void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, GameStats> {
   v("gathered", s.gathered, kReq);
   v("produced", s.produced, kReq);
   v("coal_loaded", s.coal_loaded, kReq);
@@ -131,7 +152,8 @@ void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, BuildingP
   v("cosmodrome", s.cosmodrome, kDef);
 }
 
-template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, ConveyorState> {
+template <class S, class V>
+void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, ConveyorState> {
   v("id", s.id, kReq);
   v("tx", s.tx, kReq);
   v("tz", s.tz, kReq);
@@ -140,25 +162,29 @@ template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::
   v("created_at", s.created_at, kReq);
 }
 
-template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, BeltItem> {
+template <class S, class V>
+void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, BeltItem> {
   v("resource", s.resource, kReq);
   v("progress", s.progress, kReq);
 }
 
-template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, VoxelEdit> {
+template <class S, class V>
+void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, VoxelEdit> {
   v("x", s.x, kReq);
   v("y", s.y, kReq);
   v("z", s.z, kReq);
   v("block", s.block, kReq);
 }
 
-template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, ResearchState> {
+template <class S, class V>
+void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, ResearchState> {
   v("completed", s.completed, kDef);
   v("current", s.current, kDef);
   v("progress", s.progress, kDef);
 }
 
-template <class S, class V> void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, VehicleState> {
+template <class S, class V>
+void visit(S& s, V& v) requires std::is_same_v<std::remove_const_t<S>, VehicleState> {
   v("id", s.id, kReq);
   v("x", s.x, kReq);
   v("z", s.z, kReq);

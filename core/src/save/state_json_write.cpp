@@ -101,7 +101,7 @@ struct TextWriter {
 // ---- value tree ----
 
 struct TreeBuilder {
-  std::string error;  // first fault met; the tree is then abandoned
+  std::string error;              // first fault met; the tree is then abandoned
   bool edits_as_records = false;  // "voxel_edits" left empty, its blocks still judged
 
   JsonValue value(u32 n) { return json_uint(n); }

@@ -28,9 +28,23 @@ const char* const kStats = "Данные сохранения поврежден
 const char* const kObjectives = "Данные сохранения повреждены: цели.";
 
 constexpr std::array<std::string_view, 17> kStateKeys = {
-    "version", "seed",   "time",         "player",     "camera",           "inventory",
-    "nodes",   "buildings", "next_building_id", "stats", "completed_objectives", "interact_cooldown",
-    "voxel_edits", "conveyors", "next_conveyor_id", "research", "vehicle",
+    "version",
+    "seed",
+    "time",
+    "player",
+    "camera",
+    "inventory",
+    "nodes",
+    "buildings",
+    "next_building_id",
+    "stats",
+    "completed_objectives",
+    "interact_cooldown",
+    "voxel_edits",
+    "conveyors",
+    "next_conveyor_id",
+    "research",
+    "vehicle",
 };
 
 bool is_state_key(std::string_view k) {
@@ -58,8 +72,7 @@ MaybeMessage check_stats_value(const json& state) {
   if (!has_exact_keys(stats, {"gathered", "produced", "coal_loaded", "buildings_placed", "conveyors_placed",
                               "satellites_launched"}))
     return kStats;
-  if (!check_inventory_value(stats["gathered"], true) || !check_inventory_value(stats["produced"], true))
-    return kStats;
+  if (!check_inventory_value(stats["gathered"], true) || !check_inventory_value(stats["produced"], true)) return kStats;
   if (!all_u32_counts(stats, {"coal_loaded", "conveyors_placed"})) return kStats;
   const json& placed = stats["buildings_placed"];
   if (!has_exact_keys(placed, {"generator", "smelter", "assembler", "auto_miner", "storage", "lab", "cosmodrome"}) ||

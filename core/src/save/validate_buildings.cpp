@@ -66,8 +66,8 @@ bool kind_ok(BuildingType kind, const View& v, bool power_storage) {
       return v.b["assembly_recipe"].is_null() && !v.launch() && v.in() <= smelter_def::kInputCapacity &&
              v.out() <= smelter_def::kOutputCapacity;
     case BuildingType::assembler:
-      return v.in() <= assembler_def::kInputCapacity && v.out() <= assembler_def::kOutputCapacity &&
-             v.unfuelled() && v.b["active_recipe"].is_null() && !v.launch() && v.progress_in(0.0, 1.0);
+      return v.in() <= assembler_def::kInputCapacity && v.out() <= assembler_def::kOutputCapacity && v.unfuelled() &&
+             v.b["active_recipe"].is_null() && !v.launch() && v.progress_in(0.0, 1.0);
     case BuildingType::auto_miner:
       return v.in() == 0 && v.out() <= auto_miner_def::kBuffer && v.unfuelled() && v.no_recipes() && !v.launch() &&
              v.progress_in(0.0, 1.0);

@@ -64,8 +64,7 @@ MaybeMessage check_far_deposits_value(const json& state, u32 seed) {
     if (enum_value<OreKind>(n["kind"]) != g->kind) return kFarDeposits;
     if (!near(n["x"], g->x) || !near(n["z"], g->z) || !near(n["radius"], g->radius) || !near(n["phase"], g->phase))
       return kFarDeposits;
-    if (*unsigned_value(n["variant"]) != g->variant || *unsigned_value(n["max"]) != g->max)
-      return kFarDeposits;
+    if (*unsigned_value(n["variant"]) != g->variant || *unsigned_value(n["max"]) != g->max) return kFarDeposits;
   }
   if (far_ids.size() != generated.size()) return kFarDeposits;
   return std::nullopt;

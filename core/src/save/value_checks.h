@@ -42,11 +42,11 @@ float narrow_to_f32(double d);
 std::optional<double> f32_value(const nlohmann::json& v);
 
 bool is_f32_number(const nlohmann::json& v);
-bool is_non_negative(const nlohmann::json& v);   // f32, >= 0 (-0.0 counts as 0)
-bool is_positive(const nlohmann::json& v);       // f32, > 0
-bool is_fraction(const nlohmann::json& v);       // f32, 0 to 1.000001
-bool is_u32_count(const nlohmann::json& v);      // unsigned integer literal <= 4294967295
-bool is_id_counter(const nlohmann::json& v);     // u32 count >= 1
+bool is_non_negative(const nlohmann::json& v);  // f32, >= 0 (-0.0 counts as 0)
+bool is_positive(const nlohmann::json& v);      // f32, > 0
+bool is_fraction(const nlohmann::json& v);      // f32, 0 to 1.000001
+bool is_u32_count(const nlohmann::json& v);     // unsigned integer literal <= 4294967295
+bool is_id_counter(const nlohmann::json& v);    // u32 count >= 1
 bool is_boolean(const nlohmann::json& v);
 bool is_text(const nlohmann::json& v);
 
@@ -157,7 +157,7 @@ MaybeMessage check_edit_list(const nlohmann::json& edits, u32 seed, const EditBo
 MaybeMessage check_edit_records(const std::vector<VoxelEdit>& edits, u32 seed, const EditBounds& grid);
 MaybeMessage check_voxel_edits_value(const nlohmann::json& state, u32 seed);
 MaybeMessage check_conveyors_value(const nlohmann::json& state, const CellSet& building_cells,
-                                const std::vector<BuildingCell>& building_list);
+                                   const std::vector<BuildingCell>& building_list);
 MaybeMessage check_vehicle_value(const nlohmann::json& state);
 
 }  // namespace korvan

@@ -35,8 +35,8 @@ bool edit_less(const VoxelEdit& e, i32 x, i32 y, i32 z) {
 }
 
 std::vector<VoxelEdit>::const_iterator find_edit(const std::vector<VoxelEdit>& edits, i32 x, i32 y, i32 z) {
-  auto it = std::lower_bound(edits.begin(), edits.end(), 0,
-                             [&](const VoxelEdit& e, int) { return edit_less(e, x, y, z); });
+  auto it =
+      std::lower_bound(edits.begin(), edits.end(), 0, [&](const VoxelEdit& e, int) { return edit_less(e, x, y, z); });
   if (it != edits.end() && it->x == x && it->y == y && it->z == z) return it;
   return edits.end();
 }
@@ -133,8 +133,8 @@ BlockKind voxel_at(const GameState& s, i32 x, i32 y, i32 z) {
 
 void set_voxel(GameState& s, i32 x, i32 y, i32 z, BlockKind block) {
   auto& edits = s.voxel_edits;
-  auto it = std::lower_bound(edits.begin(), edits.end(), 0,
-                             [&](const VoxelEdit& e, int) { return edit_less(e, x, y, z); });
+  auto it =
+      std::lower_bound(edits.begin(), edits.end(), 0, [&](const VoxelEdit& e, int) { return edit_less(e, x, y, z); });
   const bool exists = it != edits.end() && it->x == x && it->y == y && it->z == z;
   const bool untouched = block == base_block(s.seed, x, y, z);
   if (exists) {
@@ -213,8 +213,7 @@ VoxelHit raycast_voxels(const GameState& s, std::array<float, 3> origin, std::ar
   {
     i32 ox = static_cast<i32>(std::floor(p[0])), oy = static_cast<i32>(std::floor(p[1]));
     i32 oz = static_cast<i32>(std::floor(p[2]));
-    bool inside = std::fabs(p[0]) < 1e9 && std::fabs(p[1]) < 1e9 && std::fabs(p[2]) < 1e9 &&
-                  voxel_in_grid(ox, oy, oz);
+    bool inside = std::fabs(p[0]) < 1e9 && std::fabs(p[1]) < 1e9 && std::fabs(p[2]) < 1e9 && voxel_in_grid(ox, oy, oz);
     if (inside) {
       BlockKind b = block_at(ox, oy, oz);
       if (b != BlockKind::air) return VoxelHit{ox, oy, oz, dominant_normal(u), 0.0f, code(b)};

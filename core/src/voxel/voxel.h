@@ -15,8 +15,16 @@ inline constexpr i32 kGridMinXZ = -384, kGridMaxXZ = 383;
 inline constexpr i32 kGridMaxY = 143;
 
 enum class BlockEditError : u8 {
-  OutOfWorld = 0, OutOfReach = 1, NothingToDig = 2, CellOccupied = 3, NoSupport = 4,
-  NotPlaceable = 5, NoMaterial = 6, NearObject = 7, BlocksPlayer = 8, BelowFloor = 9,
+  OutOfWorld = 0,
+  OutOfReach = 1,
+  NothingToDig = 2,
+  CellOccupied = 3,
+  NoSupport = 4,
+  NotPlaceable = 5,
+  NoMaterial = 6,
+  NearObject = 7,
+  BlocksPlayer = 8,
+  BelowFloor = 9,
 };
 
 struct VoxelHit {

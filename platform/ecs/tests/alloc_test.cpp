@@ -47,13 +47,16 @@ TEST(Allocation, QueryIterationDoesNotAllocate) {
     const Entity e = w.spawn(Pos{}, Vel{});
     if (i % 3 == 0) w.insert(e, Hidden{});
   }
-  auto q = w.query<Entity, Pos, const Vel, Without<Hidden>, Opt<const Hidden>>();  // pools exist now
+  auto q = w.query<Entity, Pos, const Vel, Without<Hidden>, Opt<const Hidden> >();  // pools exist now
   const long start = g_allocations.load();
   ::operator delete(::operator new(4));  // the counter works
   ASSERT_EQ(g_allocations.load() - start, 1);
   const long before = g_allocations.load();
   float sum = 0;
-  q.each([&](Entity, Pos& p, const Vel& v, const Hidden*) { p.x += v.v; sum += p.x; });
+  q.each([&](Entity, Pos& p, const Vel& v, const Hidden*) {
+    p.x += v.v;
+    sum += p.x;
+  });
   for (auto [e, p, v, h] : q) sum += p.x;
   sum += static_cast<float>(q.count());
   EXPECT_EQ(g_allocations.load() - before, 0);

@@ -23,12 +23,12 @@ TEST(App, TimeFollowsTheGivenFrameTimes) {
 TEST(App, ExitRequestStopsTheFramesAndFailureOutweighsSuccess) {
   App app;
   app.add_systems(Stage::Update, "main", system("quit", [](Res<Time> t, EventWriter<AppExit> exit) {
-    if (t->frame == 3) {
-      exit.send(AppExit{0});
-      exit.send(AppExit{1});
-      exit.send(AppExit{0});
-    }
-  }));
+                    if (t->frame == 3) {
+                      exit.send(AppExit{0});
+                      exit.send(AppExit{1});
+                      exit.send(AppExit{0});
+                    }
+                  }));
   EXPECT_EQ(app.run_frames(10, 0.01f), 3u);
   ASSERT_TRUE(app.exit_code().has_value());
   EXPECT_EQ(*app.exit_code(), 1);
@@ -37,8 +37,8 @@ TEST(App, ExitRequestStopsTheFramesAndFailureOutweighsSuccess) {
 TEST(App, RunWithoutARunnerLoopsUntilExit) {
   App app;
   app.add_systems(Stage::Update, "main", system("quit", [](Res<Time> t, EventWriter<AppExit> exit) {
-    if (t->frame == 5) exit.send(AppExit{0});
-  }));
+                    if (t->frame == 5) exit.send(AppExit{0});
+                  }));
   EXPECT_EQ(app.run(), 0);
   EXPECT_EQ(app.world().resource<Time>()->frame, 5u);
 }

@@ -46,7 +46,10 @@ TEST(CommandQueue, CommandsQueuedWhileApplyingRunInTheSamePass) {
   std::vector<std::string> log;
   q.push([&](World&) {
     log.push_back("first");
-    for (int i = 0; i < 3000; ++i) q.push([&, i](World&) { if (i == 2999) log.push_back("nested"); });
+    for (int i = 0; i < 3000; ++i)
+      q.push([&, i](World&) {
+        if (i == 2999) log.push_back("nested");
+      });
   });
   q.push([&](World&) { log.push_back("second"); });
   q.apply(w);
@@ -69,7 +72,7 @@ TEST(Commands, SpawnInsertRemoveDespawn) {
   CommandQueue q;
   Commands cmd(w, q);
   const Entity e = cmd.spawn(Hp{1}, Tag{}).id();
-  EXPECT_TRUE(w.alive(e));  // the id is handed out at once
+  EXPECT_TRUE(w.alive(e));     // the id is handed out at once
   EXPECT_FALSE(w.has<Hp>(e));  // but it is empty until applied
   q.apply(w);
   EXPECT_EQ(w.get<Hp>(e)->v, 1);

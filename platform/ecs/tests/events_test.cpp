@@ -34,8 +34,7 @@ void read_once(Res<Frame> f, Res<ReaderOn> on, EventReader<Toast> in, ResMut<See
 void build(App& app, int reader_frame) {
   app.insert_resource(Frame{}).insert_resource(Seen{}).insert_resource(ReaderOn{reader_frame});
   app.add_event<Toast>();
-  app.add_systems(Stage::Update, "main", system<count_frames>(), system<send_in_first_frame>(),
-                  system<read_once>());
+  app.add_systems(Stage::Update, "main", system<count_frames>(), system<send_in_first_frame>(), system<read_once>());
 }
 
 TEST(Events, SurviveOneFrameAndAreGoneAfterTwo) {

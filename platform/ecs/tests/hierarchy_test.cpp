@@ -98,8 +98,8 @@ TEST(HierarchyCommands, WithChildrenAndDespawnThroughCommands) {
   EXPECT_EQ(w.children_of(std::get<0>(*root)).size(), 2u);
 
   app.add_systems(Stage::Update, "main", system("clear", [](Query<Entity, With<Root>> q, Commands cmd) {
-    q.each([&](Entity e) { cmd.entity(e).despawn(); });
-  }));
+                    q.each([&](Entity e) { cmd.entity(e).despawn(); });
+                  }));
   app.update(0.f);
   EXPECT_EQ(w.query<const Part>().count(), 0u);
   EXPECT_EQ(w.entity_count(), 0u);

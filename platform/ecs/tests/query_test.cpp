@@ -87,7 +87,7 @@ TEST_F(QueryTest, GetSingleAndCount) {
   EXPECT_EQ(q.count(), 3u);
   ASSERT_TRUE(q.get(b).has_value());
   EXPECT_EQ(std::get<0>(*q.get(b)).x, 2);
-  EXPECT_FALSE(q.get(c).has_value());  // lacks Vel
+  EXPECT_FALSE(q.get(c).has_value());    // lacks Vel
   EXPECT_FALSE(q.single().has_value());  // three matches
   auto tagged = world.query<Entity, With<Tag>>().single();
   ASSERT_TRUE(tagged.has_value());

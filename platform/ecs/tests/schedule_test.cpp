@@ -42,8 +42,7 @@ TEST(Schedule, DeferredSpawnIsVisibleToTheNextSetNotToItsOwn) {
   app.add_systems(Stage::Update, Phase::First, system<spawn_marker>(), system<count_same_set>());
   app.add_systems(Stage::Update, Phase::Second, system<count_next_set>());
   app.update(0.f);
-  EXPECT_EQ(app.world().resource<Log>()->lines,
-            (std::vector<std::string>{"same set sees 0", "next set sees 1"}));
+  EXPECT_EQ(app.world().resource<Log>()->lines, (std::vector<std::string>{"same set sees 0", "next set sees 1"}));
 }
 
 bool flag_on(Res<Flag> f) { return f->on; }
@@ -73,9 +72,7 @@ TEST(Schedule, SetConditionSkipsTheWholeSetAndItsCommands) {
 TEST(Schedule, SetsRunInConfiguredOrderAndSystemsInRegistrationOrder) {
   App app;
   app.insert_resource(Log{});
-  auto say = [](std::string what) {
-    return system(what, [what](ResMut<Log> log) { log->lines.push_back(what); });
-  };
+  auto say = [](std::string what) { return system(what, [what](ResMut<Log> log) { log->lines.push_back(what); }); };
   app.configure_sets(Stage::Update, {Phase::First, Phase::Second, Phase::Third});
   // Registered out of order on purpose.
   app.add_systems(Stage::Update, Phase::Third, say("t1"));
@@ -156,10 +153,10 @@ TEST(Schedule, ChangedFilterSeesChangesSinceTheSystemLastRan) {
   app.insert_resource(Log{});
   World& w = app.world();
   const Entity button = w.spawn(Pressed{});
-  app.add_systems(Stage::Update, "main", system("watch", [](Query<Entity, const Pressed, Changed<Pressed>> q,
-                                                            ResMut<Log> log) {
-    q.each([&](Entity, const Pressed& p) { log->lines.push_back(p.down ? "down" : "up"); });
-  }));
+  app.add_systems(Stage::Update, "main",
+                  system("watch", [](Query<Entity, const Pressed, Changed<Pressed>> q, ResMut<Log> log) {
+                    q.each([&](Entity, const Pressed& p) { log->lines.push_back(p.down ? "down" : "up"); });
+                  }));
   app.update(0.f);  // first run: the button is new
   app.update(0.f);  // nothing changed
   w.insert(button, Pressed{true});

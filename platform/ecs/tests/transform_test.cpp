@@ -57,8 +57,8 @@ TEST(Transforms, MovingTheRootMovesTheChildrenNextFrame) {
   app.add_startup(system<build_arm>());
   app.update(0.f);
   app.add_systems(Stage::Update, "move", system("lift", [](Query<Transform, With<Root>> q) {
-    q.each([](Transform& t) { t.translation.y += 5; });
-  }));
+                    q.each([](Transform& t) { t.translation.y += 5; });
+                  }));
   app.update(0.f);
   expect_near(global<Hand>(app.world()).translation(), {12, 5, -2});
 }

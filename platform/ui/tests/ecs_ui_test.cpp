@@ -36,9 +36,7 @@ void setup_test_hud(Commands commands, Res<UiFont> font, ResMut<Spawned> out) {
   row.column_gap = px(10);
   auto root = commands.spawn(abs_box(0, 0, 400, 300), Name{"HudRoot"});
   out->root = root.id();
-  root.with_children([&](ecs::ChildSpawner& c) {
-    out->row = c.spawn(row).id();
-  });
+  root.with_children([&](ecs::ChildSpawner& c) { out->row = c.spawn(row).id(); });
   commands.entity(out->row).with_children([&](ecs::ChildSpawner& c) {
     out->label = c.spawn(Style{}, Text{{{"СКЛАД", font->handle, 13.0f, rgba(1, 1, 1)}}}).id();
     Style b;
@@ -109,10 +107,12 @@ TEST(EcsUi, CorruptFontStillBuildsTheUi) {
   add_ui_resources(app.world());
   app.insert_resource(Spawned{}).insert_resource(Presses{});
   std::vector<std::string> lines;
-  app.add_startup(ecs::system("setup_font", [&](Commands c, ResMut<UiLayer> ui) {
-                    const std::vector<uint8_t> zeroed(4096, 0);
-                    setup_font_from(c, *ui, zeroed, [&](LogLevel, const std::string& l) { lines.push_back(l); });
-                  }),
+  app.add_startup(ecs::system("setup_font",
+                              [&](Commands c, ResMut<UiLayer> ui) {
+                                const std::vector<uint8_t> zeroed(4096, 0);
+                                setup_font_from(c, *ui, zeroed,
+                                                [&](LogLevel, const std::string& l) { lines.push_back(l); });
+                              }),
                   ecs::system("setup_test_hud", setup_test_hud));
   app.add_systems(ecs::Stage::PostUpdate, "Ui", ecs::system("update_ui", update_ui));
   app.update(1.0f / 60);

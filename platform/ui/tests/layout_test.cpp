@@ -17,7 +17,8 @@ Style style(const std::function<void(Style&)>& f) {
   return s;
 }
 
-Style root_box(float w, float h, const std::function<void(Style&)>& f = [](Style&) {}) {
+Style root_box(
+    float w, float h, const std::function<void(Style&)>& f = [](Style&) {}) {
   return style([&](Style& s) {
     s.position = Position::Absolute;
     s.inset.left = px(0);
@@ -28,7 +29,8 @@ Style root_box(float w, float h, const std::function<void(Style&)>& f = [](Style
   });
 }
 
-Style sized(float w, float h, const std::function<void(Style&)>& f = [](Style&) {}) {
+Style sized(
+    float w, float h, const std::function<void(Style&)>& f = [](Style&) {}) {
   return style([&](Style& s) {
     if (w >= 0) s.width = px(w);
     if (h >= 0) s.height = px(h);
@@ -123,10 +125,10 @@ std::vector<Case> cases() {
                  t.spawn(b, sized(80, 12));
                  return {{r, {0, 0, 200, 12}}, {a, {0, 0, 92, 12}}, {b, {108, 0, 92, 12}}};
                }});
-  for (auto [name, j, x0, x1] : {std::tuple{"JustifyStart", Justify::Start, 0.f, 20.f},
-                                 std::tuple{"JustifyCenter", Justify::Center, 30.f, 50.f},
-                                 std::tuple{"JustifyEnd", Justify::End, 60.f, 80.f},
-                                 std::tuple{"JustifySpaceBetween", Justify::SpaceBetween, 0.f, 80.f}}) {
+  for (auto [name, j, x0, x1] :
+       {std::tuple{"JustifyStart", Justify::Start, 0.f, 20.f}, std::tuple{"JustifyCenter", Justify::Center, 30.f, 50.f},
+        std::tuple{"JustifyEnd", Justify::End, 60.f, 80.f},
+        std::tuple{"JustifySpaceBetween", Justify::SpaceBetween, 0.f, 80.f}}) {
     c.push_back({name, [j = j, x0 = x0, x1 = x1](UiTree& t) -> std::vector<Expect> {
                    NodeId r = t.spawn({}, root_box(100, 10, [&](Style& s) { s.justify = j; }));
                    NodeId a = t.spawn(r, sized(20, 10)), b = t.spawn(r, sized(20, 10));
@@ -143,11 +145,11 @@ std::vector<Case> cases() {
                }});
   c.push_back({"ColumnAlignEndAndGap", [](UiTree& t) -> std::vector<Expect> {
                  NodeId r = t.spawn({}, root_box(100, -1, [](Style& s) {
-                   s.direction = Direction::Column;
-                   s.align_items = Align::End;
-                   s.row_gap = px(3);
-                   s.padding = Edges::lrtb(10, 10, 7, 7);
-                 }));
+                                      s.direction = Direction::Column;
+                                      s.align_items = Align::End;
+                                      s.row_gap = px(3);
+                                      s.padding = Edges::lrtb(10, 10, 7, 7);
+                                    }));
                  NodeId a = t.spawn(r, sized(30, 10)), b = t.spawn(r, sized(50, 5));
                  return {{r, {0, 0, 100, 32}}, {a, {60, 7, 30, 10}}, {b, {40, 20, 50, 5}}};
                }});
@@ -170,9 +172,9 @@ std::vector<Case> cases() {
                }});
   c.push_back({"AbsoluteInsets", [](UiTree& t) -> std::vector<Expect> {
                  NodeId r = t.spawn({}, root_box(400, 300, [](Style& s) {
-                   s.padding = Edges::all(px(10));
-                   s.border = Edges::all(px(2));
-                 }));
+                                      s.padding = Edges::all(px(10));
+                                      s.border = Edges::all(px(2));
+                                    }));
                  auto abs = [](const std::function<void(Style&)>& f) {
                    return style([&](Style& s) {
                      s.position = Position::Absolute;
@@ -229,9 +231,9 @@ std::vector<Case> cases() {
                }});
   c.push_back({"MaxWidthMakesTextWrap", [](UiTree& t) -> std::vector<Expect> {
                  NodeId r = t.spawn({}, root_box(400, -1, [](Style& s) {
-                   s.direction = Direction::Column;
-                   s.align_items = Align::Center;
-                 }));
+                                      s.direction = Direction::Column;
+                                      s.align_items = Align::Center;
+                                    }));
                  NodeId row = t.spawn(r, style([](Style& s) {
                                         s.max_width = px(100);
                                         s.padding = Edges::lrtb(5, 5, 2, 2);
@@ -261,11 +263,11 @@ std::vector<Case> cases() {
                }});
   c.push_back({"BorderBoxSizing", [](UiTree& t) -> std::vector<Expect> {
                  NodeId r = t.spawn({}, root_box(208, -1, [](Style& s) {
-                   s.direction = Direction::Column;
-                   s.padding = Edges::lrtb(10, 10, 6, 6);
-                   s.border = Edges::all(px(1));
-                   s.min_height = px(68);
-                 }));
+                                      s.direction = Direction::Column;
+                                      s.padding = Edges::lrtb(10, 10, 6, 6);
+                                      s.border = Edges::all(px(1));
+                                      s.min_height = px(68);
+                                    }));
                  NodeId a = t.spawn(r, sized(-1, 18));
                  return {{r, {0, 0, 208, 68}}, {a, {11, 7, 186, 18}}};
                }});

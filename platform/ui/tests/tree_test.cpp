@@ -67,7 +67,7 @@ TEST(Stacking, GlobalZThenLocalZThenTreeOrder) {
   NodeId tie = tree.spawn(hud, box(0, 0, 1, 1));
   tree.set_z(lifted, {0, 40});
   tree.set_z(tie, {0, 40});
-  tree.set_z(a, {1, std::nullopt});  // above its sibling b, still under every global 40
+  tree.set_z(a, {1, std::nullopt});                     // above its sibling b, still under every global 40
   NodeId research = tree.spawn({}, box(0, 0, 10, 10));  // a later root: above the first at equal z
   NodeId hidden = tree.spawn(research, box(0, 0, 1, 1));
   tree.edit_style(hidden, [](Style& s) { s.display = Display::None; });
@@ -104,15 +104,15 @@ TEST(Buttons, HoverPressAndChangeDetection) {
     bool changed;
   };
   const Step steps[] = {
-      {{100, 100, true, false}, Interaction::None, false},     // elsewhere
-      {{20, 15, true, false}, Interaction::Hovered, true},     // enters
-      {{21, 15, true, false}, Interaction::Hovered, false},    // moves inside: no change
-      {{21, 15, true, true}, Interaction::Pressed, true},      // presses
-      {{22, 16, true, true}, Interaction::Pressed, false},     // held
-      {{100, 100, true, true}, Interaction::None, true},       // dragged off
-      {{22, 16, true, true}, Interaction::Pressed, true},      // back while still held
-      {{22, 16, true, false}, Interaction::Hovered, true},     // released
-      {{22, 16, false, false}, Interaction::None, true},       // pointer left the window
+      {{100, 100, true, false}, Interaction::None, false},   // elsewhere
+      {{20, 15, true, false}, Interaction::Hovered, true},   // enters
+      {{21, 15, true, false}, Interaction::Hovered, false},  // moves inside: no change
+      {{21, 15, true, true}, Interaction::Pressed, true},    // presses
+      {{22, 16, true, true}, Interaction::Pressed, false},   // held
+      {{100, 100, true, true}, Interaction::None, true},     // dragged off
+      {{22, 16, true, true}, Interaction::Pressed, true},    // back while still held
+      {{22, 16, true, false}, Interaction::Hovered, true},   // released
+      {{22, 16, false, false}, Interaction::None, true},     // pointer left the window
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     const auto changed = tree.update_interaction(steps[i].pointer);

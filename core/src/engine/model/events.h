@@ -14,6 +14,8 @@
 namespace korvan {
 namespace ev {
 
+// One line per event, so the table reads as one.
+// clang-format off
 #define KORVAN_EQ(T) friend bool operator==(const T&, const T&) = default
 struct Gathered { ResourceId resource; bool depleted; u32 amount; std::string node; KORVAN_EQ(Gathered); };
 struct FuelLoaded { u32 amount; std::string building; KORVAN_EQ(FuelLoaded); };
@@ -45,17 +47,18 @@ struct VehicleLights { bool on; std::string vehicle; KORVAN_EQ(VehicleLights); }
 struct VehicleMined { ResourceId resource; bool depleted; u32 amount; u32 remaining; std::string vehicle; std::string node; KORVAN_EQ(VehicleMined); };
 struct CargoLoaded { Inventory items; std::string vehicle; KORVAN_EQ(CargoLoaded); };
 struct CargoUnloaded { Inventory items; std::string vehicle; KORVAN_EQ(CargoUnloaded); };
+// clang-format on
 #undef KORVAN_EQ
 
 }  // namespace ev
 
-using EngineEvent = std::variant<
-    ev::Gathered, ev::FuelLoaded, ev::OreLoaded, ev::Collected, ev::BuildingPlaced, ev::Smelted,
-    ev::BlockDug, ev::BlockPlaced, ev::ObjectiveCompleted, ev::Stage1Completed, ev::AutoMined,
-    ev::Assembled, ev::AssemblerLoaded, ev::RecipeChanged, ev::ConveyorPlaced, ev::BeltDelivered,
-    ev::ResearchStarted, ev::ResearchPaused, ev::ResearchProgress, ev::ResearchCompleted,
-    ev::LaunchStarted, ev::SatelliteLaunched, ev::M4Completed, ev::VehicleBuilt, ev::VehicleBoarded,
-    ev::VehicleLeft, ev::VehicleLights, ev::VehicleMined, ev::CargoLoaded, ev::CargoUnloaded>;
+using EngineEvent =
+    std::variant<ev::Gathered, ev::FuelLoaded, ev::OreLoaded, ev::Collected, ev::BuildingPlaced, ev::Smelted,
+                 ev::BlockDug, ev::BlockPlaced, ev::ObjectiveCompleted, ev::Stage1Completed, ev::AutoMined,
+                 ev::Assembled, ev::AssemblerLoaded, ev::RecipeChanged, ev::ConveyorPlaced, ev::BeltDelivered,
+                 ev::ResearchStarted, ev::ResearchPaused, ev::ResearchProgress, ev::ResearchCompleted,
+                 ev::LaunchStarted, ev::SatelliteLaunched, ev::M4Completed, ev::VehicleBuilt, ev::VehicleBoarded,
+                 ev::VehicleLeft, ev::VehicleLights, ev::VehicleMined, ev::CargoLoaded, ev::CargoUnloaded>;
 
 using Events = std::vector<EngineEvent>;
 inline constexpr std::size_t kEventKindCount = std::variant_size_v<EngineEvent>;

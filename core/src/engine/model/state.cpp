@@ -15,9 +15,7 @@ u32& BuildingPlacedCounts::operator[](BuildingType t) {
   return generator;  // unreachable: every code is listed
 }
 
-u32 BuildingPlacedCounts::operator[](BuildingType t) const {
-  return (*const_cast<BuildingPlacedCounts*>(this))[t];
-}
+u32 BuildingPlacedCounts::operator[](BuildingType t) const { return (*const_cast<BuildingPlacedCounts*>(this))[t]; }
 
 bool is_wild_id(std::string_view id) { return id.size() >= 5 && id.starts_with("wild-"); }
 

@@ -50,19 +50,19 @@ struct BuildingState {
   float x = 0, z = 0;
   float yaw = 0;
   float created_at = 0;
-  u32 fuel = 0;           // generator: whole coal units loaded
-  float burn_kj = 0;      // generator: energy left of the coal now burning
-  float battery_kj = 0;   // generator: buffer charge
+  u32 fuel = 0;          // generator: whole coal units loaded
+  float burn_kj = 0;     // generator: energy left of the coal now burning
+  float battery_kj = 0;  // generator: buffer charge
   Inventory input;
   Inventory output;
-  float progress = 0;     // current cycle or launch, 0..1
+  float progress = 0;  // current cycle or launch, 0..1
   std::optional<RecipeId> active_recipe;
   std::optional<AssemblyRecipeId> assembly_recipe;
   bool launch_started = false;
   bool connected = false;
   float power_fraction = 0;
   float output_kw = 0;
-  float battery_kw = 0;   // negative while discharging
+  float battery_kw = 0;  // negative while discharging
   friend bool operator==(const BuildingState&, const BuildingState&) = default;
 };
 
@@ -91,7 +91,7 @@ struct BeltItem {
 };
 
 struct ConveyorState {
-  std::string id;  // "c{N}"
+  std::string id;      // "c{N}"
   i32 tx = 0, tz = 0;  // 1 m tile; centre (tx + 0.5, tz + 0.5)
   Dir dir = Dir::north;
   std::vector<BeltItem> items;  // at most 4

@@ -61,8 +61,6 @@ int App::run() {
   return *exit_code_;
 }
 
-std::string App::describe() const {
-  return startup_.describe() + update_.describe() + post_update_.describe();
-}
+std::string App::describe() const { return startup_.describe() + update_.describe() + post_update_.describe(); }
 
 }  // namespace korvan::ecs

@@ -20,8 +20,8 @@ namespace korvan::ecs {
 enum class Stage : std::uint8_t { Update, PostUpdate };
 
 struct Time {
-  float delta = 0.0f;    // seconds, this frame
-  double elapsed = 0.0;  // seconds, sum of the frame times so far
+  float delta = 0.0f;       // seconds, this frame
+  double elapsed = 0.0;     // seconds, sum of the frame times so far
   std::uint64_t frame = 0;  // frames begun, this one included
 };
 

@@ -45,7 +45,7 @@ class CommandQueue {
  private:
   struct Header {
     void (*call)(void* fn, World* world);  // runs (when world is set) and destroys the command
-    std::size_t size;                       // header plus body, rounded
+    std::size_t size;                      // header plus body, rounded
   };
 
   template <class Fn>

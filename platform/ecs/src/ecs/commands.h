@@ -22,9 +22,7 @@ class EntityCommands {
   EntityCommands& insert(Cs&&... components) {
     if constexpr (sizeof...(Cs) > 0) {
       queue_->push([e = entity_, bundle = std::tuple<std::decay_t<Cs>...>(std::forward<Cs>(components)...)](
-                       World& w) mutable {
-        std::apply([&](auto&... c) { w.insert(e, std::move(c)...); }, bundle);
-      });
+                       World& w) mutable { std::apply([&](auto&... c) { w.insert(e, std::move(c)...); }, bundle); });
     }
     return *this;
   }

@@ -77,12 +77,11 @@ template <class X>
 constexpr bool yields = TermOf<X>::kind == TermKind::entity || TermOf<X>::kind == TermKind::component ||
                         TermOf<X>::kind == TermKind::optional;
 template <class X>
-constexpr bool requires_presence = TermOf<X>::kind == TermKind::component ||
-                                   TermOf<X>::kind == TermKind::with || TermOf<X>::kind == TermKind::changed;
+constexpr bool requires_presence =
+    TermOf<X>::kind == TermKind::component || TermOf<X>::kind == TermKind::with || TermOf<X>::kind == TermKind::changed;
 
 template <class X>
-using PoolOf = std::conditional_t<TermOf<X>::kind == TermKind::entity, std::nullptr_t,
-                                  Pool<typename TermOf<X>::Comp>*>;
+using PoolOf = std::conditional_t<TermOf<X>::kind == TermKind::entity, std::nullptr_t, Pool<typename TermOf<X>::Comp>*>;
 
 template <class T, class Tuple>
 struct Prepend;
@@ -97,8 +96,8 @@ struct ItemOf {
 template <class T, class... Ts>
 struct ItemOf<T, Ts...> {
   using Rest = typename ItemOf<Ts...>::type;
-  using type = typename std::conditional_t<yields<T>, Prepend<typename TermOf<T>::Out, Rest>,
-                                           std::type_identity<Rest>>::type;
+  using type =
+      typename std::conditional_t<yields<T>, Prepend<typename TermOf<T>::Out, Rest>, std::type_identity<Rest>>::type;
 };
 
 template <class... Ts>
@@ -228,9 +227,8 @@ class Query {
 
   const PoolBase* pick_driver() const {
     const PoolBase* best = nullptr;
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-      (consider<I>(best), ...);
-    }(std::make_index_sequence<N>{});
+    [&]<std::size_t... I>(std::index_sequence<I...>) { (consider<I>(best), ...); }
+    (std::make_index_sequence<N>{});
     return best;
   }
   template <std::size_t I>
@@ -243,9 +241,8 @@ class Query {
 
   // `driver` is the pool being walked (its position `i` is then known); null for a lookup by id.
   bool match(const PoolBase* driver, std::uint32_t i, Entity e, Indices& idx) const {
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-      return (match_one<I>(driver, i, e, idx[I]) && ...);
-    }(std::make_index_sequence<N>{});
+    return [&]<std::size_t... I>(std::index_sequence<I...>) { return (match_one<I>(driver, i, e, idx[I]) && ...); }
+    (std::make_index_sequence<N>{});
   }
   template <std::size_t I>
   bool match_one(const PoolBase* driver, std::uint32_t i, Entity e, std::uint32_t& d) const {

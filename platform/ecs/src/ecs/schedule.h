@@ -20,8 +20,7 @@ namespace korvan::ecs {
 class Label {
  public:
   template <class E>
-    requires std::is_enum_v<E>
-  Label(E value) : type_(type_id<E>()), value_(static_cast<std::int64_t>(value)) {
+  requires std::is_enum_v<E> Label(E value) : type_(type_id<E>()), value_(static_cast<std::int64_t>(value)) {
     if constexpr (requires { label_name(value); }) {
       name_ = std::string(label_name(value));
     } else {

@@ -70,8 +70,7 @@ struct Access {
   bool exclusive = false;
 
   bool read_only() const {
-    return resources_written.empty() && components_written.empty() && events_sent.empty() && !commands &&
-           !exclusive;
+    return resources_written.empty() && components_written.empty() && events_sent.empty() && !commands && !exclusive;
   }
 };
 
@@ -133,8 +132,7 @@ struct Param<Query<Terms...>> {
   template <class X>
   static void declare_term(Access& a) {
     using T = TermOf<X>;
-    if constexpr (T::kind == TermKind::component || T::kind == TermKind::optional ||
-                  T::kind == TermKind::changed) {
+    if constexpr (T::kind == TermKind::component || T::kind == TermKind::optional || T::kind == TermKind::changed) {
       add_unique(T::writes ? a.components_written : a.components_read, type_info<typename T::Comp>());
     }
   }
@@ -166,9 +164,7 @@ struct Param<EventWriter<T>> {
   static constexpr bool read_only = false;
   static void declare(Access& a) { add_unique(a.events_sent, type_info<T>()); }
   static bool ready(World& w, std::string& missing) { return Param<EventReader<T>>::ready(w, missing); }
-  static EventWriter<T> fetch(World& w, State&, SystemContext&) {
-    return EventWriter<T>(*w.resource<Events<T>>());
-  }
+  static EventWriter<T> fetch(World& w, State&, SystemContext&) { return EventWriter<T>(*w.resource<Events<T>>()); }
 };
 
 template <>
@@ -280,7 +276,8 @@ class FunctionSystem<F, std::tuple<A...>> final : public System {
     if constexpr (std::is_void_v<R>) {
       f_(detail::Param<detail::ParamKey<A>>::fetch(world, std::get<I>(state_), context_)...);
     } else {
-      verdict = static_cast<bool>(f_(detail::Param<detail::ParamKey<A>>::fetch(world, std::get<I>(state_), context_)...));
+      verdict =
+          static_cast<bool>(f_(detail::Param<detail::ParamKey<A>>::fetch(world, std::get<I>(state_), context_)...));
     }
   }
 
@@ -302,8 +299,7 @@ class SystemConfig {
     return std::move(*this);
   }
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, SystemConfig>)
-  SystemConfig&& run_if(F&& condition) &&;
+  requires(!std::is_same_v<std::decay_t<F>, SystemConfig>) SystemConfig && run_if(F&& condition) &&;
 
   std::unique_ptr<System> system_;
   std::vector<std::unique_ptr<System>> conditions_;
@@ -333,8 +329,7 @@ SystemConfig condition() {
 }
 
 template <class F>
-  requires(!std::is_same_v<std::decay_t<F>, SystemConfig>)
-SystemConfig&& SystemConfig::run_if(F&& f) && {
+requires(!std::is_same_v<std::decay_t<F>, SystemConfig>) SystemConfig && SystemConfig::run_if(F&& f) && {
   return std::move(*this).run_if(condition("condition", std::forward<F>(f)));
 }
 

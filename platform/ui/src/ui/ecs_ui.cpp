@@ -37,12 +37,9 @@ NodeId UiLayer::create(ecs::World& world, Entity e) {
   if (!p.is_null() && world.has<Style>(p)) parent = create(world, p);
   const Style& style = *world.get<Style>(e);
   NodeId n;
-  if (const Text* text = world.get<Text>(e))
-    n = tree_->spawn_text(parent, *text, style);
-  else if (world.has<Button>(e))
-    n = tree_->spawn_button(parent, style);
-  else
-    n = tree_->spawn(parent, style);
+  if (const Text* text = world.get<Text>(e)) n = tree_->spawn_text(parent, *text, style);
+  else if (world.has<Button>(e)) n = tree_->spawn_button(parent, style);
+  else n = tree_->spawn(parent, style);
   if (e.index >= by_entity_.size()) by_entity_.resize(e.index + 1);
   if (n.index >= by_node_.size()) by_node_.resize(n.index + 1);
   by_entity_[e.index] = {e, n};

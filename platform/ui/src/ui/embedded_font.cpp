@@ -4,7 +4,8 @@
 asm(".section .rodata\n"
     ".balign 16\n"
     "korvan_embedded_font_begin:\n"
-    ".incbin \"" KORVAN_FONT_FILE "\"\n"
+    ".incbin \"" KORVAN_FONT_FILE
+    "\"\n"
     "korvan_embedded_font_end:\n"
     ".previous\n");
 extern "C" const uint8_t korvan_embedded_font_begin[];

@@ -102,7 +102,7 @@ struct FontStore::TrueType {
   std::vector<uint8_t> bytes;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, gap = 0, num_glyphs = 0;
-  float unit_height = 1;  // ascent - descent, font units
+  float unit_height = 1;                       // ascent - descent, font units
   std::unordered_map<char32_t, int> advances;  // font units, for every character in the ranges
   int fallback_advance = 0;
 
@@ -167,8 +167,7 @@ LineMetrics FontStore::line(FontId id, float size) const {
   const TrueType* f = truetype(id);
   if (!f) return {size * 11.0f / 13.0f, size * 2.0f / 13.0f, size};
   const float scale = size / f->unit_height;
-  return {float(f->ascent) * scale, float(-f->descent) * scale,
-          float(f->ascent - f->descent + f->gap) * scale};
+  return {float(f->ascent) * scale, float(-f->descent) * scale, float(f->ascent - f->descent + f->gap) * scale};
 }
 
 }  // namespace korvan::ui

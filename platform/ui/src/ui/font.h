@@ -19,9 +19,9 @@ struct FontId {
 // The characters every UI font is baked with: ASCII, Latin-1 punctuation (· × « »), Russian with
 // Ё/ё, and – — … № − ≤ (the minus sign is in the technologies' effect lines, "−20 %"). Pairs of
 // inclusive bounds, zero-terminated, in the draw lists' format.
-inline constexpr uint16_t kGlyphRanges[] = {
-    0x0020, 0x007E, 0x00A0, 0x00FF, 0x0401, 0x0401, 0x0410, 0x044F, 0x0451, 0x0451,
-    0x2013, 0x2014, 0x2026, 0x2026, 0x2116, 0x2116, 0x2212, 0x2212, 0x2264, 0x2264, 0};
+inline constexpr uint16_t kGlyphRanges[] = {0x0020, 0x007E, 0x00A0, 0x00FF, 0x0401, 0x0401, 0x0410,
+                                            0x044F, 0x0451, 0x0451, 0x2013, 0x2014, 0x2026, 0x2026,
+                                            0x2116, 0x2116, 0x2212, 0x2212, 0x2264, 0x2264, 0};
 bool glyph_covered(char32_t cp);
 // What a character outside the ranges is drawn as.
 inline constexpr char32_t kFallbackGlyph = U'?';

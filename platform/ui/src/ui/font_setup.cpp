@@ -8,10 +8,8 @@ namespace korvan::ui {
 
 LogSink console_log() {
   return [](LogLevel level, const std::string& line) {
-    if (level == LogLevel::Warning)
-      spdlog::warn("{}", line);
-    else
-      spdlog::info("{}", line);
+    if (level == LogLevel::Warning) spdlog::warn("{}", line);
+    else spdlog::info("{}", line);
   };
 }
 

@@ -167,8 +167,7 @@ class Pass {
       items.push_back(size_item(c, row, cw, ch, inner_main, inner_cross));
     }
     const float gaps = items.empty() ? 0 : gap * float(items.size() - 1);
-    if (inner_main)
-      flex(items, *inner_main - gaps);
+    if (inner_main) flex(items, *inner_main - gaps);
     else
       for (Item& it : items) it.target = it.hyp;
 
@@ -177,12 +176,9 @@ class Pass {
     float line = 0;
     for (Item& it : items) {
       const float main = it.target;
-      if (it.spec_cross)
-        it.cross = *it.spec_cross;
-      else if (it.align == Align::Stretch && inner_cross)
-        it.cross = *inner_cross - it.m_cross();
-      else if (row)
-        it.cross = measure(it.id, main, std::nullopt, cw).h;
+      if (it.spec_cross) it.cross = *it.spec_cross;
+      else if (it.align == Align::Stretch && inner_cross) it.cross = *inner_cross - it.m_cross();
+      else if (row) it.cross = measure(it.id, main, std::nullopt, cw).h;
       // (a column child keeps the fit width chosen while sizing it)
       it.cross = clampf(it.cross, it.min_cross, it.max_cross);
       line = std::max(line, it.cross + it.m_cross());
@@ -226,10 +222,8 @@ class Pass {
     const Rect padding_box{x + bor.l, y + bor.t, w - bor.h(), h - bor.v()};
     for (NodeId c : t_.node(id).children) {
       const Style& cs = t_.node(c).style;
-      if (cs.display == Display::None)
-        hide(c);
-      else if (cs.position == Position::Absolute)
-        place_absolute(c, padding_box, cx, cy);
+      if (cs.display == Display::None) hide(c);
+      else if (cs.position == Position::Absolute) place_absolute(c, padding_box, cx, cy);
     }
     return {w, h};
   }
@@ -276,10 +270,8 @@ class Pass {
     const Box cpad = edges(cs.padding, cw), cbor = edges(cs.border, cw);
     const float child_pb = row ? cpad.h() + cbor.h() : cpad.v() + cbor.v();
     bool content_based = false;
-    if (basis)
-      it.base = *basis;
-    else if (spec_main)
-      it.base = *spec_main;
+    if (basis) it.base = *basis;
+    else if (spec_main) it.base = *spec_main;
     else {
       content_based = true;
       it.base = row ? measure(c, std::nullopt, known_cross, cw).w : measure(c, known_cross, std::nullopt, cw).h;

@@ -37,10 +37,8 @@ Corners fitted(Corners r, float w, float h) {
 // Clockwise outline of a rounded rectangle into the list's path.
 void rounded_path(ImDrawList* dl, float x, float y, float w, float h, const Corners& r) {
   auto corner = [&](float cx, float cy, float radius, float a0) {
-    if (radius <= 0.0f)
-      dl->PathLineTo({cx, cy});  // a square corner is its own centre
-    else
-      dl->PathArcTo({cx, cy}, radius, a0, a0 + kPi / 2);
+    if (radius <= 0.0f) dl->PathLineTo({cx, cy});  // a square corner is its own centre
+    else dl->PathArcTo({cx, cy}, radius, a0, a0 + kPi / 2);
   };
   corner(x + r.top_left, y + r.top_left, r.top_left, kPi);
   corner(x + w - r.top_right, y + r.top_right, r.top_right, 1.5f * kPi);
@@ -73,8 +71,8 @@ void border_ring(ImDrawList* dl, const Rect& b, const Corners& r, const float wi
   const CornerDef corners[4] = {
       {b.x + r.top_left, b.y + r.top_left, r.top_left, kPi, L, T, std::max(0.0f, r.top_left - wid[L]),
        std::max(0.0f, r.top_left - wid[T])},
-      {b.x + b.w - r.top_right, b.y + r.top_right, r.top_right, 1.5f * kPi, T, R,
-       std::max(0.0f, r.top_right - wid[R]), std::max(0.0f, r.top_right - wid[T])},
+      {b.x + b.w - r.top_right, b.y + r.top_right, r.top_right, 1.5f * kPi, T, R, std::max(0.0f, r.top_right - wid[R]),
+       std::max(0.0f, r.top_right - wid[T])},
       {b.x + b.w - r.bottom_right, b.y + b.h - r.bottom_right, r.bottom_right, 0, R, B,
        std::max(0.0f, r.bottom_right - wid[R]), std::max(0.0f, r.bottom_right - wid[B])},
       {b.x + r.bottom_left, b.y + b.h - r.bottom_left, r.bottom_left, 0.5f * kPi, B, L,
@@ -173,7 +171,7 @@ UiPainter::UiPainter(const FontStore& fonts, const std::vector<float>& sizes) {
       cfg.OversampleV = 1;
       cfg.PixelSnapH = false;
       ImFont* f = io.Fonts->AddFontFromMemoryTTF(const_cast<uint8_t*>(bytes.data()), int(bytes.size()), size, &cfg,
-                                                  kGlyphRanges);
+                                                 kGlyphRanges);
       if (f) baked_[id].emplace_back(size, f);
     }
   }

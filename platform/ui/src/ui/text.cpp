@@ -52,10 +52,10 @@ TextSize TextShape::run(std::optional<float> max_width, Emit&& emit) const {
   constexpr float kSlack = 1e-3f;
   TextSize size;
   float top = 0;
-  size_t line_begin = 0;     // first atom of the line
-  size_t line_end = 0;       // one past the last atom that counts for the line
-  float width = 0;           // line width up to the end of its last word
-  float pending = 0;         // spaces after the last word, not yet committed
+  size_t line_begin = 0;  // first atom of the line
+  size_t line_end = 0;    // one past the last atom that counts for the line
+  float width = 0;        // line width up to the end of its last word
+  float pending = 0;      // spaces after the last word, not yet committed
   bool has_word = false;
   float ascent = 0, height = 0;
 

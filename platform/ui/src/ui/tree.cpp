@@ -34,10 +34,8 @@ NodeId UiTree::make(NodeId parent, NodeKind kind) {
   n.spawn_seq = next_seq_++;
   n.parent = parent;
   const NodeId id{index, generation};
-  if (parent.valid())
-    nodes_[parent.index].children.push_back(id);
-  else
-    roots_.push_back(id);
+  if (parent.valid()) nodes_[parent.index].children.push_back(id);
+  else roots_.push_back(id);
   ++live_;
   mark_layout();
   return id;
@@ -220,10 +218,8 @@ const std::vector<NodeId>& UiTree::paint_order() {
                      [&](NodeId a, NodeId b) { return nodes_[a.index].z.local < nodes_[b.index].z.local; });
     for (NodeId c : kids) {
       const Node& cn = nodes_[c.index];
-      if (cn.z.global)
-        contexts.push_back({*cn.z.global, cn.spawn_seq, c});
-      else
-        self(self, c);
+      if (cn.z.global) contexts.push_back({*cn.z.global, cn.spawn_seq, c});
+      else self(self, c);
     }
   };
   // Contexts found while walking are appended and sorted in afterwards; walk until none is left.

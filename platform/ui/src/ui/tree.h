@@ -45,8 +45,8 @@ struct Node {
   // Layout results: the border box in screen pixels; hidden when this node or an ancestor is
   // not displayed.
   Rect rect;
-  Rect content;              // the box inside padding and border
-  float border_px[4] = {};   // resolved border widths: left, right, top, bottom
+  Rect content;             // the box inside padding and border
+  float border_px[4] = {};  // resolved border widths: left, right, top, bottom
   bool hidden = false;
   std::shared_ptr<const TextShape> shape;  // for text nodes, made lazily by the layout pass
   TextLines lines;                         // broken to the node's content width

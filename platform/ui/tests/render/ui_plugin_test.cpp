@@ -5,13 +5,13 @@
 #include <chrono>
 #include <thread>
 
-#include "render/ecs_sync.h"
+#include <stb/stb_image_write.h>
 #include "render/color.h"
+#include "render/ecs_sync.h"
 #include "render/primitives.h"
 #include "ui/ecs_ui.h"
 #include "ui_render/ui_plugin.h"
 #include "window/testing/xvfb.h"
-#include <stb/stb_image_write.h>
 
 using namespace korvan;
 using namespace korvan::ui;
@@ -48,7 +48,8 @@ TEST(UiPlugin, PanelOverTheRenderedScene) {
     add_ui_plugin(app, *renderer);
     // The scene: a bright unlit box in front of the camera.
     const auto box = renderer->create_mesh(render::cuboid(3, 2, 0.5f));
-    const auto mat = renderer->create_material({.base_color = render::srgb(0.9f, 0.35f, 0.15f), .unlit = true, .fog = false});
+    const auto mat =
+        renderer->create_material({.base_color = render::srgb(0.9f, 0.35f, 0.15f), .unlit = true, .fog = false});
     app.world().spawn(render::Mesh3d{box}, render::MeshMaterial3d{mat}, ecs::Transform::from_xyz(0, 0, -8));
     app.world().spawn(render::Camera3d{}, ecs::Transform::from_xyz(0, 0, 0));
     app.add_startup(ecs::system("setup_font", setup_font),

@@ -1,6 +1,7 @@
 // Renders a UI panel over a 3D scene in a real window (under Xvfb) and checks the pixels: the
 // translucent background blends with the scene, the border is on one side only, the corners are
 // rounded, and the text line holds glyph pixels. The frame is also written as a PNG to look at.
+#include <backend/PixelBufferDescriptor.h>
 #include <filament/Camera.h>
 #include <filament/Engine.h>
 #include <filament/IndexBuffer.h>
@@ -12,17 +13,16 @@
 #include <filament/VertexBuffer.h>
 #include <filament/View.h>
 #include <filament/Viewport.h>
-#include <backend/PixelBufferDescriptor.h>
 #include <gtest/gtest.h>
 #include <utils/EntityManager.h>
 
+#include <SDL2/SDL.h>
+#include <stb/stb_image_write.h>
+#include "native_window.h"
 #include "ui/embedded_font.h"
 #include "ui/font_setup.h"
 #include "ui/overlay.h"
-#include "native_window.h"
 #include "window/testing/xvfb.h"
-#include <SDL2/SDL.h>
-#include <stb/stb_image_write.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -35,8 +35,8 @@ using filament::Camera;
 using filament::Engine;
 using filament::IndexBuffer;
 using filament::Material;
-using filament::Renderer;
 using filament::RenderableManager;
+using filament::Renderer;
 using filament::Scene;
 using filament::SwapChain;
 using filament::VertexAttribute;
@@ -79,13 +79,15 @@ struct Backdrop {
   }
   Backdrop() {
     auto v = [](float x, float y, float z, uint8_t r, uint8_t g, uint8_t b) { return Vertex{x, y, z, r, g, b, 255}; };
-    quad(v(-20, 0, -20, 40, 120, 60), v(20, 0, -20, 40, 120, 60), v(20, 0, 20, 60, 160, 80), v(-20, 0, 20, 60, 160, 80));
+    quad(v(-20, 0, -20, 40, 120, 60), v(20, 0, -20, 40, 120, 60), v(20, 0, 20, 60, 160, 80),
+         v(-20, 0, 20, 60, 160, 80));
     const uint8_t faces[3][3] = {{220, 80, 40}, {240, 200, 60}, {60, 90, 230}};
     const float s = 2.0f;
     quad(v(-s, 0, s, faces[0][0], faces[0][1], faces[0][2]), v(s, 0, s, faces[0][0], faces[0][1], faces[0][2]),
          v(s, 2 * s, s, faces[0][0], faces[0][1], faces[0][2]), v(-s, 2 * s, s, faces[0][0], faces[0][1], faces[0][2]));
-    quad(v(-s, 2 * s, -s, faces[1][0], faces[1][1], faces[1][2]), v(s, 2 * s, -s, faces[1][0], faces[1][1], faces[1][2]),
-         v(s, 2 * s, s, faces[1][0], faces[1][1], faces[1][2]), v(-s, 2 * s, s, faces[1][0], faces[1][1], faces[1][2]));
+    quad(v(-s, 2 * s, -s, faces[1][0], faces[1][1], faces[1][2]),
+         v(s, 2 * s, -s, faces[1][0], faces[1][1], faces[1][2]), v(s, 2 * s, s, faces[1][0], faces[1][1], faces[1][2]),
+         v(-s, 2 * s, s, faces[1][0], faces[1][1], faces[1][2]));
     quad(v(s, 0, -s, faces[2][0], faces[2][1], faces[2][2]), v(s, 0, s, faces[2][0], faces[2][1], faces[2][2]),
          v(s, 2 * s, s, faces[2][0], faces[2][1], faces[2][2]), v(s, 2 * s, -s, faces[2][0], faces[2][1], faces[2][2]));
   }
@@ -113,8 +115,8 @@ int byte(float v) { return int(v * 255.0f + 0.5f); }
 ::testing::AssertionResult near(Rgb got, Rgb want, int tol) {
   if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                       << want.r << ", " << want.g << ", " << want.b << ")";
+  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r
+                                       << ", " << want.g << ", " << want.b << ")";
 }
 
 TEST(UiRender, PanelOverSceneWithCyrillicLine) {
@@ -145,13 +147,14 @@ TEST(UiRender, PanelOverSceneWithCyrillicLine) {
   ASSERT_FALSE(mat_bytes.empty());
   Material* material = Material::Builder().package(mat_bytes.data(), mat_bytes.size()).build(*engine);
   static const Backdrop backdrop;
-  VertexBuffer* vb = VertexBuffer::Builder()
-                         .vertexCount(uint32_t(backdrop.vertices.size()))
-                         .bufferCount(1)
-                         .attribute(VertexAttribute::POSITION, 0, VertexBuffer::AttributeType::FLOAT3, 0, sizeof(Vertex))
-                         .attribute(VertexAttribute::COLOR, 0, VertexBuffer::AttributeType::UBYTE4, 12, sizeof(Vertex))
-                         .normalized(VertexAttribute::COLOR)
-                         .build(*engine);
+  VertexBuffer* vb =
+      VertexBuffer::Builder()
+          .vertexCount(uint32_t(backdrop.vertices.size()))
+          .bufferCount(1)
+          .attribute(VertexAttribute::POSITION, 0, VertexBuffer::AttributeType::FLOAT3, 0, sizeof(Vertex))
+          .attribute(VertexAttribute::COLOR, 0, VertexBuffer::AttributeType::UBYTE4, 12, sizeof(Vertex))
+          .normalized(VertexAttribute::COLOR)
+          .build(*engine);
   vb->setBufferAt(*engine, 0, {backdrop.vertices.data(), backdrop.vertices.size() * sizeof(Vertex)});
   IndexBuffer* ib = IndexBuffer::Builder()
                         .indexCount(uint32_t(backdrop.indices.size()))
@@ -235,7 +238,7 @@ TEST(UiRender, PanelOverSceneWithCyrillicLine) {
     };
     ASSERT_TRUE(draw(false, without_ui));
     ASSERT_TRUE(draw(false, without_ui));  // after the first frame's shader compiles
-    ASSERT_TRUE(draw(true, with_ui));  // the first frame that shows the panel
+    ASSERT_TRUE(draw(true, with_ui));      // the first frame that shows the panel
   }
   for (size_t i = 3; i < with_ui.size(); i += 4) with_ui[i] = 255;
   const std::string png = std::string(KORVAN_TEST_OUT) + "/ui-render.png";
@@ -245,7 +248,8 @@ TEST(UiRender, PanelOverSceneWithCyrillicLine) {
   const Rect pr = tree.rect(panel), tr = tree.rect(text);
   // The background: straight-alpha blend of the panel colour over the scene, at a point inside
   // the padding (no glyphs there).
-  for (auto [x, y] : {std::pair{int(pr.x + 10), int(pr.y + 8)}, std::pair{int(pr.x + pr.w - 12), int(pr.y + pr.h / 2)}}) {
+  for (auto [x, y] :
+       {std::pair{int(pr.x + 10), int(pr.y + 8)}, std::pair{int(pr.x + pr.w - 12), int(pr.y + pr.h / 2)}}) {
     const Rgb s = before.at(x, y);
     const float a = panel_bg.a;
     const Rgb want{int(byte(panel_bg.r) * a + s.r * (1 - a) + 0.5f), int(byte(panel_bg.g) * a + s.g * (1 - a) + 0.5f),
@@ -255,14 +259,16 @@ TEST(UiRender, PanelOverSceneWithCyrillicLine) {
   // The left border is the accent colour; there is none at the top or right edge.
   const int mid_y = int(pr.y + pr.h / 2);
   EXPECT_TRUE(near(after.at(int(pr.x + 2), mid_y), {byte(accent.r), byte(accent.g), byte(accent.b)}, 4));
-  EXPECT_FALSE(near(after.at(int(pr.x + pr.w / 2), int(pr.y + 1)), {byte(accent.r), byte(accent.g), byte(accent.b)}, 40));
+  EXPECT_FALSE(
+      near(after.at(int(pr.x + pr.w / 2), int(pr.y + 1)), {byte(accent.r), byte(accent.g), byte(accent.b)}, 40));
   EXPECT_FALSE(near(after.at(int(pr.x + pr.w - 2), mid_y), {byte(accent.r), byte(accent.g), byte(accent.b)}, 40));
   // Rounded corners leave the scene untouched at the very corner.
   for (auto [x, y] : {std::pair{int(pr.x + 1), int(pr.y + 1)}, std::pair{int(pr.x + pr.w - 2), int(pr.y + pr.h - 2)}})
     EXPECT_TRUE(near(after.at(x, y), before.at(x, y), 2)) << "corner at " << x << ", " << y;
   // The ring is drawn on its edge and leaves its centre to the scene.
   const Rect rr = tree.rect(ring);
-  EXPECT_TRUE(near(after.at(int(rr.x + rr.w / 2), int(rr.y + rr.h / 2)), before.at(int(rr.x + rr.w / 2), int(rr.y + rr.h / 2)), 2));
+  EXPECT_TRUE(near(after.at(int(rr.x + rr.w / 2), int(rr.y + rr.h / 2)),
+                   before.at(int(rr.x + rr.w / 2), int(rr.y + rr.h / 2)), 2));
   EXPECT_FALSE(near(after.at(int(rr.x + 1), int(rr.y + rr.h / 2)), before.at(int(rr.x + 1), int(rr.y + rr.h / 2)), 30));
   EXPECT_TRUE(near(after.at(int(rr.x + 2), int(rr.y + 2)), before.at(int(rr.x + 2), int(rr.y + 2)), 2));  // round
   // The text region holds glyph pixels: bright pixels, which the dim panel alone cannot give.
