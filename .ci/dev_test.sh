@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the logic of ./dev that no build exercises: which Debian packages it asks for, how it
-# fetches the UI font, and how it reads a benchmark report. Run by ctest (dev_script).
+# fetches the UI font, how it reads a benchmark report and how it checks the code format. Run by ctest (dev_script).
 set -euo pipefail
 source "$(dirname "$0")/../dev"
 fail() { echo "dev_test: $*" >&2; exit 1; }
@@ -88,4 +88,13 @@ if out=$(bench_errors "$fake/bad.json" 2>&1); then fail "an errored benchmark pa
 [ "$out" = "[dev] benchmark BM_ParseSave failed: broken fixture" ] || fail "unexpected report: $out"
 printf '{"benchmarks": [{"name": "BM_Good", "real_time": 1.0}]}\n' >"$fake/good.json"
 bench_errors "$fake/good.json" || fail "a clean report fails"
+# The format check: a file off the tree's format fails the run and is named; a formatted one passes.
+tree="$fake/tree"
+mkdir -p "$tree/core" "$tree/app"
+cp "$(dirname "$0")/../.clang-format" "$tree/.clang-format"
+printf 'int x = 1;\n' >"$tree/core/good.cpp"
+(ROOT=$tree check_format >/dev/null 2>&1) || fail "a formatted tree fails the format check"
+printf 'int  x  =  1 ;\n' >"$tree/app/bad.h"
+if out=$(ROOT=$tree check_format 2>&1); then fail "a file off the format passes"; fi
+[[ "$out" == *"app/bad.h"* ]] || fail "the format check does not name the file: $out"
 echo "dev_test: ok"
