@@ -49,8 +49,7 @@ void voxel_section(std::string& r, const BotState& b, const GameState& s) {
   r += fmt::format("  Установка грунта (3 + Enter): {} — микроячейка {}, блок сейчас {}, грунт в рюкзаке {}\n",
                    ok_word(b.dirt_ok), debug_form(b.dirt_cell), debug_form(block_now(s, b.dirt_cell)), soil);
   r += fmt::format(
-      "  Установка камня (4 + Enter): {} — микроячейка {}, камень в рюкзаке {} (поставлен и затем выкопан — см. "
-      "ниже)\n",
+      "  Установка камня (4 + Enter): {} — микроячейка {}, камень в рюкзаке {} (поставлен и затем выкопан — см. ниже)\n",
       ok_word(b.stone_ok), debug_form(b.stone_cell), stone);
   const float stone_height_now = column_height(s, b.stone_dig_cell.value_or(VoxelCell{0, 0, 0}));
   r += fmt::format(

@@ -13,15 +13,13 @@ namespace korvan::app {
 namespace {
 
 constexpr const char* kStandLines[] = {
-    "  * демо-состояние create_research_demo(default_seed()): 4 постройки (генератор 1.5,2.5; печь -1.5,-1.5 с 4 "
-    "рудой;",
+    "  * демо-состояние create_research_demo(default_seed()): 4 постройки (генератор 1.5,2.5; печь -1.5,-1.5 с 4 рудой;",
     "    2 лаборатории «Эврика» на первых валидных точках RESEARCH_LAB_SPOTS — фактические координаты в постройках),",
     "    5/7 технологий завершены (Термообработка, Глубокое бурение, Роботизированная сборка, Импульсные накопители,",
     "    Печатные платы), «Телеметрия» и «Космонавтика» по нулям; инвентарь 14 пластин / 8 проводов / 7 шестерён /",
     "    5 схем / 8 камня / 6 Fe-слитков / 4 Cu-слитка / 8 угля — хватает на Космодром; время 0; цели Stage-1 5/5.",
     "  * нажатия — те же GameAction, что у клавиатуры: T (ToggleResearch), 1–7 (PickTech), Enter (ConfirmResearch),",
-    "    Esc/T (закрыть), F (frame.interact — запуск), DismissM4Overlay; выбор построек — PlaceAt/Teleport (стенд "
-    "бота),",
+    "    Esc/T (закрыть), F (frame.interact — запуск), DismissM4Overlay; выбор построек — PlaceAt/Teleport (стенд бота),",
     "    для Космодрома — честный F-запуск; для исследования — настоящие start/pause/tick_research ядра.",
     "  * сохранения — только savegame.bot.json (save_game/load_game + GameAction::LoadBot); пользовательский",
     "    savegame.json не затрагивается.",

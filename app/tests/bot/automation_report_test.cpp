@@ -70,15 +70,15 @@ TEST(AutomationReport, OneLinePerBuildingKind) {
   BuildingState bare = building_state("b4", BuildingType::assembler, 7.5f, 1.5f);
   b.state.buildings = {gen, smelter, press, bare};
   const std::string r = report_of(b);
-  for (const char* line : {
-           "\nПОСТРОЙКИ (4: 2 предсобранные + 3 новых; плюс 4 конвейера):\n",
-           "\n  b1 generator  (1.5, 2.5) — топливо 9/10, заряд 23.2 кДж, 6.0 кВт\n",
-           "\n  b2 smelter    (-1.5, -1.5) — рецепт Some(Iron), прогресс 0.50, вход Железо ×2, выход пусто\n",
-           "\n  b3 assembler  (5.5, 1.5) — рецепт Some(Gear), прогресс 0.00, вход пусто, выход Шестерня ×1, 1.5 "
-           "кВт·50%\n",
-           "\n  b4 assembler  (7.5, 1.5) — рецепт None, прогресс 0.00, вход пусто, выход пусто, 0.0 кВт·0%\n",
-           "рецепт станка Some(Gear)\n",
-       })
+  for (
+      const char* line : {
+          "\nПОСТРОЙКИ (4: 2 предсобранные + 3 новых; плюс 4 конвейера):\n",
+          "\n  b1 generator  (1.5, 2.5) — топливо 9/10, заряд 23.2 кДж, 6.0 кВт\n",
+          "\n  b2 smelter    (-1.5, -1.5) — рецепт Some(Iron), прогресс 0.50, вход Железо ×2, выход пусто\n",
+          "\n  b3 assembler  (5.5, 1.5) — рецепт Some(Gear), прогресс 0.00, вход пусто, выход Шестерня ×1, 1.5 кВт·50%\n",
+          "\n  b4 assembler  (7.5, 1.5) — рецепт None, прогресс 0.00, вход пусто, выход пусто, 0.0 кВт·0%\n",
+          "рецепт станка Some(Gear)\n",
+      })
     EXPECT_NE(r.find(line), std::string::npos) << line;
 }
 

@@ -84,8 +84,7 @@ TEST(AutomationScenario, AGhostThatNeverTurnsValidIsReportedAndDropped) {
        "ОШИБКА: голограмма конвейера не стала зелёной (active=false, valid=false, dir=Север, cell=(0,0), "
        "err=None)"},
       {ConveyorGhost{-4, -2, 4, Dir::east, true, false},
-       "ОШИБКА: голограмма конвейера не стала зелёной (active=true, valid=false, dir=Восток, cell=(-4,-2), "
-       "err=Some(\"Здесь "
+       "ОШИБКА: голограмма конвейера не стала зелёной (active=true, valid=false, dir=Восток, cell=(-4,-2), err=Some(\"Здесь "
        "уже проходит конвейер\"))"},
       {ConveyorGhost{-3, -2, kAllowed, Dir::west, true, true},
        "ОШИБКА: голограмма конвейера не стала зелёной (active=true, valid=true, dir=Запад, cell=(-3,-2), err=None)"},

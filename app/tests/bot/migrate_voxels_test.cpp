@@ -96,8 +96,7 @@ TEST(MigrateVoxels, ThePitCheckMeasuresEveryDugColumnAndEveryDugCell) {
   GameState loaded = load_with_edits("v4.json", edits);
   const std::string ok_text =
       "ямы/полости сохранены: Air-ячеек старых правок осталось Air 24/24; верхние ямы: 2 старых колонок (Air в верхнем "
-      "слое) → 8 новых подколонок, поверхность не выше старой ((-90,0): 4.3333 м (старая яма 4.6667 м); (-90,1): "
-      "4.3333 м "
+      "слое) → 8 новых подколонок, поверхность не выше старой ((-90,0): 4.3333 м (старая яма 4.6667 м); (-90,1): 4.3333 м "
       "(старая яма 4.6667 м); (-89,0): 4.3333 м (старая яма 4.6667 м)); — OK";
   const ReportCheck ok = pit_check(OldEditGrid::Third, e, loaded, kSeed);
   EXPECT_EQ(ok.text, ok_text);

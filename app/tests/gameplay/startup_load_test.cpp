@@ -167,8 +167,7 @@ TEST(StartupLoad, DamagedSaveIsMovedAsideAndNamedInTheToast) {
 // is damaged.
 TEST(StartupLoad, ASaveOfANewerVersionIsSetAsideAsSuch) {
   const std::string e =
-      "Неподдерживаемая версия сохранения (8). Ожидается версия 7 (поддерживается миграция с версий 1, 2, 3, 4, 5 и "
-      "6).";
+      "Неподдерживаемая версия сохранения (8). Ожидается версия 7 (поддерживается миграция с версий 1, 2, 3, 4, 5 и 6).";
   Fake f;
   f.probe = PathProbe::Present;
   f.load = LoadResult{LoadFailure{e, true}};
