@@ -18,6 +18,7 @@
 #include "save/atomic_write.h"
 #include "save/finish_load.h"
 #include "save/save.h"
+#include "save_folder.h"
 
 namespace korvan {
 namespace testing {
@@ -28,37 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::listing;
+using testing::read_bytes;
+using testing::write_bytes;
 
-void write_bytes(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
-
-class SaveFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "korvan-save-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
-  // Names in the directory, sorted.
-  std::vector<std::string> listing(const fs::path& d) const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(d)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path dir_;
-};
+using SaveFile = testing::SaveFolderTest;
 
 TEST_F(SaveFile, SaveThenLoadLeavesOnlyTheTarget) {
   const GameState s = testing::loadable_state();

@@ -14,20 +14,15 @@
 #include <vector>
 
 #include "save/atomic_write.h"
+#include "save_folder.h"
 
 namespace korvan {
 namespace {
 
 namespace fs = std::filesystem;
 
-void write_bytes(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-std::vector<std::string> listing(const fs::path& d) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(d)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::listing;
+using testing::write_bytes;
 
 // A process id that belonged to a process and belongs to none now.
 pid_t dead_pid() {
@@ -68,18 +63,8 @@ std::string temp_of(const std::string& name, pid_t pid, std::uint64_t n) {
   return "." + name + "." + std::to_string(pid) + "." + std::to_string(n) + ".tmp";
 }
 
-class SaveLeftovers : public ::testing::Test {
+class SaveLeftovers : public testing::SaveFolderTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "korvan-leftovers-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   // A real save killed while it writes: the child may write one byte, and the second kills it
   // (SIGXFSZ), after the temporary file was made and before it was renamed.
   pid_t interrupted_save(const fs::path& target) {
@@ -96,8 +81,6 @@ class SaveLeftovers : public ::testing::Test {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not interrupted";
     return child;
   }
-
-  fs::path dir_;
 };
 
 // What the writer itself leaves behind when it dies, for names short, long (shortened in the
