@@ -32,10 +32,10 @@ struct WindowCapture {
 // why when there is none (no display, the PNG not written, nothing drawn, or `give_up_after` seconds of
 // play passed first). The mode's save, bot save and screenshot paths are put in the test's temporary
 // folder. `prepare` may add systems or resources to the app before its window opens; its systems run
-// before the one that asks for the capture.
+// before the one that asks for the capture. Each update is `step` seconds of play.
 inline WindowCapture capture_game_when(const std::string& name, const std::function<bool(double)>& ready,
                                        double give_up_after, Mode mode,
-                                       const std::function<void(ecs::App&)>& prepare = {}) {
+                                       const std::function<void(ecs::App&)>& prepare = {}, float step = kPlayStep) {
   WindowCapture out;
   korvan::testing::Xvfb x;
   if (!x.ok()) {
@@ -56,7 +56,7 @@ inline WindowCapture capture_game_when(const std::string& name, const std::funct
   GameWindow game = open_game_window(app, &out.error);
   if (!game.window) return out;
   out.error = "not captured";
-  run_on_play_clock(app, game);
+  run_on_play_clock(app, game, step);
   render::Renderer* renderer = game.renderer.get();
   app.add_systems(ecs::Stage::Update, "watch",
                   ecs::system("watch", [&](ecs::Res<ecs::Time> t, ecs::EventWriter<ecs::AppExit> exit) {

@@ -2,22 +2,20 @@
 // it: the file at the save path, loaded at start-up. It draws five seconds of play and ends with status 0,
 // while Filament holds objects only for what the scene draws. Leaves largest-save.png in its temporary folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "gameplay/frame_advance.h"
-#include "main/game_window.h"
-#include "main/schedules.h"
+#include "gameplay/gameplay_resources.h"
+#include "render/ecs_components.h"
 #include "render/object_counts.h"
-#include "render/screenshot.h"
+#include "render/renderer.h"
 #include "save/save.h"
 #include "shared/resources.h"
 #include "support/largest_state.h"
-#include "support/play_clock.h"
-#include "window/testing/xvfb.h"
+#include "support/window_capture.h"
 
 namespace korvan::app {
 namespace {
@@ -29,57 +27,43 @@ constexpr double kPlaySeconds = 5.0;
 constexpr float kStep = kMaxFrameStep;
 
 TEST(LargestSaveWindow, StartsOnItDrawsAndEndsCleanly) {
-  korvan::testing::Xvfb x;
-  ASSERT_TRUE(x.ok()) << x.error();
-  const fs::path dir = fs::temp_directory_path() / ("korvan-largest-save-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
   const GameState start = testing::largest_state();
   ASSERT_EQ(start.conveyors.size(), testing::kLargestBelts);
-  ASSERT_EQ(save_game(dir / "savegame.json", start), std::nullopt);
 
-  Mode mode;  // normal play: the save at the save path is loaded at start-up
-  mode.save_path = dir / "savegame.json";
-  mode.bot_save_path = dir / "savegame.bot.json";
-  mode.shot_dir = dir / "shots";
-  ecs::App app;
-  build_app(app, mode, real_sources());
-  std::string error;
-  GameWindow game = open_game_window(app, &error);
-  ASSERT_TRUE(game.window) << error;
-  testing::run_on_play_clock(app, game, kStep);
-
-  // In the frame that ends the run: what was loaded, what the scene holds, and its picture.
-  render::Renderer* renderer = game.renderer.get();
-  const fs::path png = dir / "largest-save.png";
-  std::string png_error = "not captured";
+  // In the frame that ends the run: what was loaded, what the scene holds.
   StartupLoad load;
   std::size_t belts = 0, entries = 0, waiting = 0, lights_waiting = 0;
   render::FilamentCounts held;
   std::uint64_t drawn = 0;
-  app.add_systems(ecs::Stage::Update, "watch",
-                  ecs::system("watch", [&](ecs::Res<ecs::Time> t, ecs::Res<Game> g, ecs::Res<StartupLoad> l,
-                                           ecs::EventWriter<ecs::AppExit> exit) {
-                    if (t->elapsed > kPlaySeconds + 120.0) exit.send(ecs::AppExit{2});
-                    if (t->elapsed < kPlaySeconds) return;
-                    load = *l;
-                    belts = g->state.conveyors.size();
-                    const render::Scene& scene = renderer->scene();
-                    entries = scene.size();
-                    waiting = scene.renderables_waiting();
-                    lights_waiting = scene.lights_waiting();
-                    held = render::count_filament_objects(renderer->engine());
-                    drawn = renderer->frames_rendered();
-                    const bool requested = renderer->request_capture(
-                        [&](const render::Image& img) { png_error = render::write_png(png.native(), img); });
-                    exit.send(ecs::AppExit{requested ? 0 : 2});
-                  }));
-  EXPECT_EQ(app.run(), 0);
+  std::string save_error;
+  const auto prepare = [&](ecs::App& app) {
+    // Normal play: the save at the save path is loaded at start-up.
+    const fs::path save = app.world().resource<Mode>()->save_path;
+    fs::create_directories(save.parent_path());
+    save_error = save_game(save, start).value_or("");
+    app.add_systems(ecs::Stage::Update, "note",
+                    ecs::system("note", [&](ecs::Res<ecs::Time> t, ecs::Res<Game> g, ecs::Res<StartupLoad> l,
+                                            ecs::Res<render::RenderContext> ctx) {
+                      if (t->elapsed < kPlaySeconds) return;
+                      render::Renderer& renderer = *ctx->renderer;
+                      load = *l;
+                      belts = g->state.conveyors.size();
+                      entries = renderer.scene().size();
+                      waiting = renderer.scene().renderables_waiting();
+                      lights_waiting = renderer.scene().lights_waiting();
+                      held = render::count_filament_objects(renderer.engine());
+                      drawn = renderer.frames_rendered();
+                    }));
+  };
+  const testing::WindowCapture shot = testing::capture_game_when(
+      "largest-save", [](double elapsed) { return elapsed >= kPlaySeconds; }, kPlaySeconds + 120.0, Mode{}, prepare,
+      kStep);
+  ASSERT_TRUE(save_error.empty()) << save_error;
+  EXPECT_TRUE(shot.error.empty()) << shot.error;  // started, drew the frame and ended with status 0
 
   EXPECT_TRUE(load.loaded) << load.error.value_or("");
   EXPECT_EQ(belts, testing::kLargestBelts);
   EXPECT_GT(drawn, testing::kDrawnFirstFrames);
-  EXPECT_TRUE(png_error.empty()) << png_error;
   // Far more entries than Filament can draw: the rest wait, and own nothing there. Besides the scene's,
   // Filament holds a fixed few: the HUD's renderable with its draw commands, and the transforms of the
   // cameras (the renderer's, the HUD's, Filament's own for its shadow maps).
@@ -94,9 +78,9 @@ TEST(LargestSaveWindow, StartsOnItDrawsAndEndsCleanly) {
   std::printf(
       "[ figures  ] %zu scene entries, %zu renderables and %zu lights waiting; Filament holds %zu "
       "renderables (%zu primitives), %zu transforms, %zu lights; %.1f ms per frame, %llu frames drawn\n",
-      entries, waiting, lights_waiting, held.renderables, held.primitives, held.transforms, held.lights,
-      renderer->stats().frame_ms(), static_cast<unsigned long long>(drawn));
-  std::printf("[ capture  ] %s\n", png.c_str());
+      entries, waiting, lights_waiting, held.renderables, held.primitives, held.transforms, held.lights, shot.frame_ms,
+      static_cast<unsigned long long>(drawn));
+  std::printf("[ capture  ] %s\n", shot.png.c_str());
 }
 
 }  // namespace
