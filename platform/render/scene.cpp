@@ -100,6 +100,11 @@ void Scene::settle(Item& it) {
   set_waiting(it, want && !placed(it));
 }
 
+void Scene::take_out(Item& it) {
+  release(it);
+  set_waiting(it, false);
+}
+
 void Scene::set_waiting(Item& it, bool waiting) {
   if (waiting == it.waiting) return;
   it.waiting = waiting;
@@ -200,8 +205,7 @@ void Scene::update_renderable(Item& it, const RenderableDesc& d) {
 void Scene::set_renderable(Key key, const RenderableDesc& d) {
   Item& it = items_[key];
   if (it.is_light) {
-    release(it);
-    set_waiting(it, false);
+    take_out(it);
     it.is_light = false;
     it.l = {};
   }
@@ -263,8 +267,7 @@ void Scene::set_light(Key key, const LightDesc& d) {
   auto [pos, inserted] = items_.try_emplace(key);
   Item& it = pos->second;
   if (inserted || !it.is_light) {
-    release(it);
-    set_waiting(it, false);
+    take_out(it);
     it.is_light = true;
     it.r = {};
     it.l = d;
@@ -282,8 +285,7 @@ void Scene::remove(Key key) {
   auto pos = items_.find(key);
   if (pos == items_.end()) return;
   Item& it = pos->second;
-  release(it);
-  set_waiting(it, false);
+  take_out(it);
   if (!it.name.empty()) names_.erase(it.name);
   if (has_sun_ && sun_key_ == key) has_sun_ = false;
   items_.erase(pos);

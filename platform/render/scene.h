@@ -158,6 +158,7 @@ class Scene {
   void settle(Item& it);
   void place(Item& it);
   void release(Item& it);
+  void take_out(Item& it);  // released and not waiting: the entry leaves, or becomes another kind
   void set_waiting(Item& it, bool waiting);
   void update_renderable(Item& it, const RenderableDesc& d);
   void update_light(Item& it, const LightDesc& d);
